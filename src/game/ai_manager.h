@@ -1,0 +1,109 @@
+#pragma once
+// The game director of the fire-fighting mode. One per scene, reached
+// through Instance(). It owns the shared state of a play-through (the level
+// row, the upgrade bar, the lists of fires, groups, civilians and crew, the
+// pools and the pause pair) and runs the parts of the game loop that belong
+// to no single actor: start-up, start of play, the move to the next level,
+// the spawn-edge markers each frame and the crew drive each physics step.
+
+#include <vector>
+
+#include "game/background_material_object.h"
+#include "game/level_data.h"
+#include "game/pause_manager.h"
+#include "platform/core/component.h"
+#include "platform/core/vec.h"
+#include "platform/render/material.h"
+#include "platform/routine/routine.h"
+
+namespace fc {
+
+class BlackSkidMarkObjectPool;
+class Camera;
+class Enemy;
+class EnemyObject;
+class FireGroupObjectPool;
+class FiresObjectPool;
+class FlameGroup;
+class FlameObject;
+class FriendsObjectPool;
+class GameObject;
+class LevelManager;
+class MeshRenderer;
+class Player;
+class PositionTracker;
+class WhiteFriendsObjectPool;
+
+class AIManager : public Component {
+ public:
+  static constexpr const char* kTypeName = "AIManager";
+
+  static AIManager* Instance() { return instance_; }
+
+  Player* TargetPlayer = nullptr;  // scene value
+  std::vector<Enemy*> Units;       // only its count is read
+  std::vector<PositionTracker*> allPositionTrackers;
+  std::vector<Vec3> points;
+  std::vector<EnemyObject*> generatedEnemyObjects;
+  std::vector<FlameObject*> generatedFlameObjects;
+  std::vector<FlameObject*> shootedFlameObjects;
+  Material whiteMat;  // scene value
+  bool PauseGamePlay = false;
+  GameObject* topPositionMarker = nullptr;
+  GameObject* downPositionMarker = nullptr;
+  GameObject* rightPositionMarker = nullptr;
+  GameObject* leftPositionMarker = nullptr;
+  float widthOffset = 0.0f;
+  float heightOffsetTop = 0.0f;
+  float heightOffsetdown = 0.0f;
+  float rewardAmount = 5.0f;  // percent of the upgrade bar per fire put out
+  float progress = 0.0f;      // fill of the upgrade bar, 0..100
+  AllLevelData levelData;
+  LevelManager* _levelManager = nullptr;
+  std::vector<BackgroundMaterialObject> floorMats;  // at least one
+  MeshRenderer* floorMesh = nullptr;
+  Camera* cameraMain = nullptr;
+  const BackgroundMaterialObject* currentMaterialObject = nullptr;
+  std::vector<Vec2> skidMarkPositions;
+  std::vector<FlameGroup*> allRunningFireGroups;
+  RoutineHandle moveRoutine;
+  PauseManager pauseManager;
+  FriendsObjectPool* m_explosionPool = nullptr;
+  FiresObjectPool* fireObjectPool = nullptr;
+  FireGroupObjectPool* fireGroupObjectPool = nullptr;
+  BlackSkidMarkObjectPool* blackSkidMarkObjectPool = nullptr;
+  WhiteFriendsObjectPool* whiteFriendsObjectPool = nullptr;
+  PositionTracker* gm = nullptr;
+  int playerFollowCounter = 0;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+  void StartGame();
+  void OnPressedNextLevel();
+  void UpgradeControl();
+  void AssignLevelData(const AllLevelData& data);
+  void AssignUpgradeLevelData(const FireKillData& data);
+  void ShowUpdatedLevelData();
+  void RunALlAi();
+  void StopAllAi();
+  void EnableShoot();
+
+  // The start-up radius from the number of Units: sqrt(n) / 2.
+  static float StartupRadius(size_t unitCount);
+  // Percent of the upgrade bar per fire: 100 div fireKillCount, remainder dropped.
+  static float RewardPerFire(int fireKillCount);
+
+ private:
+  // Walks the crew from its first member up to the first one not yet told
+  // to start moving.
+  template <typename Fn>
+  void ForEachStartedCrewMember(Fn&& fn);
+
+  static inline AIManager* instance_ = nullptr;
+};
+
+}  // namespace fc

@@ -1,0 +1,81 @@
+#pragma once
+// Base of every behaviour attached to a scene object. The scene calls the
+// entry points at fixed moments of an object's life and of each frame:
+//
+//   Awake        once, at creation (for objects built by a template or the
+//                scene builder: after the whole hierarchy exists)
+//   OnEnable     each time the component becomes enabled and its object
+//                active in the hierarchy
+//   Start        once, before its first frame, at the first frame start at
+//                which it is enabled and active
+//   FixedUpdate  every physics step
+//   Update       every frame
+//   LateUpdate   every frame, after all updates, routines and tweens
+//   OnDisable    each time it stops being enabled and active
+//   OnDestroy    once, when its destruction takes effect (end of frame)
+//
+// Physics contacts arrive through the On*Trigger*/OnCollision* entry points
+// during the physics step.
+
+#include "platform/routine/routine.h"
+
+namespace fc {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+struct Collision;
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  Scene& scene() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool value);
+  // Enabled and on an object that is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // Per-object routines. The first step runs inside StartRoutine. They end
+  // with the component and stop when its object leaves the active
+  // hierarchy; disabling only the component does not stop them. Starting a
+  // routine on an inactive object logs an error and starts nothing.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // Lifecycle entry points (see above).
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Physics contacts (delivered during the physics step).
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(Collision& /*collision*/) {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCallbackSent_ = false;  // OnEnable sent and no OnDisable since
+  bool destroyPending_ = false;
+};
+
+}  // namespace fc

@@ -1,0 +1,204 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+
+namespace fc {
+
+namespace {
+// A fixed step is due when the accumulator reaches the step length within
+// this margin (frame times such as 1/60 never sum exactly).
+constexpr double kFixedStepSlack = 1e-9;
+}  // namespace
+
+Scene::Scene(std::uint32_t seed) : random_(seed) {}
+
+Scene::~Scene() {
+  routines_.KillAll();
+  // Components see their end while the systems they registered with still
+  // exist; systems go after the objects.
+  for (const auto& object : objects_) {
+    if (object->transform().parent() == nullptr && !object->destroyPending()) Destroy(*object);
+  }
+  FlushDestroyed();
+  objects_.clear();
+}
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& object = *objects_.back();
+  if (parent != nullptr) object.transform().SetParent(parent, false);
+  return object;
+}
+
+GameObject& Scene::Instantiate(const Template& objectTemplate, Transform* parent) {
+  BuildScope scope(*this);
+  return objectTemplate.factory_(*this, parent);
+}
+
+Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene) { ++scene_.buildDepth_; }
+
+Scene::BuildScope::~BuildScope() {
+  if (--scene_.buildDepth_ == 0) {
+    scene_.FlushPendingAwake();
+    if (!scene_.stepping_) scene_.FlushDestroyed();
+  }
+}
+
+void Scene::OnComponentAttached(Component& component) {
+  components_.push_back(&component);
+  pendingStart_.push_back(&component);
+  if (building()) {
+    pendingAwake_.push_back(&component);
+  } else {
+    Awaken(component);
+  }
+}
+
+void Scene::Awaken(Component& component) {
+  if (component.awoken_ || component.destroyPending_) return;
+  component.awoken_ = true;
+  component.Awake();
+  GameObject::SyncEnabledState(component);
+}
+
+void Scene::FlushPendingAwake() {
+  // First in, first awake. An Awake that instantiates a template flushes the
+  // same queue again, so Instantiate always returns awake objects.
+  while (!pendingAwake_.empty()) {
+    Component* next = pendingAwake_.front();
+    pendingAwake_.pop_front();
+    Awaken(*next);
+  }
+}
+
+void Scene::Destroy(GameObject& object) {
+  if (object.destroyPending_) return;
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* current = stack.back();
+    stack.pop_back();
+    current->destroyPending_ = true;
+    for (Transform* child : current->transform().children()) stack.push_back(&child->gameObject());
+  }
+  destroyQueue_.push_back(&object);
+  if (!stepping_ && !building()) FlushDestroyed();
+}
+
+void Scene::Destroy(Component& component) {
+  if (component.destroyPending_) return;
+  componentDestroyQueue_.push_back(&component);
+  if (!stepping_ && !building()) FlushDestroyed();
+}
+
+void Scene::DestroyNow(GameObject& object) {
+  // Children first see their end, then the object itself.
+  const std::vector<Transform*> children = object.transform().children();
+  for (Transform* child : children) DestroyNow(child->gameObject());
+  for (const auto& c : object.components_) {
+    if (c->enabledCallbackSent_) {
+      c->enabledCallbackSent_ = false;
+      c->OnDisable();
+    }
+    c->destroyPending_ = true;
+    routines_.KillAllOwnedBy(c.get());
+    if (c->awoken_) c->OnDestroy();
+  }
+}
+
+void Scene::FlushDestroyed() {
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<Component*> lonelyComponents;
+    lonelyComponents.swap(componentDestroyQueue_);
+    for (Component* c : lonelyComponents) {
+      if (c->destroyPending_) continue;
+      if (c->enabledCallbackSent_) {
+        c->enabledCallbackSent_ = false;
+        c->OnDisable();
+      }
+      c->destroyPending_ = true;
+      routines_.KillAllOwnedBy(c);
+      if (c->awoken_) c->OnDestroy();
+    }
+
+    std::vector<GameObject*> roots;
+    roots.swap(destroyQueue_);
+    for (GameObject* root : roots) DestroyNow(*root);
+
+    auto isGone = [](const Component* c) { return c->destroyPending_; };
+    std::erase_if(components_, isGone);
+    std::erase_if(pendingStart_, isGone);
+    std::erase_if(pendingAwake_, isGone);
+    for (const auto& object : objects_) {
+      if (!object->destroyPending_) {
+        std::erase_if(object->components_, [](const std::unique_ptr<Component>& c) { return c->destroyPending_; });
+      }
+    }
+    for (GameObject* root : roots) root->transform().DetachFromParent();
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; });
+  }
+}
+
+GameObject* Scene::FindObject(std::string_view name) const {
+  for (const auto& object : objects_) {
+    if (!object->destroyPending() && object->name() == name) return object.get();
+  }
+  return nullptr;
+}
+
+void Scene::RunPendingStarts() {
+  std::vector<Component*> waiting;
+  // Start may add components; they join this pass.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (c->destroyPending_ || c->started_) continue;
+    if (!c->awoken_ || !c->isActiveAndEnabled()) {
+      waiting.push_back(c);
+      continue;
+    }
+    c->started_ = true;
+    c->Start();
+  }
+  pendingStart_.swap(waiting);
+}
+
+template <typename Fn>
+void Scene::ForEachLiveComponent(Fn&& fn) {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && !c->destroyPending_ && c->enabled_ && c->gameObject_->activeInHierarchy()) fn(*c);
+  }
+}
+
+void Scene::RunFixedStep() {
+  time_.SetInFixedStep(true);
+  ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+  for (const auto& s : systems_) s->FixedStep(*this, time_.fixedDeltaTime());
+  time_.SetInFixedStep(false);
+}
+
+void Scene::Step(float unscaledSeconds) {
+  stepping_ = true;
+  time_.BeginFrame(unscaledSeconds);
+  for (const auto& s : systems_) s->BeginFrame(*this);
+  RunPendingStarts();
+
+  fixedAccumulator_ += time_.deltaTime();
+  const double step = time_.fixedDeltaTime();
+  while (fixedAccumulator_ + kFixedStepSlack >= step) {
+    fixedAccumulator_ -= step;
+    RunFixedStep();
+  }
+  if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+
+  ForEachLiveComponent([](Component& c) { c.Update(); });
+  routines_.Tick();
+  tweens_.Update(time_.deltaTime(), time_.unscaledDeltaTime());
+  for (const auto& s : systems_) s->Frame(*this, time_.deltaTime());
+  ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+  for (const auto& s : systems_) s->EndFrame(*this);
+  stepping_ = false;
+  FlushDestroyed();
+}
+
+}  // namespace fc

@@ -1,0 +1,123 @@
+#pragma once
+// Stepped routines on C++20 coroutines. A routine is a function returning
+// `Routine` that suspends at wait points:
+//
+//   co_await NextFrame{};                  resume on the next frame
+//   co_await WaitForSeconds{1.5f};         scaled time (stands still at scale 0)
+//   co_await WaitForSecondsRealtime{1.5f}; unscaled time
+//   co_await WaitUntil{[&] { return done; }};
+//   co_await WaitWhile{[&] { return busy; }};
+//
+// Routines are run by a RoutineScheduler, either as scheduled routines
+// (killed by handle) or as per-object routines of a Component.
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace fc {
+
+class RoutineScheduler;
+
+// Identifies a running routine; stays safe to use after the routine ended.
+struct RoutineHandle {
+  std::uint64_t id = 0;
+  bool valid() const { return id != 0; }
+  bool operator==(const RoutineHandle&) const = default;
+};
+
+// What a suspended routine waits for.
+struct RoutineWait {
+  enum class Kind { None, NextFrame, ScaledUntil, UnscaledUntil, Until, While };
+  Kind kind = Kind::None;
+  double deadline = 0.0;           // for the timed kinds, on their clock
+  std::function<bool()> condition;  // for Until / While
+};
+
+class Routine {
+ public:
+  struct promise_type {
+    RoutineWait wait;
+    RoutineScheduler* scheduler = nullptr;
+    std::exception_ptr error;
+
+    Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+  Routine& operator=(Routine&& other) noexcept;
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine();
+
+  bool empty() const { return !handle_; }
+  // Hands the coroutine over to the scheduler.
+  Handle Release() {
+    Handle h = handle_;
+    handle_ = nullptr;
+    return h;
+  }
+
+ private:
+  Handle handle_;
+};
+
+namespace routine_detail {
+// Reads the scheduler's clocks for the timed waits.
+double ScaledNow(const RoutineScheduler& scheduler);
+double UnscaledNow(const RoutineScheduler& scheduler);
+
+template <typename Derived>
+struct WaitBase {
+  bool await_ready() const noexcept { return false; }
+  void await_resume() const noexcept {}
+  void await_suspend(Routine::Handle h) { static_cast<Derived*>(this)->Describe(h.promise()); }
+};
+}  // namespace routine_detail
+
+struct NextFrame : routine_detail::WaitBase<NextFrame> {
+  void Describe(Routine::promise_type& p) const { p.wait = {RoutineWait::Kind::NextFrame, 0.0, {}}; }
+};
+
+struct WaitForSeconds : routine_detail::WaitBase<WaitForSeconds> {
+  explicit WaitForSeconds(float s) : seconds(s) {}
+  float seconds;
+  void Describe(Routine::promise_type& p) const {
+    p.wait = {RoutineWait::Kind::ScaledUntil, routine_detail::ScaledNow(*p.scheduler) + seconds, {}};
+  }
+};
+
+struct WaitForSecondsRealtime : routine_detail::WaitBase<WaitForSecondsRealtime> {
+  explicit WaitForSecondsRealtime(float s) : seconds(s) {}
+  float seconds;
+  void Describe(Routine::promise_type& p) const {
+    p.wait = {RoutineWait::Kind::UnscaledUntil, routine_detail::UnscaledNow(*p.scheduler) + seconds, {}};
+  }
+};
+
+// A condition that already holds lets the routine go on without a pause.
+struct WaitUntil : routine_detail::WaitBase<WaitUntil> {
+  explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+  std::function<bool()> condition;
+  bool await_ready() const { return condition(); }
+  void Describe(Routine::promise_type& p) { p.wait = {RoutineWait::Kind::Until, 0.0, std::move(condition)}; }
+};
+
+// A condition that already fails lets the routine go on without a pause.
+struct WaitWhile : routine_detail::WaitBase<WaitWhile> {
+  explicit WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
+  std::function<bool()> condition;
+  bool await_ready() const { return !condition(); }
+  void Describe(Routine::promise_type& p) { p.wait = {RoutineWait::Kind::While, 0.0, std::move(condition)}; }
+};
+
+}  // namespace fc

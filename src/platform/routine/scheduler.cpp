@@ -1,0 +1,139 @@
+#include "platform/routine/scheduler.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/core/time.h"
+
+namespace fc {
+
+namespace {
+// Clock sums of many small frame times land a hair off exact deadlines; a
+// wait is over when its deadline is reached within this margin.
+constexpr double kDeadlineSlack = 1e-6;
+}  // namespace
+
+RoutineScheduler::~RoutineScheduler() {
+  for (Entry& e : entries_) {
+    if (e.coroutine) e.coroutine.destroy();
+  }
+}
+
+RoutineHandle RoutineScheduler::Run(Routine routine, const void* owner) {
+  if (routine.empty()) return {};
+  Routine::Handle h = routine.Release();
+  h.promise().scheduler = this;
+  const std::uint64_t id = nextId_++;
+  entries_.push_back(Entry{id, owner, h});
+  // The first step runs now. The entry is found by id afterwards because the
+  // step may start further routines and move the vector.
+  Entry copy = entries_.back();
+  const bool finished = Resume(copy);
+  for (Entry& e : entries_) {
+    if (e.id == id) {
+      e.killed = e.killed || copy.killed || finished;
+      break;
+    }
+  }
+  if (resumeDepth_ == 0) Collect();
+  return RoutineHandle{id};
+}
+
+bool RoutineScheduler::Resume(Entry& entry) {
+  ++resumeDepth_;
+  entry.coroutine.promise().wait = {};
+  entry.coroutine.resume();
+  --resumeDepth_;
+  if (auto error = entry.coroutine.promise().error) {
+    entry.coroutine.promise().error = nullptr;
+    std::rethrow_exception(error);
+  }
+  return entry.coroutine.done();
+}
+
+void RoutineScheduler::Kill(RoutineHandle handle) {
+  if (!handle.valid()) return;
+  for (Entry& e : entries_) {
+    if (e.id == handle.id) e.killed = true;
+  }
+  if (resumeDepth_ == 0) Collect();
+}
+
+void RoutineScheduler::KillAllOwnedBy(const void* owner) {
+  if (owner == nullptr) return;
+  for (Entry& e : entries_) {
+    if (e.owner == owner) e.killed = true;
+  }
+  if (resumeDepth_ == 0) Collect();
+}
+
+void RoutineScheduler::KillAll() {
+  for (Entry& e : entries_) e.killed = true;
+  if (resumeDepth_ == 0) Collect();
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+  if (!handle.valid()) return false;
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const Entry& e) { return e.id == handle.id && !e.killed; });
+}
+
+size_t RoutineScheduler::runningCount() const {
+  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.killed; }));
+}
+
+size_t RoutineScheduler::CountOwnedBy(const void* owner) const {
+  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                           [&](const Entry& e) { return !e.killed && e.owner == owner; }));
+}
+
+bool RoutineScheduler::WaitIsOver(const Entry& entry) const {
+  const RoutineWait& w = entry.coroutine.promise().wait;
+  switch (w.kind) {
+    case RoutineWait::Kind::None:
+    case RoutineWait::Kind::NextFrame:
+      return true;
+    case RoutineWait::Kind::ScaledUntil:
+      return time_->time() + kDeadlineSlack >= w.deadline;
+    case RoutineWait::Kind::UnscaledUntil:
+      return time_->unscaledTime() + kDeadlineSlack >= w.deadline;
+    case RoutineWait::Kind::Until:
+      return w.condition();
+    case RoutineWait::Kind::While:
+      return !w.condition();
+  }
+  return true;
+}
+
+void RoutineScheduler::Tick() {
+  TickSteps();
+  Collect();
+}
+
+void RoutineScheduler::TickSteps() {
+  // Only routines that existed when the tick began take part in it.
+  const std::uint64_t lastId = nextId_ - 1;
+  // Conditions and steps may kill routines; removal waits for the end of the tick.
+  ++resumeDepth_;
+  struct DepthGuard {
+    int& depth;
+    ~DepthGuard() { --depth; }
+  } guard{resumeDepth_};
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].id > lastId) break;
+    if (entries_[i].killed || !WaitIsOver(entries_[i])) continue;
+    Entry copy = entries_[i];
+    const bool finished = Resume(copy);
+    // Resuming may have appended entries; the index of this one is stable
+    // because nothing is removed while a tick runs.
+    entries_[i].killed = entries_[i].killed || finished;
+  }
+}
+
+void RoutineScheduler::Collect() {
+  auto dead = std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.killed; });
+  for (auto it = dead; it != entries_.end(); ++it) it->coroutine.destroy();
+  entries_.erase(dead, entries_.end());
+}
+
+}  // namespace fc

@@ -1,0 +1,60 @@
+#pragma once
+// Runs stepped routines. Each frame the scene ticks the scheduler once (after
+// the frame's updates); every routine whose wait is over resumes then, in the
+// order the routines were started. Routines started during a tick first
+// resume at the next tick.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/routine/routine.h"
+
+namespace fc {
+
+class Time;
+
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(const Time& time) : time_(&time) {}
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+  ~RoutineScheduler();
+
+  // Starts a routine and runs its first step now. owner (may be null) groups
+  // routines so that they can be stopped together. A routine that ends in
+  // its first step still gets a handle, which is simply no longer running.
+  RoutineHandle Run(Routine routine, const void* owner = nullptr);
+  // Stops a routine at its current wait point. Safe for ended routines, for
+  // an empty handle and from inside the routine itself.
+  void Kill(RoutineHandle handle);
+  void KillAllOwnedBy(const void* owner);
+  void KillAll();
+  bool IsRunning(RoutineHandle handle) const;
+  size_t runningCount() const;
+  size_t CountOwnedBy(const void* owner) const;
+
+  // Resumes every routine whose wait is over.
+  void Tick();
+
+  const Time& time() const { return *time_; }
+
+ private:
+  struct Entry {
+    std::uint64_t id;
+    const void* owner;
+    Routine::Handle coroutine;
+    bool killed = false;
+  };
+  // Runs one step; true if the routine has finished.
+  bool Resume(Entry& entry);
+  bool WaitIsOver(const Entry& entry) const;
+  void TickSteps();
+  void Collect();
+
+  const Time* time_;
+  std::vector<Entry> entries_;
+  std::uint64_t nextId_ = 1;
+  int resumeDepth_ = 0;
+};
+
+}  // namespace fc
