@@ -15,10 +15,15 @@ Scene::Scene(std::uint32_t seed) : random_(seed) {}
 Scene::~Scene() {
   routines_.KillAll();
   // Components see their end while the systems they registered with still
-  // exist; systems go after the objects.
-  for (const auto& object : objects_) {
-    if (object->transform().parent() == nullptr && !object->destroyPending()) Destroy(*object);
+  // exist; systems go after the objects. Every root is queued first and the
+  // queue flushed once: flushing inside the walk would erase objects from
+  // the list being walked. By index, because an OnDestroy may create.
+  stepping_ = true;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject& object = *objects_[i];
+    if (object.transform().parent() == nullptr && !object.destroyPending()) Destroy(object);
   }
+  stepping_ = false;
   FlushDestroyed();
   objects_.clear();
 }
@@ -57,8 +62,16 @@ void Scene::OnComponentAttached(Component& component) {
 void Scene::Awaken(Component& component) {
   if (component.awoken_ || component.destroyPending_) return;
   component.awoken_ = true;
+  // An Awake may destroy its own object (a second instance of a one-per-scene
+  // component does): hold destruction back until the component has had its
+  // enable state settled, as a build does.
+  ++buildDepth_;
   component.Awake();
   GameObject::SyncEnabledState(component);
+  if (--buildDepth_ == 0) {
+    FlushPendingAwake();
+    if (!stepping_) FlushDestroyed();
+  }
 }
 
 void Scene::FlushPendingAwake() {
@@ -95,6 +108,8 @@ void Scene::DestroyNow(GameObject& object) {
   const std::vector<Transform*> children = object.transform().children();
   for (Transform* child : children) DestroyNow(child->gameObject());
   for (const auto& c : object.components_) {
+    // Already ended: a child destroyed on its own earlier in the same pass.
+    if (c->destroyPending_) continue;
     if (c->enabledCallbackSent_) {
       c->enabledCallbackSent_ = false;
       c->OnDisable();
@@ -106,6 +121,12 @@ void Scene::DestroyNow(GameObject& object) {
 }
 
 void Scene::FlushDestroyed() {
+  // A destruction asked for from OnDisable or OnDestroy joins the pass that is
+  // running, and nothing is freed before every request has had its callbacks:
+  // freeing earlier would pull objects from under the callbacks still to come.
+  if (flushingDestroyed_ || (destroyQueue_.empty() && componentDestroyQueue_.empty())) return;
+  flushingDestroyed_ = true;
+  std::vector<GameObject*> endedRoots;
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     std::vector<Component*> lonelyComponents;
     lonelyComponents.swap(componentDestroyQueue_);
@@ -122,20 +143,24 @@ void Scene::FlushDestroyed() {
 
     std::vector<GameObject*> roots;
     roots.swap(destroyQueue_);
-    for (GameObject* root : roots) DestroyNow(*root);
-
-    auto isGone = [](const Component* c) { return c->destroyPending_; };
-    std::erase_if(components_, isGone);
-    std::erase_if(pendingStart_, isGone);
-    std::erase_if(pendingAwake_, isGone);
-    for (const auto& object : objects_) {
-      if (!object->destroyPending_) {
-        std::erase_if(object->components_, [](const std::unique_ptr<Component>& c) { return c->destroyPending_; });
-      }
+    for (GameObject* root : roots) {
+      DestroyNow(*root);
+      endedRoots.push_back(root);
     }
-    for (GameObject* root : roots) root->transform().DetachFromParent();
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; });
   }
+
+  auto isGone = [](const Component* c) { return c->destroyPending_; };
+  std::erase_if(components_, isGone);
+  std::erase_if(pendingStart_, isGone);
+  std::erase_if(pendingAwake_, isGone);
+  for (const auto& object : objects_) {
+    if (!object->destroyPending_) {
+      std::erase_if(object->components_, [](const std::unique_ptr<Component>& c) { return c->destroyPending_; });
+    }
+  }
+  for (GameObject* root : endedRoots) root->transform().DetachFromParent();
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; });
+  flushingDestroyed_ = false;
 }
 
 GameObject* Scene::FindObject(std::string_view name) const {
@@ -183,7 +208,7 @@ void Scene::Step(float unscaledSeconds) {
   for (const auto& s : systems_) s->BeginFrame(*this);
   RunPendingStarts();
 
-  fixedAccumulator_ += time_.deltaTime();
+  fixedAccumulator_ += static_cast<double>(time_.deltaTime());
   const double step = time_.fixedDeltaTime();
   while (fixedAccumulator_ + kFixedStepSlack >= step) {
     fixedAccumulator_ -= step;

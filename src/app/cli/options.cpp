@@ -1,0 +1,157 @@
+#include "app/cli/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace fc {
+
+namespace {
+
+// The longest run the simulator accepts: a day of game time.
+constexpr double kMaximumSeconds = 24.0 * 60.0 * 60.0;
+
+bool ParseSeconds(std::string_view text, double& out) {
+  const std::string owned(text);
+  size_t used = 0;
+  try {
+    out = std::stod(owned, &used);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return used == owned.size() && std::isfinite(out) && out > 0.0 && out <= kMaximumSeconds;
+}
+
+bool ParseSeed(std::string_view text, std::uint32_t& out) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return false;
+  if (value > std::numeric_limits<std::uint32_t>::max()) return false;
+  out = static_cast<std::uint32_t>(value);
+  return true;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  ParsedCommandLine result;
+  Options& options = result.options;
+  size_t i = 0;
+  if (!args.empty() && !args[0].starts_with("-")) {
+    const std::string& command = args[0];
+    if (command == "play")
+      options.command = Command::Play;
+    else if (command == "sim")
+      options.command = Command::Sim;
+    else if (command == "help")
+      options.command = Command::Help;
+    else {
+      result.error = "unknown command '" + command + "' (commands: play, sim, help)";
+      return result;
+    }
+    i = 1;
+  }
+
+  for (; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        result.error = option + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string text;
+    if (option == "--help" || option == "-h") {
+      options.command = Command::Help;
+    } else if (option == "--json") {
+      options.json = true;
+    } else if (option == "--scene") {
+      if (!value(text)) return result;
+      if (text != "firefighting" && text != "vacuum") {
+        result.error = "--scene must be firefighting or vacuum, not '" + text + "'";
+        return result;
+      }
+      options.scene = text;
+    } else if (option == "--seconds") {
+      if (!value(text)) return result;
+      double seconds = 0.0;
+      if (!ParseSeconds(text, seconds)) {
+        result.error = "--seconds needs a number of seconds above 0 and at most 86400, not '" + text + "'";
+        return result;
+      }
+      options.seconds = seconds;
+    } else if (option == "--seed") {
+      if (!value(text)) return result;
+      std::uint32_t seed = 0;
+      if (!ParseSeed(text, seed)) {
+        result.error = "--seed needs a whole number from 0 to 4294967295, not '" + text + "'";
+        return result;
+      }
+      options.seed = seed;
+    } else if (option == "--input") {
+      if (!value(text)) return result;
+      options.input = text;
+    } else if (option == "--assets") {
+      if (!value(text)) return result;
+      options.assets = text;
+    } else if (option == "--prefs") {
+      if (!value(text)) return result;
+      options.prefs = text;
+    } else if (option == "--events") {
+      if (!value(text)) return result;
+      options.events = text;
+    } else if (option == "--log-level") {
+      if (!value(text)) return result;
+      if (!ParseLogLevel(text, options.logLevel)) {
+        result.error = "--log-level must be info, error or off, not '" + text + "'";
+        return result;
+      }
+    } else {
+      result.error = "unknown option '" + option + "' (see firecrew --help)";
+      return result;
+    }
+  }
+  return result;
+}
+
+std::string HelpText() {
+  return R"(firecrew - steer a fire-fighter, put out fires, free civilians and grow a crew.
+
+Usage:
+  firecrew [play] [options]   play the fire-fighting game (until the game window
+                              exists it runs the headless simulation instead)
+  firecrew sim [options]      run a scene headless, as fast as the machine allows,
+                              with a fixed frame time of 1/60 s, and print a summary
+  firecrew help               print this reference (also --help, -h)
+
+Options of play and sim:
+  --scene NAME        firefighting (default) or vacuum
+  --seconds S         simulated seconds (sim: 10, play: 60)
+  --seed N            random seed, 0..4294967295 (default 1)
+  --input FILE        input script: one event per line, "SECONDS ACTION ARGS"
+  --json              print the summary as one JSON object on the last line
+
+Options of every command:
+  --assets DIR        data folder (default: $FIRECREW_ASSETS, else the source tree's assets)
+  --prefs FILE        settings file with the saved progress
+                      (default: $FIRECREW_PREFS, else $XDG_CONFIG_HOME/firecrew/prefs.json)
+  --events FILE       analytics events file
+                      (default: $FIRECREW_EVENTS, else $XDG_STATE_HOME/firecrew/events.jsonl)
+  --log-level LEVEL   info (default), error or off
+
+Input script actions (# starts a comment):
+  touch down|up [X Y]     primary pointer pressed or released, at screen pixels X Y
+  touch2 down|up          secondary button
+  stick X Y               on-screen joystick axes, each -1..1
+  axis H V                raw Horizontal and Vertical axes, each -1..1
+  key CODE down|up        a key by code (space = 32)
+  button Jump down|up     a named button
+
+Exit status: 0 on success, 2 on bad arguments, a bad input script or bad data.
+)";
+}
+
+}  // namespace fc

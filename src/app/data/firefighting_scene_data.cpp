@@ -1,0 +1,133 @@
+#include "app/data/firefighting_scene_data.h"
+
+#include <set>
+
+#include "app/data/json_reader.h"
+#include "platform/core/layers.h"
+
+namespace fc {
+
+namespace {
+
+Material ReadMaterial(JsonObject object) {
+  Material material;
+  material.name = object.String("name");
+  object.Read("color", material.color);
+  object.Read("texture", material.texture);
+  object.Read("lit", material.lit);
+  object.Read("transparent", material.transparent);
+  object.RejectUnknownKeys();
+  return material;
+}
+
+void ReadLayers(JsonObject object, std::map<std::string, int>& layers) {
+  std::set<int> numbers;
+  for (const std::string& name : object.Keys()) {
+    const int number = object.Int(name);
+    object.RequireRange(name, number, 0, LayerTable::kLayerCount - 1);
+    if (number == 0 && name != "Default") object.Fail(name, "layer 0 is \"Default\"");
+    if (!numbers.insert(number).second) object.Fail(name, "layer " + std::to_string(number) + " is named twice");
+    layers[name] = number;
+  }
+  for (const std::string& name : FirefightingRequiredLayers()) {
+    if (layers.count(name) == 0) object.Fail(name, "is required");
+  }
+}
+
+DirectorSceneData ReadDirector(JsonObject object) {
+  DirectorSceneData director;
+  object.Read("position", director.position);
+  director.widthOffset = object.Float("widthOffset");
+  director.heightOffsetTop = object.Float("heightOffsetTop");
+  director.heightOffsetdown = object.Float("heightOffsetdown");
+  if (object.Optional("Units")) {
+    for (JsonObject& unit : object.Objects("Units")) {
+      director.Units.push_back(unit.Vector3("position"));
+      unit.RejectUnknownKeys();
+    }
+  }
+  director.whiteMat = ReadMaterial(object.Object("whiteMat"));
+  for (JsonObject& look : object.Objects("floorMats", 1)) {
+    BackgroundMaterialObject floorLook;
+    floorLook.bgMaterial = ReadMaterial(look.Object("bgMaterial"));
+    floorLook.bgColor = look.Color("bgColor");
+    look.RejectUnknownKeys();
+    director.floorMats.push_back(floorLook);
+  }
+  director.skidMarkPositions = object.Vector2List("skidMarkPositions");
+  object.RejectUnknownKeys();
+  return director;
+}
+
+PlayerSceneData ReadPlayer(JsonObject object) {
+  PlayerSceneData player;
+  object.Read("position", player.position);
+  object.Read("turnSpeed", player.turnSpeed);
+  object.Read("maxMoveSpeed", player.maxMoveSpeed);
+  object.RejectUnknownKeys();
+  return player;
+}
+
+CameraSceneData ReadCamera(JsonObject object) {
+  CameraSceneData camera;
+  object.Read("position", camera.position);
+  object.Read("eulerAngles", camera.eulerAngles);
+  object.Read("fieldOfView", camera.fieldOfView);
+  if (camera.fieldOfView <= 0.0f || camera.fieldOfView >= 180.0f)
+    object.Fail("fieldOfView", "must be in (0, 180) degrees");
+  object.RejectUnknownKeys();
+  return camera;
+}
+
+FloorSceneData ReadFloor(JsonObject object) {
+  FloorSceneData floor;
+  object.Read("position", floor.position);
+  if (object.Optional("size")) floor.size = object.Vector2("size");
+  if (floor.size.x <= 0.0f || floor.size.y <= 0.0f) object.Fail("size", "must be greater than 0 on both axes");
+  object.RejectUnknownKeys();
+  return floor;
+}
+
+void ReadPools(JsonObject object, std::map<std::string, PoolSettings>& pools) {
+  for (const std::string& name : FirefightingPoolNames()) {
+    JsonObject pool = object.Object(name);
+    PoolSettings settings;
+    settings.m_size = pool.Int("m_size");
+    pool.RequireAtLeast("m_size", settings.m_size, 0);
+    settings.increaseAmountPool = pool.Int("increaseAmountPool");
+    pool.RequireAtLeast("increaseAmountPool", settings.increaseAmountPool, 1);
+    pool.RejectUnknownKeys();
+    pools[name] = settings;
+  }
+  object.RejectUnknownKeys();
+}
+
+}  // namespace
+
+const std::vector<std::string>& FirefightingPoolNames() {
+  static const std::vector<std::string> names = {"FiresObjectPool",         "FireGroupObjectPool",
+                                                 "BlackSkidMarkObjectPool", "WhiteFriendsObjectPool",
+                                                 "EnemyObjectPool",         "FriendsObjectPool"};
+  return names;
+}
+
+const std::vector<std::string>& FirefightingRequiredLayers() {
+  static const std::vector<std::string> names = {"enemy2", "enemy", "player", "bullet"};
+  return names;
+}
+
+FirefightingSceneData LoadFirefightingSceneData(const std::filesystem::path& file, const std::string& displayName) {
+  const nlohmann::json document = ReadJsonFile(file, displayName);
+  JsonObject root(document, displayName, "");
+  FirefightingSceneData data;
+  ReadLayers(root.Object("layers"), data.layers);
+  data.director = ReadDirector(root.Object("AIManager"));
+  data.player = ReadPlayer(root.Object("Player"));
+  if (root.Optional("camera")) data.camera = ReadCamera(root.Object("camera"));
+  if (root.Optional("floor")) data.floor = ReadFloor(root.Object("floor"));
+  ReadPools(root.Object("pools"), data.pools);
+  root.RejectUnknownKeys();
+  return data;
+}
+
+}  // namespace fc

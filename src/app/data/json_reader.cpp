@@ -1,0 +1,252 @@
+#include "app/data/json_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "platform/core/log.h"
+
+namespace fc {
+
+namespace {
+
+using nlohmann::json;
+
+const char* TypeName(const json& value) {
+  switch (value.type()) {
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "a boolean";
+    case json::value_t::string:
+      return "a string";
+    case json::value_t::array:
+      return "an array";
+    case json::value_t::object:
+      return "an object";
+    case json::value_t::number_float:
+      return "a fractional number";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned:
+      return "a whole number";
+    default:
+      return "an unknown value";
+  }
+}
+
+}  // namespace
+
+json ReadJsonFile(const std::filesystem::path& file, const std::string& displayName) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw DataError(displayName, "(file)", "cannot be opened");
+  std::ostringstream text;
+  text << in.rdbuf();
+  try {
+    return json::parse(text.str());
+  } catch (const json::parse_error& e) {
+    // nlohmann's message names the byte and the token; keep it on one line.
+    std::string what = e.what();
+    std::replace(what.begin(), what.end(), '\n', ' ');
+    throw DataError(displayName, "(document)", "is not valid JSON: " + what);
+  }
+}
+
+JsonObject::JsonObject(const json& value, std::string file, std::string path)
+    : value_(&value), file_(std::move(file)), path_(std::move(path)) {
+  if (!value.is_object()) {
+    throw DataError(file_, path_.empty() ? "(document)" : path_,
+                    std::string("must be an object, not ") + TypeName(value));
+  }
+}
+
+std::string JsonObject::FieldPath(std::string_view key) const {
+  return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+}
+
+void JsonObject::Fail(std::string_view key, const std::string& rule) const {
+  throw DataError(file_, FieldPath(key), rule);
+}
+
+bool JsonObject::Has(std::string_view key) const { return value_->contains(std::string(key)); }
+
+bool JsonObject::Optional(std::string_view key) { return FindMember(key) != nullptr; }
+
+const json* JsonObject::FindMember(std::string_view key) {
+  const std::string name(key);
+  if (std::find(readKeys_.begin(), readKeys_.end(), name) == readKeys_.end()) readKeys_.push_back(name);
+  auto it = value_->find(name);
+  return it == value_->end() ? nullptr : &*it;
+}
+
+const json& JsonObject::Member(std::string_view key) {
+  const json* member = FindMember(key);
+  if (member == nullptr) Fail(key, "is required");
+  return *member;
+}
+
+std::vector<std::string> JsonObject::Keys() const {
+  std::vector<std::string> keys;
+  for (auto it = value_->begin(); it != value_->end(); ++it) keys.push_back(it.key());
+  return keys;
+}
+
+float JsonObject::NumberAt(const json& value, const std::string& path) const {
+  if (!value.is_number()) throw DataError(file_, path, std::string("must be a number, not ") + TypeName(value));
+  const double number = value.get<double>();
+  if (!std::isfinite(number) || std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
+    throw DataError(file_, path, "must be a finite number");
+  }
+  return static_cast<float>(number);
+}
+
+int JsonObject::Int(std::string_view key) {
+  const json& value = Member(key);
+  if (!value.is_number_integer()) Fail(key, std::string("must be a whole number, not ") + TypeName(value));
+  if (value.is_number_unsigned()) {
+    if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+      Fail(key, "is too large");
+    }
+    return static_cast<int>(value.get<std::uint64_t>());
+  }
+  const auto number = value.get<std::int64_t>();
+  if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+    Fail(key, "is out of range");
+  return static_cast<int>(number);
+}
+
+float JsonObject::Float(std::string_view key) { return NumberAt(Member(key), FieldPath(key)); }
+
+bool JsonObject::Bool(std::string_view key) {
+  const json& value = Member(key);
+  if (!value.is_boolean()) Fail(key, std::string("must be true or false, not ") + TypeName(value));
+  return value.get<bool>();
+}
+
+std::string JsonObject::String(std::string_view key) {
+  const json& value = Member(key);
+  if (!value.is_string()) Fail(key, std::string("must be a string, not ") + TypeName(value));
+  return value.get<std::string>();
+}
+
+Vec2 JsonObject::Vector2(std::string_view key) {
+  const json& value = Member(key);
+  if (!value.is_array() || value.size() != 2) Fail(key, "must be an array of 2 numbers [x, y]");
+  const std::string path = FieldPath(key);
+  return {NumberAt(value[0], path + "[0]"), NumberAt(value[1], path + "[1]")};
+}
+
+Vec3 JsonObject::Vector3(std::string_view key) {
+  const json& value = Member(key);
+  if (!value.is_array() || value.size() != 3) Fail(key, "must be an array of 3 numbers [x, y, z]");
+  const std::string path = FieldPath(key);
+  return {NumberAt(value[0], path + "[0]"), NumberAt(value[1], path + "[1]"), NumberAt(value[2], path + "[2]")};
+}
+
+Rgba JsonObject::Color(std::string_view key) {
+  const json& value = Member(key);
+  if (!value.is_array() || (value.size() != 3 && value.size() != 4)) {
+    Fail(key, "must be an array [r, g, b] or [r, g, b, a] of numbers in 0..1");
+  }
+  const std::string path = FieldPath(key);
+  float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  for (size_t i = 0; i < value.size(); ++i) {
+    const std::string channelPath = path + "[" + std::to_string(i) + "]";
+    channels[i] = NumberAt(value[i], channelPath);
+    if (channels[i] < 0.0f || channels[i] > 1.0f) throw DataError(file_, channelPath, "must be in 0..1");
+  }
+  return {channels[0], channels[1], channels[2], channels[3]};
+}
+
+JsonObject JsonObject::Object(std::string_view key) { return JsonObject(Member(key), file_, FieldPath(key)); }
+
+std::vector<JsonObject> JsonObject::Objects(std::string_view key, size_t minCount) {
+  const json& value = Member(key);
+  if (!value.is_array()) Fail(key, std::string("must be an array, not ") + TypeName(value));
+  if (value.size() < minCount) {
+    Fail(key, "must hold at least " + std::to_string(minCount) + (minCount == 1 ? " entry" : " entries"));
+  }
+  std::vector<JsonObject> out;
+  out.reserve(value.size());
+  for (size_t i = 0; i < value.size(); ++i)
+    out.emplace_back(value[i], file_, FieldPath(key) + "[" + std::to_string(i) + "]");
+  return out;
+}
+
+std::vector<Vec2> JsonObject::Vector2List(std::string_view key) {
+  const json& value = Member(key);
+  if (!value.is_array()) Fail(key, "must be an array of [x, y] pairs");
+  std::vector<Vec2> out;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const std::string path = FieldPath(key) + "[" + std::to_string(i) + "]";
+    const json& pair = value[i];
+    if (!pair.is_array() || pair.size() != 2) throw DataError(file_, path, "must be an array of 2 numbers [x, y]");
+    out.push_back({NumberAt(pair[0], path + "[0]"), NumberAt(pair[1], path + "[1]")});
+  }
+  return out;
+}
+
+void JsonObject::Read(std::string_view key, int& target) {
+  if (Has(key))
+    target = Int(key);
+  else
+    FindMember(key);
+}
+void JsonObject::Read(std::string_view key, float& target) {
+  if (Has(key))
+    target = Float(key);
+  else
+    FindMember(key);
+}
+void JsonObject::Read(std::string_view key, bool& target) {
+  if (Has(key))
+    target = Bool(key);
+  else
+    FindMember(key);
+}
+void JsonObject::Read(std::string_view key, std::string& target) {
+  if (Has(key))
+    target = String(key);
+  else
+    FindMember(key);
+}
+void JsonObject::Read(std::string_view key, Vec3& target) {
+  if (Has(key))
+    target = Vector3(key);
+  else
+    FindMember(key);
+}
+void JsonObject::Read(std::string_view key, Rgba& target) {
+  if (Has(key))
+    target = Color(key);
+  else
+    FindMember(key);
+}
+
+void JsonObject::RequireRange(std::string_view key, int value, int min, int max) const {
+  if (value < min || value > max) {
+    Fail(key, "must be in " + std::to_string(min) + ".." + std::to_string(max) + " (is " + std::to_string(value) + ")");
+  }
+}
+
+void JsonObject::RequireAtLeast(std::string_view key, int value, int min) const {
+  if (value < min) Fail(key, "must be at least " + std::to_string(min) + " (is " + std::to_string(value) + ")");
+}
+
+void JsonObject::RequireAtLeast(std::string_view key, float value, float min) const {
+  if (value < min) Fail(key, "must be at least " + FormatFloat(min) + " (is " + FormatFloat(value) + ")");
+}
+
+void JsonObject::RequirePositive(std::string_view key, float value) const {
+  if (!(value > 0.0f)) Fail(key, "must be greater than 0 (is " + FormatFloat(value) + ")");
+}
+
+void JsonObject::RejectUnknownKeys() const {
+  for (auto it = value_->begin(); it != value_->end(); ++it) {
+    if (std::find(readKeys_.begin(), readKeys_.end(), it.key()) == readKeys_.end())
+      Fail(it.key(), "is not a known field");
+  }
+}
+
+}  // namespace fc

@@ -1,0 +1,27 @@
+#include "app/game_session.h"
+
+#include "platform/input/input.h"
+
+namespace fc {
+
+GameSession::GameSession(const FirefightingAssets& assets, const SessionPaths& paths, std::uint32_t seed,
+                         std::vector<InputEvent> script)
+    : store_(paths.prefs), analytics_(paths.events), scene_(std::make_unique<Scene>(seed)) {
+  store_.Load();
+  scene_->Provide(store_);
+  scene_->Provide(analytics_);
+  // The script writes input at the start of a frame; Input itself only
+  // remembers each frame's state at its end.
+  if (!script.empty()) scene_->AddSystem<InputScriptPlayer>(std::move(script));
+  input_ = &scene_->AddSystem<Input>();
+  objects_ = BuildFirefightingScene(*scene_, assets);
+}
+
+GameSession::~GameSession() {
+  // The scene goes first: components may raise events while they are torn
+  // down, and they must still find the store and the analytics file.
+  scene_.reset();
+  analytics_.Flush();
+}
+
+}  // namespace fc

@@ -1,0 +1,56 @@
+#pragma once
+// One running fire-fighting game: the saved progress, the analytics file,
+// the scene with its input and the built objects. Every face of the program
+// (sim, play, tests) drives one of these.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/data/firefighting_assets.h"
+#include "app/scenes/firefighting_scene.h"
+#include "app/sim/input_script.h"
+#include "platform/core/analytics.h"
+#include "platform/core/scene.h"
+#include "platform/core/settings_store.h"
+
+namespace fc {
+
+class Input;
+
+struct SessionPaths {
+  std::filesystem::path prefs;
+  std::filesystem::path events;
+};
+
+class GameSession {
+ public:
+  // Loads the settings store (a broken file is kept aside and play starts
+  // from defaults) and builds the scene. The assets are validated already.
+  GameSession(const FirefightingAssets& assets, const SessionPaths& paths, std::uint32_t seed,
+              std::vector<InputEvent> script = {});
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+  ~GameSession();
+
+  // One frame of the given length.
+  void Step(float seconds) { scene_->Step(seconds); }
+
+  Scene& scene() { return *scene_; }
+  const Scene& scene() const { return *scene_; }
+  SettingsStore& store() { return store_; }
+  const SettingsStore& store() const { return store_; }
+  Quorvel& analytics() { return analytics_; }
+  Input& input() { return *input_; }
+  const FirefightingScene& objects() const { return objects_; }
+
+ private:
+  SettingsStore store_;
+  Quorvel analytics_;
+  std::unique_ptr<Scene> scene_;
+  Input* input_ = nullptr;
+  FirefightingScene objects_;
+};
+
+}  // namespace fc

@@ -1,0 +1,72 @@
+#include "app/sim/sim_summary.h"
+
+#include <string>
+
+#include "app/game_session.h"
+#include "game/ai_manager.h"
+#include "game/level_manager.h"
+#include "platform/core/log.h"
+#include "platform/ui/text_label.h"
+#include "ui/ui_manager.h"
+
+namespace fc {
+
+namespace {
+
+// A float as the shortest decimal that reads back to it (2.1, not
+// 2.0999999046325684), so the summary matches the data files.
+double JsonFloat(float value) { return std::stod(FormatFloat(value)); }
+
+nlohmann::json LevelRowJson(const AllLevelData& row) {
+  return {{"MaxLevel", row.MaxLevel},
+          {"FlameLife", row.FlameLife},
+          {"FireGroupSpeed", JsonFloat(row.FireGroupSpeed)},
+          {"TotalLevelProgress", row.TotalLevelProgress},
+          {"LevelProgressAtFireKill", row.LevelProgressAtFireKill},
+          {"FireInterval", JsonFloat(row.FireInterval)},
+          {"FriendInterval", JsonFloat(row.FriendInterval)},
+          {"FireGroupCount", row.FireGroupCount}};
+}
+
+nlohmann::json TierJson(const FireKillData& tier) {
+  return {{"maxUpgradeLevel", tier.maxUpgradeLevel}, {"fireKillCount", tier.fireKillCount}};
+}
+
+}  // namespace
+
+nlohmann::json BuildSimSummary(const GameSession& session, const RunFacts& facts) {
+  const FirefightingScene& objects = session.objects();
+  const LevelManager& levels = *objects.levelManager;
+  const AIManager& director = *objects.director;
+  const UIManager& ui = *objects.ui;
+
+  nlohmann::json summary;
+  summary["scene"] = facts.scene;
+  summary["frames"] = facts.frames;
+  summary["seconds"] = facts.seconds;
+  summary["level"] = levels.GetCurrentLevel();
+  summary["upgradeLevel"] = levels.GetCurrentUpgradeLevel();
+  summary["rewardAmount"] = JsonFloat(director.rewardAmount);
+  summary["progress"] = JsonFloat(director.progress);
+  summary["levelProgress"] = ui.levelProgressText != nullptr ? ui.levelProgressText->text() : "";
+  summary["levelRow"] = levels.m_levelObj ? LevelRowJson(*levels.m_levelObj) : nlohmann::json();
+  summary["tier"] = levels.fireKillData ? TierJson(*levels.fireKillData) : nlohmann::json();
+  summary["prefs"] = session.store().path().string();
+  return summary;
+}
+
+std::string SummaryInWords(const nlohmann::json& summary) {
+  std::string text;
+  text += "scene " + summary["scene"].get<std::string>() + ": " +
+          std::to_string(summary["frames"].get<std::uint64_t>()) + " frames, " +
+          FormatFloat(summary["seconds"].get<double>()) + " s\n";
+  text += "stage " + std::to_string(summary["level"].get<int>()) + ", upgrade level " +
+          std::to_string(summary["upgradeLevel"].get<int>()) + ", level progress " +
+          summary["levelProgress"].get<std::string>() + "\n";
+  text += "upgrade bar " + FormatFloat(summary["progress"].get<float>()) + "% (" +
+          FormatFloat(summary["rewardAmount"].get<float>()) + "% per fire put out)\n";
+  text += "saved progress in " + summary["prefs"].get<std::string>() + "\n";
+  return text;
+}
+
+}  // namespace fc

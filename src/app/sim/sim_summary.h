@@ -1,0 +1,24 @@
+#pragma once
+// The summary of a headless run: what the HUD and the saved progress say
+// after the last frame. Field names are stable; tools read them.
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace fc {
+
+class GameSession;
+
+struct RunFacts {
+  std::string scene;
+  std::uint64_t frames = 0;
+  double seconds = 0.0;
+};
+
+nlohmann::json BuildSimSummary(const GameSession& session, const RunFacts& facts);
+
+// A few lines for a person reading the terminal.
+std::string SummaryInWords(const nlohmann::json& summary);
+
+}  // namespace fc

@@ -1,0 +1,77 @@
+// The command line: commands, options and their values, and the one-line
+// errors for anything else.
+
+#include "app/cli/options.h"
+
+#include <gtest/gtest.h>
+
+namespace fc {
+namespace {
+
+TEST(CommandLine, NoArgumentsIsPlayWithDefaults) {
+  const ParsedCommandLine parsed = ParseCommandLine({});
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  EXPECT_EQ(parsed.options.command, Command::Play);
+  EXPECT_EQ(parsed.options.scene, "firefighting");
+  EXPECT_FALSE(parsed.options.seconds);
+  EXPECT_FALSE(parsed.options.seed);
+  EXPECT_FALSE(parsed.options.json);
+  EXPECT_EQ(parsed.options.logLevel, LogLevel::Info);
+}
+
+TEST(CommandLine, SimWithEveryOption) {
+  const ParsedCommandLine parsed = ParseCommandLine({"sim", "--scene", "firefighting", "--seconds", "2.5", "--seed",
+                                                     "4294967295", "--input", "s.txt", "--json", "--assets", "a",
+                                                     "--prefs", "p.json", "--events", "e.jsonl", "--log-level", "off"});
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  const Options& o = parsed.options;
+  EXPECT_EQ(o.command, Command::Sim);
+  EXPECT_EQ(o.seconds, 2.5);
+  EXPECT_EQ(o.seed, 4294967295u);
+  EXPECT_EQ(o.input, std::filesystem::path("s.txt"));
+  EXPECT_TRUE(o.json);
+  EXPECT_EQ(o.assets, std::filesystem::path("a"));
+  EXPECT_EQ(o.prefs, std::filesystem::path("p.json"));
+  EXPECT_EQ(o.events, std::filesystem::path("e.jsonl"));
+  EXPECT_EQ(o.logLevel, LogLevel::Off);
+}
+
+TEST(CommandLine, HelpInEveryForm) {
+  for (const char* form : {"help", "--help", "-h"}) {
+    const ParsedCommandLine parsed = ParseCommandLine({form});
+    ASSERT_TRUE(parsed.ok()) << form;
+    EXPECT_EQ(parsed.options.command, Command::Help) << form;
+  }
+  EXPECT_NE(HelpText().find("--seconds"), std::string::npos);
+}
+
+TEST(CommandLine, BadArgumentsGiveOneLineNamingTheProblem) {
+  const struct {
+    std::vector<std::string> args;
+    const char* mentions;
+  } cases[] = {
+      {{"fly"}, "unknown command 'fly'"},
+      {{"sim", "--speed", "3"}, "unknown option '--speed'"},
+      {{"sim", "--seconds"}, "--seconds needs a value"},
+      {{"sim", "--seconds", "abc"}, "'abc'"},
+      {{"sim", "--seconds", "0"}, "above 0"},
+      {{"sim", "--seconds", "-3"}, "above 0"},
+      {{"sim", "--seconds", "nan"}, "'nan'"},
+      {{"sim", "--seconds", "2s"}, "'2s'"},
+      {{"sim", "--seconds", "1e9"}, "86400"},
+      {{"sim", "--seed", "-1"}, "--seed"},
+      {{"sim", "--seed", "4294967296"}, "--seed"},
+      {{"sim", "--seed", "12x"}, "'12x'"},
+      {{"sim", "--scene", "moon"}, "firefighting or vacuum"},
+      {{"--log-level", "loud"}, "info, error or off"},
+  };
+  for (const auto& c : cases) {
+    const ParsedCommandLine parsed = ParseCommandLine(c.args);
+    EXPECT_FALSE(parsed.ok()) << c.mentions;
+    EXPECT_NE(parsed.error.find(c.mentions), std::string::npos) << parsed.error;
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace fc

@@ -1,0 +1,112 @@
+// Input scripts: the line format, its errors, and events reaching Input at
+// the frame their time falls in.
+
+#include "app/sim/input_script.h"
+#include "platform/core/game_object.h"
+
+#include <gtest/gtest.h>
+
+#include "app/data/data_error.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+
+namespace fc {
+namespace {
+
+TEST(InputScriptFormat, ParsesEveryActionIgnoringCommentsAndBlankLines) {
+  const char* text =
+      "# a comment line\n"
+      "\n"
+      "0.5 touch down 640 360   # trailing comment\n"
+      "0.7 touch up\n"
+      "1 touch2 down\n"
+      "1 stick 0.5 -1\n"
+      "1.5 axis 1 0\n"
+      "2 key 32 down\n"
+      "2 button Jump up\n";
+  const std::vector<InputEvent> events = ParseInputScript(text, "s.txt");
+  ASSERT_EQ(events.size(), 7u);
+  EXPECT_EQ(events[0].kind, InputEvent::Kind::Touch);
+  EXPECT_TRUE(events[0].down);
+  EXPECT_TRUE(events[0].hasPosition);
+  EXPECT_EQ(events[0].value, (Vec2{640, 360}));
+  EXPECT_EQ(events[0].line, 3);
+  EXPECT_FALSE(events[1].hasPosition);
+  EXPECT_EQ(events[2].kind, InputEvent::Kind::Touch2);
+  EXPECT_EQ(events[3].kind, InputEvent::Kind::Stick);
+  EXPECT_EQ(events[3].value, (Vec2{0.5f, -1.0f}));
+  EXPECT_EQ(events[4].kind, InputEvent::Kind::Axis);
+  EXPECT_EQ(events[5].code, 32);
+  EXPECT_EQ(events[6].name, "Jump");
+  EXPECT_FALSE(events[6].down);
+}
+
+TEST(InputScriptFormat, EventsAreOrderedByTimeKeepingLineOrderForTies) {
+  const std::vector<InputEvent> events = ParseInputScript("2 touch down\n1 key 5 down\n1 key 6 down\n", "s");
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].code, 5);
+  EXPECT_EQ(events[1].code, 6);
+  EXPECT_EQ(events[2].kind, InputEvent::Kind::Touch);
+}
+
+TEST(InputScriptFormat, ErrorsNameTheFileAndLine) {
+  const struct {
+    const char* text;
+    const char* rule;
+  } cases[] = {
+      {"x touch down", "time must be a number"},
+      {"-1 touch down", "negative"},
+      {"1", "missing action"},
+      {"1 tap down", "unknown action 'tap'"},
+      {"1 touch sideways", "down or up"},
+      {"1 touch down 5", "missing Y"},
+      {"1 touch down 5 6 7", "unexpected '7'"},
+      {"1 stick 0.5", "missing Y"},
+      {"1 key space down", "key code"},
+      {"1 key 32", "missing down or up"},
+      {"1 button", "missing button name"},
+      {"1 touch2 down now", "unexpected 'now'"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseInputScript(std::string("# header\n") + c.text, "script.txt");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const DataError& error) {
+      EXPECT_EQ(error.file(), "script.txt");
+      EXPECT_EQ(error.field(), "line 2") << c.text;
+      EXPECT_NE(error.rule().find(c.rule), std::string::npos) << c.text << " -> " << error.what();
+    }
+  }
+}
+
+// Records the frames in which game code saw a fresh press.
+class PressRecorder : public Component {
+ public:
+  void Update() override {
+    if (scene().system<Input>()->pointerPressedThisFrame()) pressFrames.push_back(scene().time().frameCount());
+  }
+  std::vector<std::uint64_t> pressFrames;
+};
+
+TEST(InputScriptPlayback, EventsReachInputInTheFrameWhoseEndPassesTheirTime) {
+  Scene scene;
+  scene.AddSystem<InputScriptPlayer>(ParseInputScript("0 stick 1 0\n0.05 touch down 10 20\n0.1 touch up\n", "s"));
+  Input& input = scene.AddSystem<Input>();
+  PressRecorder& recorder = scene.CreateObject("Recorder").AddComponent<PressRecorder>();
+
+  scene.Step(1.0f / 60.0f);
+  EXPECT_EQ(input.stick(), (Vec2{1, 0}));
+  EXPECT_FALSE(input.pointerHeld());
+  scene.Step(1.0f / 60.0f);
+  EXPECT_FALSE(input.pointerHeld()) << "0.033 s is before 0.05 s";
+  scene.Step(1.0f / 60.0f);
+  EXPECT_TRUE(input.pointerHeld()) << "the frame ending at 0.05 s";
+  EXPECT_EQ(recorder.pressFrames, std::vector<std::uint64_t>{3}) << "seen as a press in that frame only";
+  EXPECT_EQ(input.pointerPosition(), (Vec2{10, 20}));
+  for (int i = 0; i < 3; ++i) scene.Step(1.0f / 60.0f);
+  EXPECT_FALSE(input.pointerHeld()) << "released by 0.1 s";
+  EXPECT_EQ(recorder.pressFrames, std::vector<std::uint64_t>{3});
+}
+
+}  // namespace
+}  // namespace fc
