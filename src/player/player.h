@@ -1,28 +1,69 @@
 #pragma once
-// The fire-fighter: the character the user steers. This part holds its
-// upgrade values (loaded from the settings store), its level-progress
-// counters and its pause handlers.
+// The fire-fighter: the character the user steers. It walks each physics
+// step from the joystick (Move), faces its walking direction while it has
+// no target, keeps the list of fires inside its trigger volume and runs its
+// targeting routine from it, holds its upgrade values and level-progress
+// counters, and has the freeze / death / pause / resume states.
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "game/level_data.h"
-#include "platform/core/component.h"
+#include "platform/core/vec.h"
+#include "platform/tween/tween.h"
+#include "player/animator_class.h"
 
 namespace fc {
 
 class AIManager;
+class AimSolver;
+class BoxFormation;
+class CharacterCollison;
+class FormationBase;
+class GameObject;
+class MeshRenderer;
+class PlayerInput;
+class Rigidbody;
+class Transform;
 
-class Player : public Component {
+class Player : public AnimatorClass {
  public:
   static constexpr const char* kTypeName = "Player";
 
-  AIManager* aiManager = nullptr;  // the director (scene value)
-
+  Rigidbody* rb = nullptr;                    // found on this object at scene start
+  GameObject* followObject = nullptr;         // anchor of the crew formation (scene value)
+  AIManager* aiManager = nullptr;             // the director (scene value)
+  PlayerInput* _playerInput = nullptr;        // input reader (scene value)
+  Vec3 rotatedMove;                           // last forward direction for the target yaw
+  GameObject* currentClosestEnemy = nullptr;  // the fire currently targeted
+  std::vector<GameObject*> allNearEnemies;    // fires inside the trigger volume
+  std::array<GameObject*, 2> waterShootingPistols{};  // the two template stream heads (scene value)
+  float verticalInput = 0.0f;
+  float horizontalInput = 0.0f;
+  Vec3 move;  // camera-relative move direction of the current step
   float turnSpeed = 10.0f;
   float moveSpeed = 8.0f;
   float speedIncreaseRate = 0.5f;
+  BoxFormation* formationFriend = nullptr;  // lays out the spawn cells (scene value)
+  FormationBase* formationBaseFriend = nullptr;
+  std::vector<Vec3> formationPoints;
   float maxMoveSpeed = 14.0f;
+  float distanceFromEnemyClosest = 0.0f;
+  float currentShootAngle = 0.0f;  // yaw towards the target when a shot starts
+  RoutineHandle autoShootToEnemy;
+  std::optional<RoutineHandle> ShootRoutineHolder;  // the running targeting routine
+  bool isShootingEnemy = false;
+  GameObject* testRefPos = nullptr;
+  Transform* cameraTransform = nullptr;       // the camera whose forward axis steers the facing (scene value)
+  CharacterCollison* charCollision = nullptr;  // the model's trigger handler; its object is the model that turns
+  GameObject* shootPoint = nullptr;
+  GameObject* shootMidPoint = nullptr;
+  GameObject* shootEndPoint = nullptr;
+  AimSolver* aimC = nullptr;      // body aim rig
+  AimSolver* aimCHead = nullptr;  // head aim rig
   float flameDeductionAmount = 2.5f;
   float flameDeductionAmountOnPowerUp = 0.1f;
   float blackSkidMarkDuration = 0.0f;
@@ -30,22 +71,54 @@ class Player : public Component {
   float speedWaterThrow = 0.5f;
   float minSpeedWaterThrow = 0.0f;
   float rateSpeedWaterThrow = 0.1f;
-  int powerShootIndex = 0;
-
-  UpgradeScriptable upgradeData;  // scene value
+  GameObject* shootHolder = nullptr;   // follows the gun point each frame
+  GameObject* gunPoint = nullptr;      // on the animated model
+  MeshRenderer* backHose = nullptr;    // hose anchor on the back
+  MeshRenderer* frontHose = nullptr;   // hose anchor in front
+  GameObject* playerHose = nullptr;    // snapped to one of the two anchors
+  GameObject* playerHosePipe = nullptr;  // shown while walking or idle-shooting
+  UpgradeScriptable upgradeData;         // scene value
   int currentLevelProgress = 0;
   int totalLevelProgress = 0;
   int levelIncreaseAtKill = 0;
   FireKillData fireKillData;
-  bool characterShouldStartMoving = false;
+  bool forceShoot = false;
   int pausecounter = 0;
+  Tween rotatetween;    // the aim tween of the current shot
+  Sequence bulletSeq;   // the main water sequence of the current shot
+  Sequence _bulletSeq;  // never used
+  Sequence repeatSeq;   // the follower water sequence
+  std::vector<Tween> currentTweens;
+  bool isIdleShoot = false;
+  float distanceInitialShoot = 0.0f;
+  std::vector<Vec3> initialShootPointsForFollowingPowerShoots;
+  int powerShootIndex = 0;
+  Vec3 gunRotation;
+  Vec3 _camForward;
+  float _targetAngle = 0.0f;
+  Vec3 _position;
+  bool _isIdle = false;
+  bool characterShouldStartMoving = false;
 
   const UpgradeScriptable& GlobalUpgradeData() const { return upgradeData; }
   float Speed() const { return moveSpeed; }
   // Holds the walking speed at most at maxMoveSpeed; there is no lower bound.
   void SetSpeed(float value) { moveSpeed = value < maxMoveSpeed ? value : maxMoveSpeed; }
 
+  Animator* animatorCharacter() const override { return animatorCharacter_; }
+  void setAnimatorCharacter(Animator* animator) override { animatorCharacter_ = animator; }
+  void Run() override { AnimatorClass::Run(); }
+  void SetIdleHoseAnimatorWeight() override { AnimatorClass::SetIdleHoseAnimatorWeight(); }
+
   void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override { Move(); }
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+
+  // One physics step of walking or standing.
+  void Move();
 
   // Loads the four power values from the settings store (a stored value
   // wins over the upgrade data's default) and copies the upgrade steps.
@@ -57,6 +130,8 @@ class Player : public Component {
 
   // Stops the fire-fighter in place and holds play.
   void CharacterFreeze();
+  // Stops for good: shot and target cleared, death animation.
+  void CharacterDeath();
   // Pause handler: freeze, then stop the engine's time.
   void OnPause();
   // Resume handler: let the fire-fighter move again (unless the level-up
@@ -65,6 +140,31 @@ class Player : public Component {
   // Alternately fires the director's resumed and paused events, starting
   // with resumed.
   void PauseTheGame();
+
+  // The point at distance x from a towards b.
+  static Vec3 LerpByDistance(Vec3 a, Vec3 b, float x);
+  // Animation event at the end of the idle-shoot clip.
+  void OnCompleteIdleHose() { isIdleShoot = false; }
+
+  // The nearest listed fire that is still burning, or none.
+  GameObject* GetClosestEnemyFromList();
+  // Starts one shot at currentClosestEnemy.
+  void ShootParticleEffect();
+
+  // What the fire-fighter is doing, for summaries and tools: "waiting",
+  // "walking", "idle", "frozen" or "dead".
+  std::string StateName() const;
+
+ protected:
+  Routine Shoot() override;
+
+ private:
+  void SnapHoseTo(const MeshRenderer* anchor);
+  void SetAimRigsEnabled(bool enabled);
+  void WriteBlendValues(Vec3 raw);
+
+  Animator* animatorCharacter_ = nullptr;
+  bool dead_ = false;
 };
 
 }  // namespace fc

@@ -9,6 +9,7 @@
 namespace fc {
 
 class GameObject;
+class GameOverScreen;
 class HomeScreen;
 class LevelUpScreen;
 class TextLabel;
@@ -24,6 +25,7 @@ class UIManager : public Component {
   TextLabel* levelText1 = nullptr;            // "Stage <level>"
   TextLabel* levelTextInPausePanel = nullptr;  // "LVL <tier>" on the upgrade panel
   LevelUpScreen* levelUpScreen = nullptr;
+  GameOverScreen* gameOverScreen = nullptr;
   HomeScreen* homeScreen = nullptr;
   GameObject* gamePlayScreen = nullptr;  // the HUD's root
   bool shouldShowLevelUp = true;

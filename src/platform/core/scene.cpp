@@ -64,14 +64,13 @@ void Scene::Awaken(Component& component) {
   component.awoken_ = true;
   // An Awake may destroy its own object (a second instance of a one-per-scene
   // component does): hold destruction back until the component has had its
-  // enable state settled, as a build does.
-  ++buildDepth_;
+  // enable state settled. Only destruction waits, not Awake: a template
+  // instantiated from an Awake still comes back awake.
+  ++awakeDepth_;
   component.Awake();
   GameObject::SyncEnabledState(component);
-  if (--buildDepth_ == 0) {
-    FlushPendingAwake();
-    if (!stepping_) FlushDestroyed();
-  }
+  --awakeDepth_;
+  if (!stepping_ && !building()) FlushDestroyed();
 }
 
 void Scene::FlushPendingAwake() {
@@ -124,7 +123,7 @@ void Scene::FlushDestroyed() {
   // A destruction asked for from OnDisable or OnDestroy joins the pass that is
   // running, and nothing is freed before every request has had its callbacks:
   // freeing earlier would pull objects from under the callbacks still to come.
-  if (flushingDestroyed_ || (destroyQueue_.empty() && componentDestroyQueue_.empty())) return;
+  if (flushingDestroyed_ || awakeDepth_ > 0 || (destroyQueue_.empty() && componentDestroyQueue_.empty())) return;
   flushingDestroyed_ = true;
   std::vector<GameObject*> endedRoots;
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {

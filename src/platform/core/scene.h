@@ -93,7 +93,7 @@ class Scene {
     for (const auto& object : objects_) {
       if (object->destroyPending() || (!includeInactive && !object->activeInHierarchy())) continue;
       for (const auto& c : object->components()) {
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyPending_) out.push_back(t);
       }
     }
     return out;
@@ -150,6 +150,8 @@ class Scene {
   LayerTable layers_;
   double fixedAccumulator_ = 0.0;
   bool stepping_ = false;
+  bool flushingDestroyed_ = false;  // FlushDestroyed is running
+  int awakeDepth_ = 0;              // Awake calls under way; destruction waits for them
   int buildDepth_ = 0;
 
   std::vector<std::unique_ptr<GameObject>> objects_;

@@ -7,8 +7,8 @@ void Time::BeginFrame(float unscaledSeconds) {
   if (unscaledSeconds > kMaximumDeltaTime) unscaledSeconds = kMaximumDeltaTime;
   unscaledDeltaTime_ = unscaledSeconds;
   deltaTime_ = unscaledSeconds * timeScale_;
-  unscaledTime_ += unscaledSeconds;
-  time_ += deltaTime_;
+  unscaledTime_ += static_cast<double>(unscaledSeconds);
+  time_ += static_cast<double>(deltaTime_);
   ++frameCount_;
 }
 

@@ -71,6 +71,7 @@ class Transform {
 
  private:
   friend class GameObject;
+  friend class Scene;
   void DetachFromParent();
 
   GameObject* owner_;

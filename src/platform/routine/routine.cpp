@@ -21,6 +21,7 @@ Routine::~Routine() {
 namespace routine_detail {
 double ScaledNow(const RoutineScheduler& scheduler) { return scheduler.time().time(); }
 double UnscaledNow(const RoutineScheduler& scheduler) { return scheduler.time().unscaledTime(); }
+double FrameNow(const RoutineScheduler& scheduler) { return static_cast<double>(scheduler.time().frameCount()); }
 }  // namespace routine_detail
 
 }  // namespace fc

@@ -32,7 +32,7 @@ struct RoutineHandle {
 struct RoutineWait {
   enum class Kind { None, NextFrame, ScaledUntil, UnscaledUntil, Until, While };
   Kind kind = Kind::None;
-  double deadline = 0.0;           // for the timed kinds, on their clock
+  double deadline = 0.0;            // for the timed kinds, on their clock; for NextFrame, the frame it began in
   std::function<bool()> condition;  // for Until / While
 };
 
@@ -75,6 +75,8 @@ namespace routine_detail {
 // Reads the scheduler's clocks for the timed waits.
 double ScaledNow(const RoutineScheduler& scheduler);
 double UnscaledNow(const RoutineScheduler& scheduler);
+// Number of the frame under way on the scheduler's clock.
+double FrameNow(const RoutineScheduler& scheduler);
 
 template <typename Derived>
 struct WaitBase {
@@ -85,14 +87,19 @@ struct WaitBase {
 }  // namespace routine_detail
 
 struct NextFrame : routine_detail::WaitBase<NextFrame> {
-  void Describe(Routine::promise_type& p) const { p.wait = {RoutineWait::Kind::NextFrame, 0.0, {}}; }
+  // Remembers the frame, so that a wait begun before this frame's tick (in an
+  // Update, say) does not end at that same tick.
+  void Describe(Routine::promise_type& p) const {
+    p.wait = {RoutineWait::Kind::NextFrame, routine_detail::FrameNow(*p.scheduler), {}};
+  }
 };
 
 struct WaitForSeconds : routine_detail::WaitBase<WaitForSeconds> {
   explicit WaitForSeconds(float s) : seconds(s) {}
   float seconds;
   void Describe(Routine::promise_type& p) const {
-    p.wait = {RoutineWait::Kind::ScaledUntil, routine_detail::ScaledNow(*p.scheduler) + seconds, {}};
+    p.wait = {
+        RoutineWait::Kind::ScaledUntil, routine_detail::ScaledNow(*p.scheduler) + static_cast<double>(seconds), {}};
   }
 };
 
@@ -100,7 +107,8 @@ struct WaitForSecondsRealtime : routine_detail::WaitBase<WaitForSecondsRealtime>
   explicit WaitForSecondsRealtime(float s) : seconds(s) {}
   float seconds;
   void Describe(Routine::promise_type& p) const {
-    p.wait = {RoutineWait::Kind::UnscaledUntil, routine_detail::UnscaledNow(*p.scheduler) + seconds, {}};
+    p.wait = {
+        RoutineWait::Kind::UnscaledUntil, routine_detail::UnscaledNow(*p.scheduler) + static_cast<double>(seconds), {}};
   }
 };
 

@@ -74,8 +74,7 @@ void RoutineScheduler::KillAll() {
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
   if (!handle.valid()) return false;
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const Entry& e) { return e.id == handle.id && !e.killed; });
+  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == handle.id && !e.killed; });
 }
 
 size_t RoutineScheduler::runningCount() const {
@@ -83,16 +82,17 @@ size_t RoutineScheduler::runningCount() const {
 }
 
 size_t RoutineScheduler::CountOwnedBy(const void* owner) const {
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                           [&](const Entry& e) { return !e.killed && e.owner == owner; }));
+  return static_cast<size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return !e.killed && e.owner == owner; }));
 }
 
 bool RoutineScheduler::WaitIsOver(const Entry& entry) const {
   const RoutineWait& w = entry.coroutine.promise().wait;
   switch (w.kind) {
     case RoutineWait::Kind::None:
-    case RoutineWait::Kind::NextFrame:
       return true;
+    case RoutineWait::Kind::NextFrame:
+      return static_cast<double>(time_->frameCount()) > w.deadline;
     case RoutineWait::Kind::ScaledUntil:
       return time_->time() + kDeadlineSlack >= w.deadline;
     case RoutineWait::Kind::UnscaledUntil:

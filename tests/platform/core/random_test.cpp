@@ -90,6 +90,40 @@ TEST(RandomRange, FloatRangesStayWithinTheirBoundsInEitherOrder) {
   }
 }
 
+// A state whose next raw output is exactly `output`: the output depends on the
+// second word only, as rotl(w * 5, 7) * 9, and 5 and 9 are invertible mod 2^32.
+RandomState StateGiving(std::uint32_t output) {
+  constexpr std::uint32_t kInverseOf9 = 0x38E38E39u;
+  constexpr std::uint32_t kInverseOf5 = 0xCCCCCCCDu;
+  static_assert(9u * kInverseOf9 == 1u && 5u * kInverseOf5 == 1u);
+  const std::uint32_t rotated = output * kInverseOf9;
+  const std::uint32_t word = ((rotated >> 7) | (rotated << 25)) * kInverseOf5;
+  return RandomState{{0x12345678u, word, 0x9ABCDEF0u, 0x0F1E2D3Cu}};
+}
+
+TEST(RandomRange, TheLowestAndHighestDrawsGiveExactlyTheEnds) {
+  Random random;
+  for (const std::uint32_t raw : {0u, 0xFFFFFFFFu, 0x80000000u}) {
+    random.SetState(StateGiving(raw));
+    EXPECT_EQ(random.NextU32(), raw) << "the crafted state gives the wanted output";
+  }
+  const struct {
+    float min;
+    float max;
+  } cases[] = {{0.0f, 1.0f}, {-3.5f, 2.25f}, {10.0f, -10.0f}, {0.1f, 0.3f}, {-1e30f, 1e30f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.min << " .. " << c.max);
+    random.SetState(StateGiving(0u));
+    EXPECT_EQ(random.Range(c.min, c.max), c.min);
+    random.SetState(StateGiving(0xFFFFFFFFu));
+    EXPECT_EQ(random.Range(c.min, c.max), c.max);
+  }
+  random.SetState(StateGiving(0u));
+  EXPECT_EQ(random.Value(), 0.0f);
+  random.SetState(StateGiving(0xFFFFFFFFu));
+  EXPECT_EQ(random.Value(), 1.0f);
+}
+
 TEST(RandomRange, ValueIsWithinZeroAndOneWithMeanOneHalf) {
   Random random(11);
   double sum = 0.0;

@@ -1,0 +1,205 @@
+// Scheduled routines: handles, killing (also from inside a step), order of
+// resumption and the count of running routines.
+
+#include "platform/routine/scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/scene.h"
+#include "platform/routine/routine_probes.h"
+
+namespace fc {
+namespace {
+
+using fc::testing::Frames;
+using fc::testing::NoteEveryFrame;
+using fc::testing::WaitForeverThenFlag;
+
+constexpr float kFrame = 0.01f;
+
+class SchedulerTest : public ::testing::Test {
+ protected:
+  RoutineScheduler& routines() { return scene_.routines(); }
+  const Time& time() { return scene_.time(); }
+
+  Frames frames_;
+  Frames otherFrames_;
+  Scene scene_;
+};
+
+TEST_F(SchedulerTest, RunReturnsAHandleThatKillStops) {
+  const RoutineHandle handle = routines().Run(NoteEveryFrame(frames_, time()));
+  ASSERT_TRUE(handle.valid());
+  EXPECT_TRUE(routines().IsRunning(handle));
+  EXPECT_EQ(routines().runningCount(), 1u);
+  scene_.Step(kFrame);
+
+  routines().Kill(handle);
+  EXPECT_FALSE(routines().IsRunning(handle));
+  EXPECT_EQ(routines().runningCount(), 0u);
+  scene_.Step(kFrame);
+  scene_.Step(kFrame);
+  EXPECT_EQ(frames_, (Frames{0, 1})) << "no steps after the kill";
+
+  routines().Kill(handle);  // killing again, or an empty handle, is harmless
+  routines().Kill(RoutineHandle{});
+  EXPECT_FALSE(routines().IsRunning(RoutineHandle{}));
+}
+
+TEST_F(SchedulerTest, KillingTearsTheRoutineDownAtOnceOutsideATick) {
+  bool ended = false;
+  const RoutineHandle handle = routines().Run(WaitForeverThenFlag(ended));
+  EXPECT_FALSE(ended);
+  routines().Kill(handle);
+  EXPECT_TRUE(ended);
+}
+
+TEST_F(SchedulerTest, HandlesAreDistinctAndKillOnlyTheirOwnRoutine) {
+  const RoutineHandle a = routines().Run(NoteEveryFrame(frames_, time()));
+  const RoutineHandle b = routines().Run(NoteEveryFrame(otherFrames_, time()));
+  EXPECT_NE(a, b);
+  routines().Kill(a);
+  EXPECT_TRUE(routines().IsRunning(b));
+  scene_.Step(kFrame);
+  EXPECT_EQ(frames_, (Frames{0}));
+  EXPECT_EQ(otherFrames_, (Frames{0, 1}));
+}
+
+// Appends its name to a shared list at every step.
+Routine NoteName(std::vector<std::string>& order, std::string name) {
+  for (;;) {
+    order.push_back(name);
+    co_await NextFrame{};
+  }
+}
+
+TEST_F(SchedulerTest, RoutinesResumeInTheOrderTheyWereStarted) {
+  std::vector<std::string> order;
+  for (const char* name : {"c", "a", "b"}) routines().Run(NoteName(order, name));
+  order.clear();
+  scene_.Step(kFrame);
+  scene_.Step(kFrame);
+  EXPECT_EQ(order, (std::vector<std::string>{"c", "a", "b", "c", "a", "b"}));
+}
+
+// At its first tick, kills the routine behind the handle and notes its own
+// steps.
+Routine KillAtFirstTick(Frames& frames, const Time& time, const RoutineHandle& victim, RoutineScheduler& scheduler) {
+  frames.push_back(time.frameCount());
+  co_await NextFrame{};
+  scheduler.Kill(victim);
+  for (;;) {
+    frames.push_back(time.frameCount());
+    co_await NextFrame{};
+  }
+}
+
+TEST_F(SchedulerTest, ARoutineCanKillAnotherFromInsideItsStep) {
+  for (const bool victimStartedFirst : {false, true}) {
+    SCOPED_TRACE(victimStartedFirst ? "victim already stepped in this tick" : "victim still due in this tick");
+    Frames killerFrames;
+    Frames victimFrames;
+    Scene scene;
+    RoutineHandle victim;
+    RoutineHandle killer;
+    if (victimStartedFirst) {
+      victim = scene.routines().Run(NoteEveryFrame(victimFrames, scene.time()));
+      killer = scene.routines().Run(KillAtFirstTick(killerFrames, scene.time(), victim, scene.routines()));
+    } else {
+      killer = scene.routines().Run(KillAtFirstTick(killerFrames, scene.time(), victim, scene.routines()));
+      victim = scene.routines().Run(NoteEveryFrame(victimFrames, scene.time()));
+    }
+    scene.Step(kFrame);
+    EXPECT_FALSE(scene.routines().IsRunning(victim));
+    EXPECT_TRUE(scene.routines().IsRunning(killer));
+    scene.Step(kFrame);
+    EXPECT_EQ(killerFrames, (Frames{0, 1, 2}));
+    EXPECT_EQ(victimFrames, victimStartedFirst ? (Frames{0, 1}) : (Frames{0}));
+    EXPECT_EQ(scene.routines().runningCount(), 1u);
+  }
+}
+
+// Kills itself through its own handle in its second step, then tries to go on.
+Routine KillSelf(Frames& frames, const Time& time, const RoutineHandle& self, RoutineScheduler& scheduler) {
+  frames.push_back(time.frameCount());
+  co_await NextFrame{};
+  scheduler.Kill(self);
+  frames.push_back(time.frameCount());
+  co_await NextFrame{};
+  frames.push_back(time.frameCount());
+}
+
+TEST_F(SchedulerTest, ARoutineKilledFromInsideItselfStopsAtItsNextWait) {
+  RoutineHandle self;
+  self = routines().Run(KillSelf(frames_, time(), self, routines()));
+  scene_.Step(kFrame);
+  EXPECT_FALSE(routines().IsRunning(self));
+  scene_.Step(kFrame);
+  EXPECT_EQ(frames_, (Frames{0, 1})) << "the step that killed it ran to its wait, nothing after";
+  EXPECT_EQ(routines().runningCount(), 0u);
+}
+
+// Starts a routine from inside its own first tick step.
+Routine StartAnother(RoutineScheduler& scheduler, Frames& started, const Time& time) {
+  co_await NextFrame{};
+  scheduler.Run(NoteEveryFrame(started, time));
+}
+
+TEST_F(SchedulerTest, ARoutineStartedDuringATickFirstResumesAtTheNextTick) {
+  routines().Run(StartAnother(routines(), frames_, time()));
+  scene_.Step(kFrame);
+  EXPECT_EQ(frames_, (Frames{1})) << "its first step runs at once, inside the tick";
+  EXPECT_EQ(routines().runningCount(), 1u) << "the starter has ended";
+  scene_.Step(kFrame);
+  EXPECT_EQ(frames_, (Frames{1, 2}));
+}
+
+TEST_F(SchedulerTest, OwnersGroupRoutinesAndKillAllEndsEverything) {
+  const int ownerA = 0;
+  const int ownerB = 0;
+  routines().Run(NoteEveryFrame(frames_, time()), &ownerA);
+  routines().Run(NoteEveryFrame(frames_, time()), &ownerA);
+  routines().Run(NoteEveryFrame(otherFrames_, time()), &ownerB);
+  routines().Run(NoteEveryFrame(otherFrames_, time()));
+  EXPECT_EQ(routines().CountOwnedBy(&ownerA), 2u);
+  EXPECT_EQ(routines().runningCount(), 4u);
+
+  routines().KillAllOwnedBy(&ownerA);
+  EXPECT_EQ(routines().CountOwnedBy(&ownerA), 0u);
+  EXPECT_EQ(routines().CountOwnedBy(&ownerB), 1u);
+  EXPECT_EQ(routines().runningCount(), 2u);
+  routines().KillAllOwnedBy(nullptr);
+  EXPECT_EQ(routines().runningCount(), 2u) << "a null owner names no group";
+
+  routines().KillAll();
+  EXPECT_EQ(routines().runningCount(), 0u);
+}
+
+TEST(SchedulerTeardown, TheSceneEndsItsRunningRoutines) {
+  bool ended = false;
+  {
+    Scene scene;
+    scene.routines().Run(WaitForeverThenFlag(ended));
+    scene.Step(kFrame);
+    EXPECT_FALSE(ended);
+  }
+  EXPECT_TRUE(ended);
+}
+
+TEST(SchedulerStandalone, RunsOnAnyClockItIsGiven) {
+  Time time;
+  Frames frames;
+  RoutineScheduler scheduler(time);
+  scheduler.Run(NoteEveryFrame(frames, time));
+  for (int i = 0; i < 3; ++i) {
+    time.BeginFrame(kFrame);
+    scheduler.Tick();
+  }
+  EXPECT_EQ(frames, (Frames{0, 1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace fc
