@@ -3,6 +3,19 @@ find_package(PkgConfig REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(Threads REQUIRED)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+
+# Recast/Detour ships no CMake config: find the headers and the three
+# libraries the navigation piece uses and wrap them in imported targets.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+foreach(recast_lib IN ITEMS Recast Detour DetourCrowd)
+  find_library(RECAST_${recast_lib}_LIBRARY ${recast_lib} REQUIRED)
+  add_library(Recast::${recast_lib} UNKNOWN IMPORTED)
+  set_target_properties(Recast::${recast_lib} PROPERTIES
+    IMPORTED_LOCATION "${RECAST_${recast_lib}_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${RECAST_INCLUDE_DIR}")
+endforeach()
+set_property(TARGET Recast::DetourCrowd PROPERTY INTERFACE_LINK_LIBRARIES Recast::Detour)
 
 if(FIRECREW_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -1,6 +1,9 @@
 #include "app/game_session.h"
 
+#include "game/ai_manager.h"
 #include "platform/input/input.h"
+#include "platform/nav/nav_mesh_system.h"
+#include "platform/physics/physics_world.h"
 
 namespace fc {
 
@@ -14,7 +17,13 @@ GameSession::GameSession(const FirefightingAssets& assets, const SessionPaths& p
   // remembers each frame's state at its end.
   if (!script.empty()) scene_->AddSystem<InputScriptPlayer>(std::move(script));
   input_ = &scene_->AddSystem<Input>();
+  scene_->AddSystem<PhysicsWorld>();
+  scene_->AddSystem<NavMeshSystem>();
   objects_ = BuildFirefightingScene(*scene_, assets);
+}
+
+void GameSession::StartPlay() {
+  if (objects_.director != nullptr) objects_.director->StartGame();
 }
 
 GameSession::~GameSession() {

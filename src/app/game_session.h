@@ -36,6 +36,8 @@ class GameSession {
 
   // One frame of the given length.
   void Step(float seconds) { scene_->Step(seconds); }
+  // Starts play through the director, as the home screen does.
+  void StartPlay();
 
   Scene& scene() { return *scene_; }
   const Scene& scene() const { return *scene_; }

@@ -19,6 +19,7 @@
 namespace fc {
 
 class BlackSkidMarkObjectPool;
+class BoxFormation;
 class Camera;
 class Enemy;
 class EnemyObject;
@@ -47,6 +48,8 @@ class AIManager : public Component {
   std::vector<EnemyObject*> generatedEnemyObjects;
   std::vector<FlameObject*> generatedFlameObjects;
   std::vector<FlameObject*> shootedFlameObjects;
+  BoxFormation* Formation = nullptr;        // crew slots (scene value)
+  BoxFormation* Formation_Flame = nullptr;  // fires of a group (scene value)
   Material whiteMat;  // scene value
   bool PauseGamePlay = false;
   GameObject* topPositionMarker = nullptr;

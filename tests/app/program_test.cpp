@@ -147,6 +147,31 @@ TEST_F(ProgramTest, BadArgumentsAndHelp) {
   EXPECT_NE(help.out.find("firecrew sim"), std::string::npos);
 }
 
+TEST_F(ProgramTest, TheStickWalksTheFireFighterOnlyOncePlayHasStarted) {
+  const struct {
+    const char* stick;
+    bool start;
+    float expectedX;
+    const char* why;
+  } cases[] = {
+      {"1 0", true, 8.0f, "one second at the default 8 units per second"},
+      {"0.19 0", true, 0.0f, "inside the dead zone"},
+      {"1 0", false, 0.0f, "play has not started"},
+  };
+  for (const auto& c : cases) {
+    const std::filesystem::path script = assets.scratch() / "walk.txt";
+    std::ofstream(script) << "0.5 stick " << c.stick << "\n1.5 stick 0 0\n";
+    std::vector<std::string> args = {"sim", "--seconds", "3", "--input", script.string(), "--json"};
+    if (c.start) args.push_back("--start");
+    const ProgramRun run = Run(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json summary = Summary(run);
+    EXPECT_NEAR(summary["player"]["x"].get<float>(), c.expectedX, 0.35f) << c.why;
+    EXPECT_NEAR(summary["player"]["z"].get<float>(), 0.0f, 1e-3f) << c.why;
+    EXPECT_EQ(summary["playerState"], c.start ? "idle" : "waiting") << c.why;
+  }
+}
+
 TEST_F(ProgramTest, TheSameSeedGivesTheSameSummary) {
   const ProgramRun first = Run({"sim", "--seconds", "1", "--seed", "5", "--json"});
   std::filesystem::remove(Prefs());

@@ -102,10 +102,13 @@ TEST_F(DirectorTest, CrewDriveStopsAtTheFirstMemberNotYetStarted) {
   EXPECT_EQ(second.driven, 0);
   EXPECT_EQ(third.driven, 0);
 
+  // The fire-fighter's own steps tell the crew to stop too; count only ours.
+  const int running = first.running;
+  const int stopping = first.stopping;
   fixture.director->RunALlAi();
   fixture.director->StopAllAi();
-  EXPECT_EQ(first.running, 1);
-  EXPECT_EQ(first.stopping, 1);
+  EXPECT_EQ(first.running, running + 1);
+  EXPECT_EQ(first.stopping, stopping + 1);
   EXPECT_EQ(second.running + third.running + second.stopping + third.stopping, 0);
 }
 
@@ -116,10 +119,11 @@ TEST_F(DirectorTest, HeldPlayDrivesNobodyButRunAndStopStillReachTheCrew) {
   fixture.director->PauseGamePlay = true;
   fixture.Frames(6);
   EXPECT_EQ(member.driven, 0);
+  const int stopping = member.stopping;
   fixture.director->RunALlAi();
   fixture.director->StopAllAi();
   EXPECT_EQ(member.running, 1);
-  EXPECT_EQ(member.stopping, 1);
+  EXPECT_EQ(member.stopping, stopping + 1);
 }
 
 TEST_F(DirectorTest, MarkersFollowTheFireFighterBeforePlayAndWhileHeld) {

@@ -87,6 +87,10 @@ TEST_F(PlayerMovement, WalkingMovesAtMoveSpeedAlongTheRawAxesWithNoVerticalVeloc
 TEST_F(PlayerMovement, WalkingWithoutATargetTurnsTowardsTheDirectionByTheStepFactor) {
   StartPlay();
   fixture.input->SetStick({1.0f, 0.0f});
+  // The stick is read in the frame's update, after that frame's physics
+  // steps: a short frame takes it in without a step.
+  fixture.scene.Step(0.001f);
+  ASSERT_NEAR(Quat::Angle(fixture.player->transform().rotation(), Quat::Identity()), 0.0f, 1e-4f);
   // One physics step from yaw 0 towards yaw 90 with factor 0.02 * 10.
   const Quat expected = Quat::Slerp(Quat::Identity(), Quat::Euler(0.0f, 90.0f, 0.0f), 0.2f);
   fixture.scene.Step(0.02f);

@@ -68,6 +68,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       options.command = Command::Help;
     } else if (option == "--json") {
       options.json = true;
+    } else if (option == "--start") {
+      options.start = true;
     } else if (option == "--scene") {
       if (!value(text)) return result;
       if (text != "firefighting" && text != "vacuum") {
@@ -133,6 +135,7 @@ Options of play and sim:
   --seed N            random seed, 0..4294967295 (default 1)
   --input FILE        input script: one event per line, "SECONDS ACTION ARGS"
   --json              print the summary as one JSON object on the last line
+  --start             start play at once, as if the home screen had been touched
 
 Options of every command:
   --assets DIR        data folder (default: $FIRECREW_ASSETS, else the source tree's assets)

@@ -24,6 +24,7 @@ struct Options {
   std::optional<std::uint32_t> seed;           // random seed; the command's default when absent
   std::optional<std::filesystem::path> input;  // input script
   bool json = false;                           // print the summary as one JSON line
+  bool start = false;                          // start play at once, without the home screen
   std::optional<std::filesystem::path> assets;
   std::optional<std::filesystem::path> prefs;
   std::optional<std::filesystem::path> events;

@@ -41,7 +41,12 @@ int RunHeadless(const Options& options, const FirefightingAssets& assets, std::v
   paths.events = options.events.value_or(Quorvel::DefaultPath());
 
   GameSession session(assets, paths, options.seed.value_or(kDefaultSeed), std::move(script));
-  for (std::uint64_t frame = 0; frame < frames; ++frame) session.Step(kFrameTime);
+  for (std::uint64_t frame = 0; frame < frames; ++frame) {
+    session.Step(kFrameTime);
+    // Play starts once the scene has started, as a touch on the home
+    // screen would start it.
+    if (frame == 0 && options.start) session.StartPlay();
+  }
 
   RunFacts facts;
   facts.scene = options.scene;

@@ -1,5 +1,7 @@
 #include "app/data/firefighting_assets.h"
 
+#include "app/data/animator_data.h"
+#include "app/data/data_error.h"
 #include "app/data/level_assets.h"
 
 namespace fc {
@@ -12,7 +14,12 @@ FirefightingAssets LoadFirefightingAssets(const std::filesystem::path& assetsDir
   FirefightingAssets assets;
   assets.levels = load("levels.json", LoadLevelData);
   assets.upgrades = load("upgrades.json", LoadUpgradeData);
+  assets.animators = load("animators.json", LoadAnimatorControllers);
   assets.scene = load("scenes/firefighting.json", LoadFirefightingSceneData);
+  if (assets.animators.count(assets.scene.player.animator) == 0) {
+    throw DataError((assetsDirectory / "scenes/firefighting.json").string(), "Player.animator",
+                    "names no controller of animators.json (\"" + assets.scene.player.animator + "\")");
+  }
   return assets;
 }
 

@@ -4,9 +4,13 @@
 // before it writes anything.
 
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "app/data/firefighting_scene_data.h"
 #include "game/level_data.h"
+#include "platform/anim/animator_controller.h"
 
 namespace fc {
 
@@ -14,10 +18,12 @@ struct FirefightingAssets {
   LevelData levels;
   UpgradeScriptable upgrades;
   FirefightingSceneData scene;
+  std::map<std::string, std::shared_ptr<const AnimatorController>> animators;  // by controller name
 };
 
-// Reads levels.json, upgrades.json and scenes/firefighting.json from the
-// assets folder. Throws DataError on the first violation.
+// Reads levels.json, upgrades.json, animators.json and
+// scenes/firefighting.json from the assets folder; the scene's controller
+// names must exist. Throws DataError on the first violation.
 FirefightingAssets LoadFirefightingAssets(const std::filesystem::path& assetsDirectory);
 
 }  // namespace fc

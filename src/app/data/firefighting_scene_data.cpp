@@ -59,13 +59,105 @@ DirectorSceneData ReadDirector(JsonObject object) {
   return director;
 }
 
+RigidbodySceneData ReadRigidbody(JsonObject object) {
+  RigidbodySceneData body;
+  object.Read("mass", body.mass);
+  object.RequirePositive("mass", body.mass);
+  object.Read("drag", body.drag);
+  object.RequireAtLeast("drag", body.drag, 0.0f);
+  object.Read("angularDrag", body.angularDrag);
+  object.RequireAtLeast("angularDrag", body.angularDrag, 0.0f);
+  object.Read("useGravity", body.useGravity);
+  object.Read("isKinematic", body.isKinematic);
+  object.Read("freezeRotation", body.freezeRotation);
+  object.Read("freezePositionY", body.freezePositionY);
+  object.RejectUnknownKeys();
+  return body;
+}
+
+AimSceneData ReadAim(JsonObject object) {
+  AimSceneData aim;
+  object.Read("turnRate", aim.turnRate);
+  object.RequirePositive("turnRate", aim.turnRate);
+  object.Read("maxAngle", aim.maxAngle);
+  object.RequireAtLeast("maxAngle", aim.maxAngle, 0.0f);
+  object.RejectUnknownKeys();
+  return aim;
+}
+
 PlayerSceneData ReadPlayer(JsonObject object) {
   PlayerSceneData player;
   object.Read("position", player.position);
   object.Read("turnSpeed", player.turnSpeed);
   object.Read("maxMoveSpeed", player.maxMoveSpeed);
+  object.Read("nearFireRadius", player.nearFireRadius);
+  object.RequirePositive("nearFireRadius", player.nearFireRadius);
+  object.Read("bodyRadius", player.bodyRadius);
+  object.RequirePositive("bodyRadius", player.bodyRadius);
+  object.Read("bodyHeight", player.bodyHeight);
+  object.RequirePositive("bodyHeight", player.bodyHeight);
+  if (object.Optional("rigidbody")) player.rigidbody = ReadRigidbody(object.Object("rigidbody"));
+  object.Read("animator", player.animator);
+  object.Read("backHose", player.backHose);
+  object.Read("frontHose", player.frontHose);
+  object.Read("gunPoint", player.gunPoint);
+  object.Read("shootPoint", player.shootPoint);
+  object.Read("shootMidPoint", player.shootMidPoint);
+  object.Read("shootEndPoint", player.shootEndPoint);
+  object.Read("followObject", player.followObject);
+  if (object.Optional("aim")) player.aim = ReadAim(object.Object("aim"));
   object.RejectUnknownKeys();
   return player;
+}
+
+FormationSceneData ReadFormation(JsonObject object) {
+  FormationSceneData formation;
+  object.Read("_noise", formation._noise);
+  object.Read("Spread", formation.Spread);
+  object.Read("_hollow", formation._hollow);
+  object.Read("_nthOffset", formation._nthOffset);
+  object.Read("_unitWidth", formation._unitWidth);
+  object.RequireAtLeast("_unitWidth", formation._unitWidth, 0);
+  object.Read("_unitDepth", formation._unitDepth);
+  object.RequireAtLeast("_unitDepth", formation._unitDepth, 0);
+  object.RejectUnknownKeys();
+  return formation;
+}
+
+JoystickSceneData ReadJoystick(JsonObject object) {
+  JoystickSceneData joystick;
+  object.Read("radius", joystick.radius);
+  object.RequirePositive("radius", joystick.radius);
+  object.Read("MoveAxisDeadZone", joystick.MoveAxisDeadZone);
+  if (joystick.MoveAxisDeadZone < 0.0f || joystick.MoveAxisDeadZone >= 1.0f) {
+    object.Fail("MoveAxisDeadZone", "must be in 0..1 (1 excluded)");
+  }
+  object.RejectUnknownKeys();
+  return joystick;
+}
+
+NavigationSceneData ReadNavigation(JsonObject object) {
+  NavigationSceneData navigation;
+  object.Read("agentRadius", navigation.agentRadius);
+  object.RequirePositive("agentRadius", navigation.agentRadius);
+  object.Read("agentHeight", navigation.agentHeight);
+  object.RequirePositive("agentHeight", navigation.agentHeight);
+  object.Read("agentMaxClimb", navigation.agentMaxClimb);
+  object.RequireAtLeast("agentMaxClimb", navigation.agentMaxClimb, 0.0f);
+  object.RejectUnknownKeys();
+  return navigation;
+}
+
+void ReadLayerPairs(JsonObject& root, const std::map<std::string, int>& layers,
+                    std::vector<std::pair<std::string, std::string>>& pairs) {
+  for (JsonObject& pair : root.Objects("ignoreLayerCollisions")) {
+    const std::string a = pair.String("a");
+    const std::string b = pair.String("b");
+    if (layers.count(a) == 0) pair.Fail("a", "names no layer of \"layers\"");
+    if (layers.count(b) == 0) pair.Fail("b", "names no layer of \"layers\"");
+    pair.RejectUnknownKeys();
+    pairs.emplace_back(a, b);
+  }
 }
 
 CameraSceneData ReadCamera(JsonObject object) {
@@ -126,6 +218,12 @@ FirefightingSceneData LoadFirefightingSceneData(const std::filesystem::path& fil
   if (root.Optional("camera")) data.camera = ReadCamera(root.Object("camera"));
   if (root.Optional("floor")) data.floor = ReadFloor(root.Object("floor"));
   ReadPools(root.Object("pools"), data.pools);
+  if (root.Optional("joystick")) data.joystick = ReadJoystick(root.Object("joystick"));
+  if (root.Optional("Formation")) data.Formation = ReadFormation(root.Object("Formation"));
+  if (root.Optional("Formation_Flame")) data.Formation_Flame = ReadFormation(root.Object("Formation_Flame"));
+  if (root.Optional("formationFriend")) data.formationFriend = ReadFormation(root.Object("formationFriend"));
+  if (root.Optional("ignoreLayerCollisions")) ReadLayerPairs(root, data.layers, data.ignoreLayerCollisions);
+  if (root.Optional("navigation")) data.navigation = ReadNavigation(root.Object("navigation"));
   root.RejectUnknownKeys();
   return data;
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,58 @@ struct DirectorSceneData {
   std::vector<Vec2> skidMarkPositions;
 };
 
+struct RigidbodySceneData {
+  float mass = 1.0f;
+  float drag = 0.0f;
+  float angularDrag = 0.05f;
+  bool useGravity = true;
+  bool isKinematic = false;
+  bool freezeRotation = false;
+  bool freezePositionY = false;
+};
+
+struct AimSceneData {
+  float turnRate = 360.0f;  // degrees per second
+  float maxAngle = 80.0f;   // degrees from the rest pose
+};
+
 struct PlayerSceneData {
   Vec3 position;
   float turnSpeed = 10.0f;
   float maxMoveSpeed = 14.0f;
+  float nearFireRadius = 9.0f;  // the trigger volume that decides which fires are near
+  float bodyRadius = 0.45f;     // the model's trigger volume, a capsule
+  float bodyHeight = 1.8f;
+  RigidbodySceneData rigidbody;
+  std::string animator = "Player";  // controller name in animators.json
+  Vec3 backHose{0.0f, 1.1f, -0.35f};
+  Vec3 frontHose{0.3f, 0.9f, 0.45f};
+  Vec3 gunPoint{0.3f, 1.0f, 0.7f};
+  Vec3 shootPoint{0.0f, 1.0f, 0.8f};
+  Vec3 shootMidPoint{0.0f, 2.5f, 4.0f};
+  Vec3 shootEndPoint{0.0f, 0.0f, 8.0f};
+  Vec3 followObject{0.0f, 0.0f, -3.0f};  // the crew formation's anchor
+  AimSceneData aim;
+};
+
+struct FormationSceneData {
+  float _noise = 0.0f;
+  float Spread = 1.0f;
+  bool _hollow = false;
+  float _nthOffset = 0.0f;
+  int _unitWidth = 5;
+  int _unitDepth = 5;
+};
+
+struct JoystickSceneData {
+  float radius = 120.0f;          // pixels of a full deflection
+  float MoveAxisDeadZone = 0.2f;  // per-axis dead zone of the input reader
+};
+
+struct NavigationSceneData {
+  float agentRadius = 0.5f;
+  float agentHeight = 2.0f;
+  float agentMaxClimb = 0.4f;
 };
 
 struct CameraSceneData {
@@ -57,6 +106,14 @@ struct FirefightingSceneData {
   CameraSceneData camera;
   FloorSceneData floor;
   std::map<std::string, PoolSettings> pools;  // by pool class name
+  JoystickSceneData joystick;
+  // The director's crew and fire formations and the fire-fighter's cells.
+  FormationSceneData Formation;
+  FormationSceneData Formation_Flame;
+  FormationSceneData formationFriend;
+  // Layer pairs that never meet.
+  std::vector<std::pair<std::string, std::string>> ignoreLayerCollisions;
+  NavigationSceneData navigation;
 };
 
 // The pool class names the scene builds, in the order the file lists them.

@@ -2,17 +2,28 @@
 
 #include <string>
 
+#include "crew/box_formation.h"
 #include "crew/crew_pools.h"
 #include "fire/fire_pools.h"
 #include "game/ai_manager.h"
 #include "game/layer_manager.h"
 #include "game/level_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/anim/animator.h"
 #include "platform/core/scene.h"
+#include "platform/input/floating_joystick.h"
+#include "platform/misc/aim_solver.h"
+#include "platform/nav/nav_mesh_system.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/text_label.h"
+#include "player/character_collison.h"
 #include "player/player.h"
+#include "player/player_input.h"
 #include "prototypes/enemy.h"
 #include "ui/home_screen.h"
 #include "ui/level_up_screen.h"
@@ -84,15 +95,157 @@ Pool& BuildPool(Scene& scene, const FirefightingSceneData& data, const char* poo
 
 GameObject& Marker(Scene& scene, const char* name) { return scene.CreateObject(name); }
 
+GameObject& Point(Scene& scene, const char* name, Transform& parent, Vec3 localPosition) {
+  GameObject& object = scene.CreateObject(name, &parent);
+  object.transform().setLocalPosition(localPosition);
+  return object;
+}
+
+MeshRenderer& Part(Scene& scene, const char* name, Transform& parent, Vec3 localPosition, const char* mesh) {
+  MeshRenderer& renderer = Point(scene, name, parent, localPosition).AddComponent<MeshRenderer>();
+  renderer.mesh = mesh;
+  return renderer;
+}
+
+void ApplyRigidbody(Rigidbody& body, const RigidbodySceneData& data) {
+  body.mass = data.mass;
+  body.drag = data.drag;
+  body.angularDrag = data.angularDrag;
+  body.useGravity = data.useGravity;
+  body.isKinematic = data.isKinematic;
+  if (data.freezeRotation) body.constraints |= RigidbodyConstraints::FreezeRotation;
+  if (data.freezePositionY) body.constraints |= RigidbodyConstraints::FreezePositionY;
+}
+
+BoxFormation& BuildFormation(Scene& scene, const char* name, Transform* parent, const FormationSceneData& data) {
+  BoxFormation& formation = scene.CreateObject(name, parent).AddComponent<BoxFormation>();
+  formation._noise = data._noise;
+  formation.Spread = data.Spread;
+  formation._hollow = data._hollow;
+  formation._nthOffset = data._nthOffset;
+  formation._unitWidth = data._unitWidth;
+  formation._unitDepth = data._unitDepth;
+  return formation;
+}
+
+// A stream head the fire-fighter copies for each water stream: a small
+// trigger on the water layer.
+GameObject& StreamHead(Scene& scene, const char* name, int waterLayer) {
+  GameObject& head = scene.CreateObject(name);
+  head.setLayer(waterLayer);
+  SphereCollider& collider = head.AddComponent<SphereCollider>();
+  collider.isTrigger = true;
+  collider.radius = 0.35f;
+  head.AddComponent<Rigidbody>().isKinematic = true;
+  return head;
+}
+
+// The fire-fighter: body, near-fire volume, controller, the model with its
+// body trigger and aim rigs, the hose, the gun point and the throw points.
+Player& BuildFireFighter(Scene& scene, const FirefightingAssets& assets, Camera& camera) {
+  const PlayerSceneData& data = assets.scene.player;
+  const int playerLayer = scene.layers().NameToLayer("player");
+
+  GameObject& joystickObject = scene.CreateObject("Joystick");
+  FloatingJoystick& joystick = joystickObject.AddComponent<FloatingJoystick>();
+  joystick.radius = assets.scene.joystick.radius;
+  PlayerInput& input = scene.CreateObject("PlayerInput").AddComponent<PlayerInput>();
+  input.joystick = &joystick;
+  input.MoveAxisDeadZone = assets.scene.joystick.MoveAxisDeadZone;
+
+  GameObject& root = scene.CreateObject("Player");
+  root.setTag("Player");
+  root.setLayer(playerLayer);
+  root.transform().setPosition(data.position);
+  ApplyRigidbody(root.AddComponent<Rigidbody>(), data.rigidbody);
+  SphereCollider& nearVolume = root.AddComponent<SphereCollider>();
+  nearVolume.isTrigger = true;
+  nearVolume.radius = data.nearFireRadius;
+  Animator& animator = root.AddComponent<Animator>();
+  animator.controller = assets.animators.at(data.animator);
+  Player& player = root.AddComponent<Player>();
+  player.upgradeData = assets.upgrades;
+  player.turnSpeed = data.turnSpeed;
+  player.maxMoveSpeed = data.maxMoveSpeed;
+  player._playerInput = &input;
+  player.cameraTransform = &camera.transform();
+  animator.BindEvent("OnCompleteIdleHose", [&player] { player.OnCompleteIdleHose(); });
+
+  // The model turns on its own; its kinematic body keeps its trigger's
+  // contacts to itself instead of passing them to the fire-fighter's body.
+  GameObject& model = scene.CreateObject("Model", &root.transform());
+  model.AddComponent<Rigidbody>().isKinematic = true;
+  CapsuleCollider& bodyVolume = model.AddComponent<CapsuleCollider>();
+  bodyVolume.isTrigger = true;
+  bodyVolume.radius = data.bodyRadius;
+  bodyVolume.height = data.bodyHeight;
+  bodyVolume.center = {0.0f, data.bodyHeight * 0.5f, 0.0f};
+  CharacterCollison& collision = model.AddComponent<CharacterCollison>();
+  collision.character = &player;
+  collision.animator = &animator;
+  player.charCollision = &collision;
+
+  GameObject& spine = Point(scene, "Spine", model.transform(), {0.0f, data.bodyHeight * 0.6f, 0.0f});
+  GameObject& head = Point(scene, "Head", spine.transform(), {0.0f, data.bodyHeight * 0.3f, 0.0f});
+  // Two rigs, as the aim turns the body and the head separately.
+  AimSolver& bodyRig = model.AddComponent<AimSolver>();
+  bodyRig.bodyJoint = &spine.transform();
+  AimSolver& headRig = model.AddComponent<AimSolver>();
+  headRig.headJoint = &head.transform();
+  for (AimSolver* rig : {&bodyRig, &headRig}) {
+    rig->turnRate = data.aim.turnRate;
+    rig->maxAngle = data.aim.maxAngle;
+  }
+  player.aimC = &bodyRig;
+  player.aimCHead = &headRig;
+  collision.aimC = player.aimC;
+  collision.aimCHead = player.aimCHead;
+
+  player.gunPoint = &Point(scene, "GunPoint", model.transform(), data.gunPoint);
+  player.shootPoint = &Point(scene, "ShootPoint", model.transform(), data.shootPoint);
+  player.shootMidPoint = &Point(scene, "ShootMidPoint", root.transform(), data.shootMidPoint);
+  player.shootEndPoint = &Point(scene, "ShootEndPoint", root.transform(), data.shootEndPoint);
+  collision.shootPoint = player.shootPoint;
+  collision.midDest = player.shootMidPoint;
+  collision.finalDest = player.shootEndPoint;
+  player.backHose = &Part(scene, "BackHose", model.transform(), data.backHose, "cylinder");
+  player.frontHose = &Part(scene, "FrontHose", model.transform(), data.frontHose, "cylinder");
+  player.playerHose = &Part(scene, "PlayerHose", root.transform(), data.backHose, "cylinder").gameObject();
+  player.playerHosePipe = &Part(scene, "PlayerHosePipe", root.transform(), data.frontHose, "hose").gameObject();
+  player.shootHolder = &scene.CreateObject("ShootHolder");
+  player.followObject = &Point(scene, "FollowObject", root.transform(), data.followObject);
+  player.formationFriend = &BuildFormation(scene, "FormationFriend", &root.transform(), assets.scene.formationFriend);
+
+  const int waterLayer = scene.layers().NameToLayer("bullet");
+  player.waterShootingPistols = {&StreamHead(scene, "WaterHead0", waterLayer), &StreamHead(scene, "WaterHead1", waterLayer)};
+  return player;
+}
+
+void ConfigureEngine(Scene& scene, const FirefightingSceneData& data) {
+  if (PhysicsWorld* physics = scene.system<PhysicsWorld>()) {
+    for (const auto& [a, b] : data.ignoreLayerCollisions) {
+      physics->SetLayerCollision(scene.layers().NameToLayer(a), scene.layers().NameToLayer(b), false);
+    }
+  }
+  if (NavMeshSystem* navigation = scene.system<NavMeshSystem>()) {
+    NavMeshSettings settings;
+    settings.center = data.floor.position;
+    settings.size = data.floor.size;
+    settings.agentRadius = data.navigation.agentRadius;
+    settings.agentHeight = data.navigation.agentHeight;
+    settings.agentMaxClimb = data.navigation.agentMaxClimb;
+    navigation->Build(settings);
+  }
+}
+
 }  // namespace
 
 FirefightingScene BuildFirefightingScene(Scene& scene, const FirefightingAssets& assets) {
   const FirefightingSceneData& data = assets.scene;
   DefineLayers(scene, data);
+  ConfigureEngine(scene, data);
   const int fireLayer = scene.layers().NameToLayer("enemy");
   const int civilianLayer = scene.layers().NameToLayer("enemy2");
-  const int playerLayer = scene.layers().NameToLayer("player");
-
   Scene::BuildScope build(scene);
   FirefightingScene built;
 
@@ -121,14 +274,7 @@ FirefightingScene BuildFirefightingScene(Scene& scene, const FirefightingAssets&
   floor.material = data.director.floorMats.front().bgMaterial;
   built.floor = &floor;
 
-  GameObject& playerObject = scene.CreateObject("Player");
-  playerObject.setTag("Player");
-  playerObject.setLayer(playerLayer);
-  playerObject.transform().setPosition(data.player.position);
-  Player& player = playerObject.AddComponent<Player>();
-  player.upgradeData = assets.upgrades;
-  player.turnSpeed = data.player.turnSpeed;
-  player.maxMoveSpeed = data.player.maxMoveSpeed;
+  Player& player = BuildFireFighter(scene, assets, camera);
   built.player = &player;
 
   GameObject& directorObject = scene.CreateObject("AIManager");
@@ -150,6 +296,8 @@ FirefightingScene BuildFirefightingScene(Scene& scene, const FirefightingAssets&
   director.downPositionMarker = &Marker(scene, "DownPositionMarker");
   director.rightPositionMarker = &Marker(scene, "RightPositionMarker");
   director.leftPositionMarker = &Marker(scene, "LeftPositionMarker");
+  director.Formation = &BuildFormation(scene, "Formation", nullptr, data.Formation);
+  director.Formation_Flame = &BuildFormation(scene, "Formation_Flame", nullptr, data.Formation_Flame);
   for (size_t i = 0; i < data.director.Units.size(); ++i) {
     GameObject& unit = scene.CreateObject("Enemy" + std::to_string(i));
     unit.transform().setPosition(data.director.Units[i]);

@@ -6,7 +6,9 @@
 #include "game/ai_manager.h"
 #include "game/level_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/game_object.h"
 #include "platform/ui/text_label.h"
+#include "player/player.h"
 #include "ui/ui_manager.h"
 
 namespace fc {
@@ -51,6 +53,13 @@ nlohmann::json BuildSimSummary(const GameSession& session, const RunFacts& facts
   summary["levelProgress"] = ui.levelProgressText != nullptr ? ui.levelProgressText->text() : "";
   summary["levelRow"] = levels.m_levelObj ? LevelRowJson(*levels.m_levelObj) : nlohmann::json();
   summary["tier"] = levels.fireKillData ? TierJson(*levels.fireKillData) : nlohmann::json();
+  const Player& player = *objects.player;
+  const Vec3 position = player.transform().position();
+  summary["player"] = {{"x", JsonFloat(position.x)},
+                       {"y", JsonFloat(position.y)},
+                       {"z", JsonFloat(position.z)},
+                       {"yaw", JsonFloat(player.transform().eulerAngles().y)}};
+  summary["playerState"] = player.StateName();
   summary["prefs"] = session.store().path().string();
   return summary;
 }
@@ -65,6 +74,9 @@ std::string SummaryInWords(const nlohmann::json& summary) {
           summary["levelProgress"].get<std::string>() + "\n";
   text += "upgrade bar " + FormatFloat(summary["progress"].get<float>()) + "% (" +
           FormatFloat(summary["rewardAmount"].get<float>()) + "% per fire put out)\n";
+  const nlohmann::json& player = summary["player"];
+  text += "fire-fighter " + summary["playerState"].get<std::string>() + " at (" + FormatFloat(player["x"].get<double>()) +
+          ", " + FormatFloat(player["z"].get<double>()) + ")\n";
   text += "saved progress in " + summary["prefs"].get<std::string>() + "\n";
   return text;
 }

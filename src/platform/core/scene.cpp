@@ -208,7 +208,7 @@ void Scene::Step(float unscaledSeconds) {
   RunPendingStarts();
 
   fixedAccumulator_ += static_cast<double>(time_.deltaTime());
-  const double step = time_.fixedDeltaTime();
+  const double step = static_cast<double>(time_.fixedDeltaTime());
   while (fixedAccumulator_ + kFixedStepSlack >= step) {
     fixedAccumulator_ -= step;
     RunFixedStep();

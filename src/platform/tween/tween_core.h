@@ -58,7 +58,6 @@ class TweenCore {
   bool playing() const { return playing_ && !complete_ && !killed_; }
   bool killed() const { return killed_; }
   bool complete() const { return complete_; }
-  bool started() const { return started_; }
   bool nested() const { return nested_; }
   // True once its playhead has moved or it has started; such an animation
   // can no longer join a sequence.

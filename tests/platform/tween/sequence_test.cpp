@@ -96,7 +96,7 @@ TEST_F(SequenceTest, CallbacksFireWhenThePlayheadReachesTheirTime) {
   Sequence s = tweens.NewSequence();
   int frame = 0;
   std::vector<std::pair<std::string, int>> calls;
-  const auto at = [&](std::string name) { return [&, name] { calls.emplace_back(name, frame); }; };
+  const auto at = [&](const std::string& name) { return [&, name] { calls.emplace_back(name, frame); }; };
   s.AppendCallback(at("first"));  // 0
   s.Append(LinearX(1.0f, 1.0f));
   s.AppendCallback(at("end of move"));  // 1

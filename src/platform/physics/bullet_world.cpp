@@ -1,0 +1,229 @@
+#include "platform/physics/bullet_world.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+
+namespace fc {
+
+namespace {
+
+const ColliderRecord* RecordOfShape(const btCollisionShape* shape) {
+  if (shape == nullptr || shape->getUserIndex() != kColliderShapeTag) return nullptr;
+  return static_cast<const ColliderRecord*>(shape->getUserPointer());
+}
+
+// Per child shape of a body: layers may differ between the colliders of one
+// body, so the layer rule is checked for each pair of shapes.
+bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b) {
+  const ColliderRecord* ra = RecordOfShape(a);
+  const ColliderRecord* rb = RecordOfShape(b);
+  if (ra == nullptr || rb == nullptr || ra->world != rb->world) return true;
+  return ra->world->CollidersMeet(*ra, *rb);
+}
+
+// Asks the world before Bullet adds a broadphase pair.
+class PairFilter : public btOverlapFilterCallback {
+ public:
+  explicit PairFilter(const BulletWorld& world) : world_(world) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+    const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+    return world_.ObjectsMayMeet(*a, *b);
+  }
+
+ private:
+  const BulletWorld& world_;
+};
+
+// A dispatcher that checks the meeting rules of object pairs at every step
+// (layers may change between steps) before Bullet tests the shapes.
+class FilteringDispatcher : public btCollisionDispatcher {
+ public:
+  FilteringDispatcher(btCollisionConfiguration* configuration, const BulletWorld& world)
+      : btCollisionDispatcher(configuration), world_(world) {
+    setNearCallback(&FilteringDispatcher::NearCallback);
+  }
+
+ private:
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  const BulletWorld& world_;
+};
+
+void FilteringDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                       const btDispatcherInfo& info) {
+  const auto& self = static_cast<const FilteringDispatcher&>(dispatcher);
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!self.world_.ObjectsMayMeet(*a, *b)) return;
+  const ColliderRecord* ra = a->getUserIndex() == kColliderObjectTag ? static_cast<const ColliderRecord*>(a->getUserPointer()) : nullptr;
+  const ColliderRecord* rb = b->getUserIndex() == kColliderObjectTag ? static_cast<const ColliderRecord*>(b->getUserPointer()) : nullptr;
+  if (ra != nullptr && rb != nullptr && !self.world_.CollidersMeet(*ra, *rb)) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+}  // namespace
+
+BulletWorld::BulletWorld() {
+  dispatcher_ = std::make_unique<FilteringDispatcher>(&configuration_, *this);
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_, &configuration_);
+  world_->setGravity(btVector3(0, 0, 0));  // each body gets its own gravity
+  pairFilter_ = std::make_unique<PairFilter>(*this);
+  world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
+  gCompoundChildShapePairCallback = &ChildShapesMeet;
+  gCompoundCompoundChildShapePairCallback = &ChildShapesMeet;
+}
+
+BulletWorld::~BulletWorld() {
+  // Components normally leave before the world goes; take down what is left.
+  for (auto& record : colliders_) {
+    TearDownCollider(*record);
+    record->collider->record_ = nullptr;
+  }
+  for (auto& record : bodies_) {
+    DestroyBody(*record);
+    record->rigidbody->record_ = nullptr;
+  }
+}
+
+void BulletWorld::Add(Collider& collider) {
+  if (collider.record_ != nullptr) return;
+  auto record = std::make_unique<ColliderRecord>();
+  record->collider = &collider;
+  record->id = nextId_++;
+  record->world = this;
+  collider.record_ = record.get();
+  collidersById_[record->id] = record.get();
+  colliders_.push_back(std::move(record));
+}
+
+void BulletWorld::Remove(Collider& collider) {
+  ColliderRecord* record = collider.record_;
+  if (record == nullptr || record->world != this) return;
+  TearDownCollider(*record);
+  contacts_.Forget(record->id);
+  collidersById_.erase(record->id);
+  collider.record_ = nullptr;
+  std::erase_if(colliders_, [record](const std::unique_ptr<ColliderRecord>& r) { return r.get() == record; });
+}
+
+void BulletWorld::Add(Rigidbody& body) {
+  if (body.record_ != nullptr) return;
+  auto record = std::make_unique<BodyRecord>();
+  record->rigidbody = &body;
+  record->id = nextId_++;
+  record->world = this;
+  body.record_ = record.get();
+  bodies_.push_back(std::move(record));
+}
+
+void BulletWorld::Remove(Rigidbody& body) {
+  BodyRecord* record = body.record_;
+  if (record == nullptr) return;
+  // Its colliders stay in the world; the next step gives them to another body
+  // or makes them static.
+  for (auto& collider : colliders_) {
+    if (collider->body == record) TearDownCollider(*collider);
+  }
+  if (record->body) {
+    body.velocity_ = FromBullet(record->body->getLinearVelocity());
+    body.angularVelocity_ = FromBullet(record->body->getAngularVelocity());
+  }
+  DestroyBody(*record);
+  body.record_ = nullptr;
+  std::erase_if(bodies_, [record](const std::unique_ptr<BodyRecord>& r) { return r.get() == record; });
+}
+
+void BulletWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
+  if (!LayerMatrix::InRange(layerA) || !LayerMatrix::InRange(layerB)) {
+    LogError("physics: layer collision " + FormatInt(layerA) + " / " + FormatInt(layerB) +
+             " ignored: layers are 0..31");
+    return;
+  }
+  layers_.Set(layerA, layerB, collide);
+  // Contacts found under the old rule must not linger in Bullet's manifolds.
+  for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
+    dispatcher_->clearManifold(dispatcher_->getManifoldByIndexInternal(i));
+  }
+}
+
+BulletWorld::Side BulletWorld::SideOf(const btCollisionObject& object) {
+  Side side;
+  if (object.getUserIndex() == kColliderObjectTag) {
+    side.collider = static_cast<ColliderRecord*>(object.getUserPointer());
+  } else if (object.getUserIndex() == kBodyObjectTag) {
+    side.body = static_cast<BodyRecord*>(object.getUserPointer());
+  }
+  return side;
+}
+
+ColliderRecord* BulletWorld::Side::ColliderAt(int childIndex) const {
+  if (collider != nullptr) return collider;
+  if (body == nullptr || !body->compound) return nullptr;
+  const int count = body->compound->getNumChildShapes();
+  if (childIndex < 0 || childIndex >= count) {
+    if (count != 1) return nullptr;
+    childIndex = 0;
+  }
+  const btCollisionShape* child = body->compound->getChildShape(childIndex);
+  if (child->getUserIndex() != kColliderShapeTag) return nullptr;
+  return static_cast<ColliderRecord*>(child->getUserPointer());
+}
+
+bool BulletWorld::ObjectsMayMeet(const btCollisionObject& a, const btCollisionObject& b) const {
+  const Side sa = SideOf(a);
+  const Side sb = SideOf(b);
+  if (!sa.ours() || !sb.ours()) {
+    // Someone else's object: Bullet's own group rule.
+    const btBroadphaseProxy* pa = a.getBroadphaseHandle();
+    const btBroadphaseProxy* pb = b.getBroadphaseHandle();
+    if (pa == nullptr || pb == nullptr) return true;
+    return (pa->m_collisionFilterGroup & pb->m_collisionFilterMask) != 0 &&
+           (pb->m_collisionFilterGroup & pa->m_collisionFilterMask) != 0;
+  }
+  const BodyRecord* bodyA = sa.collider != nullptr ? sa.collider->body : sa.body;
+  const BodyRecord* bodyB = sb.collider != nullptr ? sb.collider->body : sb.body;
+  if (bodyA != nullptr && bodyA == bodyB) return false;
+  if (sa.collider != nullptr && sb.collider != nullptr && bodyA == nullptr && bodyB == nullptr &&
+      !sa.collider->builtAsTrigger && !sb.collider->builtAsTrigger) {
+    return false;  // two static solid colliders
+  }
+  return true;
+}
+
+bool BulletWorld::CollidersMeet(const ColliderRecord& a, const ColliderRecord& b) const {
+  if (a.body != nullptr && a.body == b.body) return false;
+  if (a.body == nullptr && b.body == nullptr && !a.builtAsTrigger && !b.builtAsTrigger) return false;
+  return layers_.Collide(a.collider->gameObject().layer(), b.collider->gameObject().layer());
+}
+
+ColliderRecord* BulletWorld::FindCollider(std::uint64_t id) const {
+  auto it = collidersById_.find(id);
+  return it == collidersById_.end() ? nullptr : it->second;
+}
+
+std::vector<Collider*> BulletWorld::OverlapSphere(Vec3 centre, float radius, std::uint32_t layerMask,
+                                                  bool includeTriggers) const {
+  std::vector<Collider*> found;
+  if (!std::isfinite(radius) || radius < 0.0f) {
+    LogError("physics: OverlapSphere radius must be a number >= 0, got " + FormatFloat(radius));
+    return found;
+  }
+  for (const auto& record : colliders_) {
+    Collider& collider = *record->collider;
+    if (!includeTriggers && collider.isTrigger) continue;
+    if ((layerMask & LayerMatrix::Bit(collider.gameObject().layer())) == 0) continue;
+    if (Vec3::Distance(collider.ClosestPoint(centre), centre) <= radius) found.push_back(&collider);
+  }
+  return found;
+}
+
+}  // namespace fc

@@ -1,0 +1,107 @@
+#pragma once
+// The physics world on Bullet (internal to the physics piece): keeps the
+// records of the colliders and bodies that joined, mirrors them into a
+// Bullet dynamics world before each step, writes the results back and turns
+// Bullet's contact manifolds into entry and exit events. PhysicsWorld's
+// header describes the behaviour.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/vec.h"
+#include "platform/physics/contact_set.h"
+#include "platform/physics/layer_matrix.h"
+#include "platform/physics/world_records.h"
+
+namespace fc {
+
+class Scene;
+class GameObject;
+
+class BulletWorld {
+ public:
+  BulletWorld();
+  BulletWorld(const BulletWorld&) = delete;
+  BulletWorld& operator=(const BulletWorld&) = delete;
+  ~BulletWorld();
+
+  // Joining and leaving (Collider and Rigidbody call these).
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+  void Add(Rigidbody& body);
+  void Remove(Rigidbody& body);
+
+  void SetGravity(Vec3 gravity) { gravity_ = gravity; }
+  Vec3 gravity() const { return gravity_; }
+  void SetLayerCollision(int layerA, int layerB, bool collide);
+  const LayerMatrix& layers() const { return layers_; }
+
+  void Step(Scene& scene, float dt);
+  std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, std::uint32_t layerMask, bool includeTriggers) const;
+
+  // The meeting rules (see PhysicsWorld), asked by Bullet's callbacks.
+  // Structure only: may these two objects ever meet?
+  bool ObjectsMayMeet(const btCollisionObject& a, const btCollisionObject& b) const;
+  // Everything, for two colliders as they are now.
+  bool CollidersMeet(const ColliderRecord& a, const ColliderRecord& b) const;
+
+ private:
+  // One side of a Bullet object pair: a collider's own object or a body.
+  struct Side {
+    ColliderRecord* collider = nullptr;
+    BodyRecord* body = nullptr;
+    bool ours() const { return collider != nullptr || body != nullptr; }
+    // The collider behind a contact point's shape index.
+    ColliderRecord* ColliderAt(int childIndex) const;
+  };
+  static Side SideOf(const btCollisionObject& object);
+
+  // Step, in order.
+  void JoinWaiting(Scene& scene);
+  void ApplyQueuedMoves();
+  void SyncBodies();
+  void SyncColliders();
+  void SyncBodyMotion(float dt);
+  void WriteBackDynamicBodies();
+  void UpdateContacts();
+
+  void BuildBody(BodyRecord& record);
+  void DestroyBody(BodyRecord& record);
+  void BuildCollider(ColliderRecord& record, BodyRecord* owner, const ColliderShape& shape);
+  void TearDownCollider(ColliderRecord& record);
+  void UpdateMass(BodyRecord& record);
+  ColliderRecord* FindCollider(std::uint64_t id) const;
+
+  // Contact delivery.
+  enum class EventKind { TriggerExit, TriggerEnter, CollisionEnter };
+  struct Event {
+    EventKind kind;
+    ContactPair pair;
+    Vec3 relativeVelocity;  // second's velocity minus first's
+  };
+  Vec3 VelocityOf(const ColliderRecord& record) const;
+  void Deliver(const Event& event);
+  void DeliverToSide(std::uint64_t selfId, std::uint64_t otherId, const Event& event, bool selfIsFirst);
+
+  btDefaultCollisionConfiguration configuration_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  std::unique_ptr<btOverlapFilterCallback> pairFilter_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  std::vector<std::unique_ptr<ColliderRecord>> colliders_;  // in joining order
+  std::vector<std::unique_ptr<BodyRecord>> bodies_;
+  std::unordered_map<std::uint64_t, ColliderRecord*> collidersById_;
+  ContactSet contacts_;
+  LayerMatrix layers_;
+  Vec3 gravity_{0.0f, -9.81f, 0.0f};
+  std::uint64_t nextId_ = 1;
+  bool joinedScene_ = false;
+};
+
+}  // namespace fc
