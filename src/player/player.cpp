@@ -127,6 +127,7 @@ void Player::Start() {
   rb = gameObject().GetComponent<Rigidbody>();
   animatorCharacter_ = gameObject().GetComponent<Animator>();
   formationBaseFriend = formationFriend;
+  ControlNodeGeneration();
   for (GameObject* head : waterShootingPistols) {
     if (head != nullptr) head->SetActive(false);
   }
@@ -158,6 +159,7 @@ void Player::WriteBlendValues(Vec3 raw) {
 
 void Player::Move() {
   if (aiManager != nullptr && aiManager->PauseGamePlay) {
+    walking_ = false;
     if (rb != nullptr && rb->velocity() != Vec3::Zero()) rb->setVelocity(Vec3::Zero());
     return;
   }
@@ -176,7 +178,8 @@ void Player::Move() {
     move = raw.Normalized();
   }
 
-  if (raw.Length() >= 0.1f) {
+  walking_ = raw.Length() >= 0.1f;
+  if (walking_) {
     _isIdle = false;
     isIdleShoot = false;
     SnapHoseTo(frontHose);
@@ -285,13 +288,53 @@ void Player::ShootParticleEffect() {
   isShootingEnemy = false;
 }
 
+void Player::ControlNodeGeneration() {
+  if (formationFriend == nullptr) return;
+  for (int pass = 0; pass < kCellPasses; ++pass) {
+    formationFriend->_unitDepth += 2;
+    formationFriend->_unitWidth += 2;
+    formationPoints = formationFriend->EvaluatePoints();
+    const Vec3 origin = formationFriend->transform().position();
+    for (const Vec3& p : formationPoints) {
+      availableNodes.emplace_back(p + origin, kCellSize);
+      nodeT = &availableNodes.back();
+    }
+  }
+  nodeIndex_.Build(availableNodes);
+  GetBoundNodes();
+}
+
+void Player::GetBoundNodes() {
+  if (formationFriend == nullptr) return;
+  formationFriend->_unitDepth = 11;
+  formationFriend->_unitWidth = 7;
+  formationPoints = formationFriend->EvaluatePoints();
+  currentNodes.clear();
+  nodeBounds.clear();
+  // Cells added to the list since the index was built (scene data may
+  // append) are indexed again first.
+  if (nodeIndex_.size() != availableNodes.size()) nodeIndex_.Build(availableNodes);
+  const Vec3 origin = formationFriend->transform().position();
+  for (const Vec3& p : formationPoints) nodeIndex_.CellsContaining(p + origin, currentNodes);
+}
+
+NodeObject* Player::GetRandomBoundLocation() {
+  if (currentNodes.empty()) return nullptr;
+  std::vector<NodeObject*> free;
+  for (NodeObject* node : currentNodes) {
+    if (!node->occupied) free.push_back(node);
+  }
+  if (free.empty()) return nullptr;
+  return free[static_cast<size_t>(scene().random().IntRange(0, static_cast<int>(free.size()) - 1))];
+}
+
 Vec3 Player::LerpByDistance(Vec3 a, Vec3 b, float x) { return a + (b - a).Normalized() * x; }
 
 std::string Player::StateName() const {
   if (dead_) return "dead";
   if (aiManager != nullptr && aiManager->PauseGamePlay) return "frozen";
   if (!characterShouldStartMoving) return "waiting";
-  return _isIdle ? "idle" : "walking";
+  return walking_ ? "walking" : "idle";
 }
 
 }  // namespace fc

@@ -6,6 +6,7 @@
 // counters, and has the freeze / death / pause / resume states.
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@
 #include "platform/core/vec.h"
 #include "platform/tween/tween.h"
 #include "player/animator_class.h"
+#include "player/node_grid_index.h"
+#include "player/node_object.h"
 
 namespace fc {
 
@@ -49,7 +52,12 @@ class Player : public AnimatorClass {
   float speedIncreaseRate = 0.5f;
   BoxFormation* formationFriend = nullptr;  // lays out the spawn cells (scene value)
   FormationBase* formationBaseFriend = nullptr;
+  std::deque<NodeObject> availableNodes;  // every cell; a deque keeps cells in place as it grows
+  std::vector<NodeObject*> currentNodes;  // the cells near the fire-fighter
   std::vector<Vec3> formationPoints;
+  NodeObject* nodeT = nullptr;  // the last cell made
+  NodeObject* foundData = nullptr;
+  std::vector<NodeObject*> nodeBounds;  // made by GetBoundNodes and left empty
   float maxMoveSpeed = 14.0f;
   float distanceFromEnemyClosest = 0.0f;
   float currentShootAngle = 0.0f;  // yaw towards the target when a shot starts
@@ -151,6 +159,18 @@ class Player : public AnimatorClass {
   // Starts one shot at currentClosestEnemy.
   void ShootParticleEffect();
 
+  // Builds the cells: 52 passes of a growing formation around the
+  // formation's position, one cell of size kCellSize per point; then picks
+  // the window near the fire-fighter.
+  void ControlNodeGeneration();
+  // The cells under a 7 x 11 window of the formation around its current
+  // position, once per window point that a cell contains, in point order.
+  void GetBoundNodes();
+  // A random free cell of the window (cells listed twice count twice), or none.
+  NodeObject* GetRandomBoundLocation();
+  static constexpr int kCellPasses = 52;
+  static constexpr float kCellSize = 15.0f;
+
   // What the fire-fighter is doing, for summaries and tools: "waiting",
   // "walking", "idle", "frozen" or "dead".
   std::string StateName() const;
@@ -164,7 +184,9 @@ class Player : public AnimatorClass {
   void WriteBlendValues(Vec3 raw);
 
   Animator* animatorCharacter_ = nullptr;
+  NodeGridIndex nodeIndex_;
   bool dead_ = false;
+  bool walking_ = false;  // the last physics step was a walking step
 };
 
 }  // namespace fc

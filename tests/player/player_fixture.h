@@ -18,6 +18,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/sphere_collider.h"
 #include "player/character_collison.h"
 #include "player/player.h"

@@ -67,6 +67,15 @@ void FilteringDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispat
   const ColliderRecord* ra = a->getUserIndex() == kColliderObjectTag ? static_cast<const ColliderRecord*>(a->getUserPointer()) : nullptr;
   const ColliderRecord* rb = b->getUserIndex() == kColliderObjectTag ? static_cast<const ColliderRecord*>(b->getUserPointer()) : nullptr;
   if (ra != nullptr && rb != nullptr && !self.world_.CollidersMeet(*ra, *rb)) return;
+  if (pair.m_algorithm != nullptr && ((ra != nullptr && ra->builtAsTrigger) || (rb != nullptr && rb->builtAsTrigger))) {
+    // Bullet keeps contact points from earlier steps and only drops them once
+    // they drift apart; a shape that sinks deep into a trigger keeps a stale
+    // point with the old normal long after it left. Triggers need no contact
+    // history, so their pairs start every step afresh.
+    btManifoldArray manifolds;
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+  }
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -219,6 +228,7 @@ std::vector<Collider*> BulletWorld::OverlapSphere(Vec3 centre, float radius, std
   }
   for (const auto& record : colliders_) {
     Collider& collider = *record->collider;
+    if (collider.gameObject().destroyPending()) continue;
     if (!includeTriggers && collider.isTrigger) continue;
     if ((layerMask & LayerMatrix::Bit(collider.gameObject().layer())) == 0) continue;
     if (Vec3::Distance(collider.ClosestPoint(centre), centre) <= radius) found.push_back(&collider);

@@ -75,6 +75,8 @@ class BulletWorld {
   void TearDownCollider(ColliderRecord& record);
   void UpdateMass(BodyRecord& record);
   ColliderRecord* FindCollider(std::uint64_t id) const;
+  // The collider if it is in the world and its object is not being destroyed.
+  const ColliderRecord* Present(std::uint64_t id) const;
 
   // Contact delivery.
   enum class EventKind { TriggerExit, TriggerEnter, CollisionEnter };

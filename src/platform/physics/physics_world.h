@@ -33,8 +33,11 @@
 // Leaving. A collider that is disabled, or whose object is deactivated or
 // destroyed, leaves the world silently: nobody gets an exit for the pairs it
 // was in. When it comes back while still overlapping, the pair enters again.
-// A callback may disable colliders or deactivate and destroy objects: events
-// still queued for a collider that has left are dropped.
+// An object counts as gone as soon as its destruction is asked for, though it
+// goes only at the end of the frame. A callback may disable colliders or
+// deactivate and destroy objects: the events still to come for a pair with a
+// collider that has gone are dropped, also the rest of the event being
+// delivered.
 //
 // Layers outside 0..31 count as layer 0 ("Default").
 

@@ -99,9 +99,16 @@ void BulletWorld::Deliver(const Event& event) {
   DeliverToSide(event.pair.second, event.pair.first, event, false);
 }
 
+const ColliderRecord* BulletWorld::Present(std::uint64_t id) const {
+  const ColliderRecord* record = FindCollider(id);
+  // An object waiting for its destruction at the end of the frame counts as gone.
+  if (record == nullptr || record->collider->gameObject().destroyPending()) return nullptr;
+  return record;
+}
+
 void BulletWorld::DeliverToSide(std::uint64_t selfId, std::uint64_t otherId, const Event& event, bool selfIsFirst) {
-  const ColliderRecord* self = FindCollider(selfId);
-  if (self == nullptr || FindCollider(otherId) == nullptr) return;
+  const ColliderRecord* self = Present(selfId);
+  if (self == nullptr || Present(otherId) == nullptr) return;
   GameObject* own = &self->collider->gameObject();
   GameObject* bodyObject = self->body != nullptr ? &self->body->rigidbody->gameObject() : nullptr;
   if (bodyObject == own) bodyObject = nullptr;
@@ -110,8 +117,8 @@ void BulletWorld::DeliverToSide(std::uint64_t selfId, std::uint64_t otherId, con
     if (object == nullptr) continue;
     // By index: a callback may add components.
     for (size_t i = 0; i < object->components().size(); ++i) {
-      const ColliderRecord* other = FindCollider(otherId);
-      if (FindCollider(selfId) == nullptr || other == nullptr) return;
+      const ColliderRecord* other = Present(otherId);
+      if (Present(selfId) == nullptr || other == nullptr) return;
       if (object->destroyPending()) break;
       Component& component = *object->components()[i];
       if (!component.isActiveAndEnabled()) continue;

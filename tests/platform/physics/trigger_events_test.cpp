@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Movers, TriggerCrossing,
                                            MoverCase{"KinematicByMovePosition", Mover::KinematicByMovePosition, 0},
                                            MoverCase{"DynamicByVelocity", Mover::DynamicByVelocity, 1},
                                            MoverCase{"StaticTriggerByTransform", Mover::StaticTriggerByTransform, 0}),
-                         [](const ::testing::TestParamInfo<MoverCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<MoverCase>& param) { return param.param.name; });
 
 struct CornerCase {
   const char* name;
@@ -134,7 +134,7 @@ TEST_P(TriggerCorner, OnlyRealShapeContactEnters) {
 INSTANTIATE_TEST_SUITE_P(Gaps, TriggerCorner,
                          ::testing::Values(CornerCase{"ClearOfTheEdge", 0.1f, false},
                                            CornerCase{"GrazingTheEdge", -0.1f, true}),
-                         [](const ::testing::TestParamInfo<CornerCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<CornerCase>& param) { return param.param.name; });
 
 TEST_F(PhysicsTest, AColliderOfAChildReportsToItsObjectAndToItsRigidbodysObject) {
   GameObject& car = Object("Car", {-3.0f, 0, 0});
