@@ -6,11 +6,14 @@
 // to no single actor: start-up, start of play, the move to the next level,
 // the spawn-edge markers each frame and the crew drive each physics step.
 
+#include <map>
 #include <vector>
 
 #include "game/background_material_object.h"
 #include "game/level_data.h"
+#include "fire/color_container.h"
 #include "game/pause_manager.h"
+#include "platform/core/color.h"
 #include "platform/core/component.h"
 #include "platform/core/vec.h"
 #include "platform/render/material.h"
@@ -41,6 +44,14 @@ class AIManager : public Component {
 
   static AIManager* Instance() { return instance_; }
 
+  // The pristine colour keys of a flame's two gradients.
+  struct ColorData {
+    std::vector<ColorKey> initialColorKeysGradientMin;
+    std::vector<ColorKey> initialColorKeysGradientMax;
+    std::vector<AlphaKey> initialAlphaKeysGradientMin;
+    std::vector<AlphaKey> initialAlphaKeysGradientMax;
+  };
+
   Player* TargetPlayer = nullptr;  // scene value
   std::vector<Enemy*> Units;       // only its count is read
   std::vector<PositionTracker*> allPositionTrackers;
@@ -67,7 +78,10 @@ class AIManager : public Component {
   MeshRenderer* floorMesh = nullptr;
   Camera* cameraMain = nullptr;
   const BackgroundMaterialObject* currentMaterialObject = nullptr;
-  std::vector<Vec2> skidMarkPositions;
+  std::vector<Vec2> skidMarkPositions;  // offsets (x, z) of burn marks around a fire; at least one
+  std::vector<ColorContainer> serializedFireColorData;
+  // Only entry 0 is used: the colours of the first fire initialised.
+  std::map<int, ColorData> fireColorData;
   std::vector<FlameGroup*> allRunningFireGroups;
   RoutineHandle moveRoutine;
   PauseManager pauseManager;

@@ -55,6 +55,8 @@ DirectorSceneData ReadDirector(JsonObject object) {
     director.floorMats.push_back(floorLook);
   }
   director.skidMarkPositions = object.Vector2List("skidMarkPositions");
+  // Every burn mark is placed at one of these offsets.
+  if (director.skidMarkPositions.empty()) object.Fail("skidMarkPositions", "must hold at least 1 entry");
   object.RejectUnknownKeys();
   return director;
 }

@@ -67,7 +67,7 @@ const std::string kNoState;
 // Clip lengths are meant to be above 0; a shorter one is played as this
 // long, so that no division ever meets a zero length.
 constexpr float kShortestClip = 1e-4f;
-double LengthOf(const AnimationClip& clip) { return std::max(clip.length, kShortestClip); }
+double LengthOf(const AnimationClip& clip) { return static_cast<double>(std::max(clip.length, kShortestClip)); }
 
 }  // namespace
 
@@ -213,7 +213,7 @@ bool Animator::ExitTimeReached(const ResolvedTransition& t, double previousTime)
   const AnimationClip& clip = bound_->states[static_cast<size_t>(state_)].clip;
   const double length = LengthOf(clip);
   const double now = stateTime_ / length;
-  const double exit = t.exitTime;
+  const double exit = static_cast<double>(t.exitTime);
   if (now < exit) return false;
   if (!clip.loop || exit >= 1.0) return true;
   const double before = previousTime / length;

@@ -14,7 +14,8 @@ ColliderShape BoxCollider::WorldShape() const {
   shape.kind = ColliderShape::Kind::Box;
   shape.centre = t.TransformPoint(center);
   shape.rotation = t.rotation();
-  shape.halfExtents = {UsableLength(size.x) * std::fabs(scale.x) * 0.5f, UsableLength(size.y) * std::fabs(scale.y) * 0.5f,
+  shape.halfExtents = {UsableLength(size.x) * std::fabs(scale.x) * 0.5f,
+                       UsableLength(size.y) * std::fabs(scale.y) * 0.5f,
                        UsableLength(size.z) * std::fabs(scale.z) * 0.5f};
   return shape;
 }
@@ -22,7 +23,8 @@ ColliderShape BoxCollider::WorldShape() const {
 std::string BoxCollider::DimensionProblem() const {
   if (IsUsableLength(size.x) && IsUsableLength(size.y) && IsUsableLength(size.z)) return "";
   return std::string(kTypeName) + " on \"" + gameObject().name() + "\": size must be numbers >= 0, got (" +
-         FormatFloat(size.x) + ", " + FormatFloat(size.y) + ", " + FormatFloat(size.z) + "); using their absolute values";
+         FormatFloat(size.x) + ", " + FormatFloat(size.y) + ", " + FormatFloat(size.z) +
+         "); using their absolute values";
 }
 
 }  // namespace fc

@@ -64,8 +64,10 @@ void FilteringDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispat
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   if (!self.world_.ObjectsMayMeet(*a, *b)) return;
-  const ColliderRecord* ra = a->getUserIndex() == kColliderObjectTag ? static_cast<const ColliderRecord*>(a->getUserPointer()) : nullptr;
-  const ColliderRecord* rb = b->getUserIndex() == kColliderObjectTag ? static_cast<const ColliderRecord*>(b->getUserPointer()) : nullptr;
+  const ColliderRecord* ra =
+      a->getUserIndex() == kColliderObjectTag ? static_cast<const ColliderRecord*>(a->getUserPointer()) : nullptr;
+  const ColliderRecord* rb =
+      b->getUserIndex() == kColliderObjectTag ? static_cast<const ColliderRecord*>(b->getUserPointer()) : nullptr;
   if (ra != nullptr && rb != nullptr && !self.world_.CollidersMeet(*ra, *rb)) return;
   if (pair.m_algorithm != nullptr && ((ra != nullptr && ra->builtAsTrigger) || (rb != nullptr && rb->builtAsTrigger))) {
     // Bullet keeps contact points from earlier steps and only drops them once

@@ -20,7 +20,6 @@
 namespace fc {
 
 class Scene;
-class GameObject;
 
 class BulletWorld {
  public:

@@ -16,7 +16,10 @@
 // ancestor, to the components of the Rigidbody's object too (see
 // PhysicsWorld for the rules of who meets whom).
 //
-// The object's lossy scale applies to the shape and to center.
+// The object's lossy scale applies to the shape and to center. ClosestPoint
+// and OverlapSphere test the exact shapes; contacts with spheres and
+// capsules see box edges rounded by up to 0.04 (the physics library's
+// collision margin).
 
 #include <string>
 

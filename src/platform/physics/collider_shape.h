@@ -14,12 +14,12 @@ struct ColliderShape {
   enum class Kind { Sphere, Box, Capsule };
 
   Kind kind = Kind::Sphere;
-  Vec3 centre;     // world centre of the shape
-  Quat rotation;   // world rotation of the shape
-  float radius = 0.0f;      // sphere and capsule
-  Vec3 halfExtents;         // box
-  float halfSegment = 0.0f; // capsule: half the distance between the centres of its caps
-  int axis = 1;             // capsule: 0 x, 1 y, 2 z (in the shape's own frame)
+  Vec3 centre;               // world centre of the shape
+  Quat rotation;             // world rotation of the shape
+  float radius = 0.0f;       // sphere and capsule
+  Vec3 halfExtents;          // box
+  float halfSegment = 0.0f;  // capsule: half the distance between the centres of its caps
+  int axis = 1;              // capsule: 0 x, 1 y, 2 z (in the shape's own frame)
 
   // Same dimensions (the pose may differ).
   bool SameDimensions(const ColliderShape& other) const {

@@ -30,6 +30,12 @@
 // being destroyed hear nothing. In a step, exits come first, then entries,
 // each in the order the colliders joined the world.
 //
+// Contacts are those of the poses a step starts with: a dynamic body's
+// Transform already shows the pose after the step when its events come. A
+// solid pair resting on each other stays one contact while the shapes stay
+// within 0.01 of touching, since the solver lets resting bodies bob by a
+// hair; trigger pairs part as soon as the shapes do. Bodies never sleep.
+//
 // Leaving. A collider that is disabled, or whose object is deactivated or
 // destroyed, leaves the world silently: nobody gets an exit for the pairs it
 // was in. When it comes back while still overlapping, the pair enters again.

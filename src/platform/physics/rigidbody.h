@@ -14,7 +14,8 @@
 //
 // Every value may be set at any time, also before the body is in a world
 // (in a scene builder, say): the world applies it when it builds the body
-// and at every step after. The body's centre of mass is its object's origin.
+// and at every step after. The body's centre of mass is its object's origin;
+// its inertia comes from its solid colliders, the mass spread by volume.
 
 #include <cstdint>
 #include <optional>
@@ -65,9 +66,11 @@ class Rigidbody : public Component {
  public:
   static constexpr const char* kTypeName = "Rigidbody";
 
-  float mass = 1.0f;           // kilograms; must be > 0
-  float drag = 0.0f;           // each step v *= 1 / (1 + drag * dt)
-  float angularDrag = 0.05f;   // the same for the angular velocity
+  // Kilograms, > 0: a bad mass is reported once and 1 is used.
+  float mass = 1.0f;
+  // Each step v *= 1 / (1 + drag * dt); a negative drag counts as 0.
+  float drag = 0.0f;
+  float angularDrag = 0.05f;  // the same for the angular velocity
   bool useGravity = true;
   bool isKinematic = false;
   RigidbodyConstraints constraints = RigidbodyConstraints::None;

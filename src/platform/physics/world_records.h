@@ -52,8 +52,8 @@ struct BodyRecord {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
   bool builtKinematic = false;
-  bool massDirty = true;        // the compound changed since the mass was set
-  float appliedMassInput = 0;   // the mass field the mass was set from
+  bool massDirty = true;       // the compound changed since the mass was set
+  float appliedMassInput = 0;  // the mass field the mass was set from
 
   // Pose written to the Transform after the last step, to tell moves by code.
   Vec3 writtenPosition;

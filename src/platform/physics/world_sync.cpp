@@ -162,18 +162,10 @@ void BulletWorld::SyncColliders() {
   for (const auto& recordPtr : colliders_) {
     ColliderRecord& record = *recordPtr;
     Collider& collider = *record.collider;
-    if (!record.problemReported) {
-      const std::string problem = collider.DimensionProblem();
-      if (!problem.empty()) {
-        LogError(problem);
-        record.problemReported = true;
-      }
-    }
     const ColliderShape shape = collider.WorldShape();
     const Rigidbody* attached = collider.attachedRigidbody();
-    BodyRecord* owner = attached != nullptr && attached->record_ != nullptr && attached->record_->body
-                            ? attached->record_
-                            : nullptr;
+    BodyRecord* owner =
+        attached != nullptr && attached->record_ != nullptr && attached->record_->body ? attached->record_ : nullptr;
     if (!record.built || owner != record.body || collider.isTrigger != record.builtAsTrigger ||
         collider.gameObject().layer() != record.builtLayer || !shape.SameDimensions(record.builtShape)) {
       TearDownCollider(record);
@@ -201,6 +193,13 @@ void BulletWorld::SyncColliders() {
 
 void BulletWorld::BuildCollider(ColliderRecord& record, BodyRecord* owner, const ColliderShape& shape) {
   Collider& collider = *record.collider;
+  if (!record.problemReported) {
+    const std::string problem = collider.DimensionProblem();
+    if (!problem.empty()) {
+      LogError(problem);
+      record.problemReported = true;
+    }
+  }
   record.shape = MakeBulletShape(shape);
   record.shape->setUserIndex(kColliderShapeTag);
   record.shape->setUserPointer(&record);

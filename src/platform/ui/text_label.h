@@ -1,5 +1,6 @@
 #pragma once
-// A text label on the canvas.
+// A text label on the canvas, set in its object's rect (the whole parent
+// rect when the object has no RectTransform).
 
 #include <string>
 #include <utility>
@@ -9,6 +10,9 @@
 
 namespace fc {
 
+// Horizontal placement of the text in the rect; lines are centred vertically.
+enum class TextAlign { Left, Center, Right };
+
 class TextLabel : public Component {
  public:
   static constexpr const char* kTypeName = "TextLabel";
@@ -16,7 +20,8 @@ class TextLabel : public Component {
   const std::string& text() const { return text_; }
   void setText(std::string text) { text_ = std::move(text); }
   Rgba color = Rgba::White();
-  float fontSize = 32.0f;
+  float fontSize = 32.0f;  // canvas units; ScreenScaleOf gives the pixels per unit
+  TextAlign alignment = TextAlign::Center;
 
  private:
   std::string text_;

@@ -76,14 +76,31 @@ TEST_F(InsideTrigger, DisablingTheRigidbodyKeepsTheColliderAsAStaticOne) {
   EXPECT_EQ(zoneLog->entries, (Entries{"enter Ball", "exit Ball"}));
 }
 
-// Reacts to a trigger entry by doing something drastic.
-class Reaction : public Component {
+// Counts kept by the test itself, so that they outlive destroyed objects.
+struct Tally {
+  int entries = 0;
+  int exits = 0;
+};
+
+// Counts the trigger events its object hears.
+class Counter : public Component {
+ public:
+  explicit Counter(Tally& tally) : tally_(tally) {}
+  void OnTriggerEnter(Collider& /*other*/) override { ++tally_.entries; }
+  void OnTriggerExit(Collider& /*other*/) override { ++tally_.exits; }
+
+ private:
+  Tally& tally_;
+};
+
+// Counts trigger events and reacts to each entry by doing something drastic.
+class Reaction : public Counter {
  public:
   enum class Kind { DisableOwnCollider, DisableOtherCollider, DeactivateOther, DestroyOther, DestroyOwnObject };
-  explicit Reaction(Kind kind) : kind_(kind) {}
+  Reaction(Kind kind, Tally& tally) : Counter(tally), kind_(kind) {}
 
   void OnTriggerEnter(Collider& other) override {
-    ++entries;
+    Counter::OnTriggerEnter(other);
     switch (kind_) {
       case Kind::DisableOwnCollider:
         gameObject().GetComponent<Collider>()->setEnabled(false);
@@ -102,10 +119,6 @@ class Reaction : public Component {
         break;
     }
   }
-  void OnTriggerExit(Collider& /*other*/) override { ++exits; }
-
-  int entries = 0;
-  int exits = 0;
 
  private:
   Kind kind_;
@@ -117,61 +130,68 @@ struct ReactionCase {
   int reactionEntries;  // entries the reacting zone hears from the two balls
 };
 
-class TriggerCallbackReaction : public PhysicsTest, public ::testing::WithParamInterface<ReactionCase> {};
+class TriggerCallbackReaction : public PhysicsTest, public ::testing::WithParamInterface<ReactionCase> {
+ protected:
+  void MoveIfStillThere(const char* name, Vec3 delta) {
+    if (GameObject* object = scene.FindObject(name)) object->transform().Translate(delta);
+  }
+};
 
 TEST_P(TriggerCallbackReaction, IsSafeAndLaterEventsAreDropped) {
+  Tally reaction;
+  Tally zoneAfterReaction;
+  Tally firstBall;
   BoxCollider& zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
-  Reaction& reaction = zone.gameObject().AddComponent<Reaction>(GetParam().kind);
-  ContactLog& zoneLog = Log(zone);  // after the reaction, on the same object
+  zone.gameObject().AddComponent<Reaction>(GetParam().kind, reaction);
+  zone.gameObject().AddComponent<Counter>(zoneAfterReaction);
   // Two balls entering in the same step: the second pair's events come
   // after the first pair's reaction.
-  SphereCollider& first = Sphere("First", {-3, 0, 0}, 0.5f);
-  SphereCollider& second = Sphere("Second", {3, 0, 0}, 0.5f);
+  SphereCollider& first = Sphere("First", {-0.5f, 0, 0}, 0.5f);
+  SphereCollider& second = Sphere("Second", {0.5f, 0, 0}, 0.5f);
   Body(first, true);
   Body(second, true);
-  ContactLog& firstLog = Log(first);
+  first.gameObject().AddComponent<Counter>(firstBall);
 
-  first.transform().setPosition({-0.5f, 0, 0});
-  second.transform().setPosition({0.5f, 0, 0});
   Steps(1);
   for (int i = 0; i < 20; ++i) {
-    first.transform().Translate({-0.5f, 0, 0});
-    second.transform().Translate({0.5f, 0, 0});
+    MoveIfStillThere("First", {-0.5f, 0, 0});
+    MoveIfStillThere("Second", {0.5f, 0, 0});
     Steps(1);
   }
 
   EXPECT_EQ(reaction.entries, GetParam().reactionEntries);
   EXPECT_EQ(reaction.exits, 0);
-  EXPECT_EQ(firstLog.Count("exit Zone"), 0u);
   // The zone joined first and hears first; after its reaction one of the
-  // pair has left, so the ball hears nothing of it.
-  EXPECT_EQ(firstLog.Count("enter Zone"), 0u);
-  // The log sits after the reaction on the zone: whatever the reaction did to
-  // the pair, the log hears nothing more of it.
-  EXPECT_TRUE(zoneLog.entries.empty());
+  // pair has gone, so neither the ball nor the counter after the reaction
+  // hears of it.
+  EXPECT_EQ(firstBall.entries, 0);
+  EXPECT_EQ(firstBall.exits, 0);
+  EXPECT_EQ(zoneAfterReaction.entries, 0);
+  EXPECT_EQ(zoneAfterReaction.exits, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reactions, TriggerCallbackReaction,
-    ::testing::Values(ReactionCase{"DisableOwnCollider", Reaction::Kind::DisableOwnCollider, 1},
-                      ReactionCase{"DisableOtherCollider", Reaction::Kind::DisableOtherCollider, 2},
-                      ReactionCase{"DeactivateOther", Reaction::Kind::DeactivateOther, 2},
-                      ReactionCase{"DestroyOther", Reaction::Kind::DestroyOther, 2},
-                      ReactionCase{"DestroyOwnObject", Reaction::Kind::DestroyOwnObject, 1}),
-    [](const ::testing::TestParamInfo<ReactionCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Reactions, TriggerCallbackReaction,
+                         ::testing::Values(ReactionCase{"DisableOwnCollider", Reaction::Kind::DisableOwnCollider, 1},
+                                           ReactionCase{"DisableOtherCollider", Reaction::Kind::DisableOtherCollider,
+                                                        2},
+                                           ReactionCase{"DeactivateOther", Reaction::Kind::DeactivateOther, 2},
+                                           ReactionCase{"DestroyOther", Reaction::Kind::DestroyOther, 2},
+                                           ReactionCase{"DestroyOwnObject", Reaction::Kind::DestroyOwnObject, 1}),
+                         [](const ::testing::TestParamInfo<ReactionCase>& param) { return param.param.name; });
 
 TEST_F(PhysicsTest, ACallbackThatDisablesTheOtherColliderStillSeesTheNextPair) {
   // The fire-and-water case: each entering drop is switched off, and every
   // drop of the step is seen.
-  BoxCollider& fire = Box("Fire", {0, 0, 0}, {2, 2, 2}, true);
-  Reaction& reaction = fire.gameObject().AddComponent<Reaction>(Reaction::Kind::DisableOtherCollider);
+  Tally fire;
+  BoxCollider& zone = Box("Fire", {0, 0, 0}, {2, 2, 2}, true);
+  zone.gameObject().AddComponent<Reaction>(Reaction::Kind::DisableOtherCollider, fire);
   for (int i = 0; i < 3; ++i) {
     SphereCollider& drop = Sphere("Drop", {0.2f * static_cast<float>(i), 0, 0}, 0.1f);
     Body(drop, true);
   }
   Steps(3);
-  EXPECT_EQ(reaction.entries, 3);
-  EXPECT_EQ(reaction.exits, 0);
+  EXPECT_EQ(fire.entries, 3);
+  EXPECT_EQ(fire.exits, 0);
 }
 
 }  // namespace

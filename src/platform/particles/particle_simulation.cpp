@@ -1,0 +1,163 @@
+// The per-frame work of an emitter: move and age the live particles, emit
+// the new ones of the step, then colour and size everything. Particles live
+// in one vector reserved when a cycle starts; a dead particle is replaced by
+// the last one, so a frame allocates nothing.
+
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/particles/emitter_shape.h"
+#include "platform/particles/particle_system.h"
+
+namespace fc {
+
+namespace {
+
+Rgba Modulate(Rgba a, Rgba b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+}  // namespace
+
+struct ParticleSystem::EmitContext {
+  float deltaTime = 0.0f;
+  ParticleFrame emitter;  // the emitter's pose at the end of the step
+  ParticleFrame space;    // the simulation space's pose at the end of the step
+  Vec3 startPosition;     // the emitter's position at the start of the step
+  Vec3 gravity;           // in the simulation space
+};
+
+void ParticleSystem::Advance(float deltaTime) {
+  if (particles_.empty() && (state_ == State::Stopped || state_ == State::Paused)) return;
+  const FrameSettings settings = settingsCheck_.Read(main_, emission_, shape_, sizeOverLifetime_, gameObject().name());
+  if (state_ != State::Paused && deltaTime > 0.0f) {
+    EmitContext context;
+    context.deltaTime = deltaTime;
+    context.emitter = EmitterFrame();
+    switch (settings.space) {
+      case SimulationSpace::Local:
+        context.space = context.emitter;
+        break;
+      case SimulationSpace::World:
+        break;
+      case SimulationSpace::Custom:
+        context.space = {settings.customSpace->position(), settings.customSpace->rotation()};
+        break;
+    }
+    context.startPosition = hasPreviousPosition_ ? previousEmitterPosition_ : context.emitter.position;
+    context.gravity = context.space.DirectionFromWorld({0.0f, settings.gravity, 0.0f});
+
+    MoveAndAge(deltaTime, context.gravity);
+    if (isEmitting()) EmitOver(settings, context);
+    previousEmitterPosition_ = context.emitter.position;
+    hasPreviousPosition_ = true;
+    if (state_ == State::Playing && cycleEnded_ && particles_.empty()) StopSelf(StopBehavior::StopEmitting);
+  }
+  RefreshAppearance(settings);
+}
+
+void ParticleSystem::MoveAndAge(float deltaTime, Vec3 gravityInSpace) {
+  const Vec3 gain = gravityInSpace * deltaTime;
+  std::size_t i = 0;
+  while (i < particles_.size()) {
+    Particle& p = particles_[i];
+    p.age += deltaTime;
+    if (p.age >= p.lifetime) {
+      p = particles_.back();
+      particles_.pop_back();
+      continue;
+    }
+    p.velocity += gain;
+    p.position += p.velocity * deltaTime;
+    ++i;
+  }
+}
+
+void ParticleSystem::EmitOver(const FrameSettings& settings, const EmitContext& context) {
+  // The step may cross the end of the cycle (several times for a short
+  // looping one): each stretch within one cycle emits on its own, and
+  // offset counts the seconds of the step already covered.
+  float remaining = context.deltaTime;
+  float offset = 0.0f;
+  while (!cycleEnded_) {
+    if (time_ >= settings.duration) {
+      if (!settings.loop) {
+        time_ = settings.duration;
+        cycleEnded_ = true;
+        break;
+      }
+      time_ = 0.0f;
+    }
+    if (remaining <= 0.0f) break;
+    const float cycleLeft = settings.duration - time_;
+    const bool endsInCycle = remaining < cycleLeft;
+    const float span = endsInCycle ? remaining : cycleLeft;
+    const float spanStart = time_;
+    const float spanEnd = endsInCycle ? time_ + remaining : settings.duration;
+
+    if (settings.emitting && settings.rateOverTime > 0.0f) {
+      // Particle k of the stretch is due when the owed amount reaches k.
+      const float owed = emissionDebt_ + settings.rateOverTime * span;
+      const int due = static_cast<int>(std::floor(owed));
+      for (int k = 1; k <= due; ++k) {
+        Spawn(settings, context, 1, offset + (static_cast<float>(k) - emissionDebt_) / settings.rateOverTime);
+      }
+      emissionDebt_ = owed - static_cast<float>(due);
+    }
+    if (settings.emitting) {
+      for (const Burst& burst : emission_.bursts) {
+        if (burst.count > 0 && burst.time >= spanStart && burst.time < spanEnd) {
+          Spawn(settings, context, burst.count, offset + (burst.time - spanStart));
+        }
+      }
+    }
+
+    time_ = spanEnd;
+    offset += span;
+    remaining = endsInCycle ? 0.0f : remaining - span;
+  }
+}
+
+void ParticleSystem::Spawn(const FrameSettings& settings, const EmitContext& context, int count, float moment) {
+  const float age = context.deltaTime - moment;
+  const float along = moment / context.deltaTime;
+  for (int n = 0; n < count; ++n) {
+    if (static_cast<int>(particles_.size()) >= settings.maxParticles) return;
+    const ShapeSample start = SampleShape(settings.shape, random_);
+    const float speed = settings.startSpeed.Evaluate(random_);
+    Particle p;
+    p.lifetime = settings.startLifetime.Evaluate(random_);
+    p.startSize = settings.startSize.Evaluate(random_);
+    p.rotation = settings.startRotation.Evaluate(random_);
+    p.colorBlend = random_.Value();
+    if (p.lifetime <= 0.0f || age >= p.lifetime) continue;
+
+    if (settings.space == SimulationSpace::Local) {
+      p.position = start.position;
+      p.velocity = start.direction * speed;
+    } else {
+      const Vec3 origin = Vec3::LerpUnclamped(context.startPosition, context.emitter.position, along);
+      p.position = context.space.PointFromWorld(origin + context.emitter.rotation * start.position);
+      p.velocity = context.space.DirectionFromWorld(context.emitter.rotation * (start.direction * speed));
+    }
+    // Born part-way through the step: it has already flown for age seconds.
+    p.position += p.velocity * age + context.gravity * (0.5f * age * age);
+    p.velocity += context.gravity * age;
+    p.age = age;
+    p.size = p.startSize;
+    particles_.push_back(p);
+  }
+}
+
+void ParticleSystem::RefreshAppearance(const FrameSettings& settings) {
+  const Rgba startColor = main_.startColor;
+  const bool coloured = colorOverLifetime_.enabled;
+  const MinMaxGradient& gradient = colorOverLifetime_.color;
+  for (Particle& p : particles_) {
+    const float life = p.lifetime > 0.0f ? Clamp01(p.age / p.lifetime) : 1.0f;
+    p.color = coloured ? Modulate(startColor, gradient.Evaluate(life, p.colorBlend)) : startColor;
+    p.size = settings.sizeOverLifetime
+                 ? p.startSize * LerpUnclamped(settings.startSizeMultiplier, settings.endSizeMultiplier, life)
+                 : p.startSize;
+  }
+}
+
+}  // namespace fc

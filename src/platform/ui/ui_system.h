@@ -1,0 +1,58 @@
+#pragma once
+// The UI's engine system: holds the screen size the canvases scale to,
+// turns pointer presses into button clicks and slider drags, and places the
+// sliding panels after the frame's animation.
+//
+// Add it after Input (scene.AddSystem<UiSystem>()). In BeginFrame, once
+// Input holds the frame's pointer state:
+//   - a press (pointerPressedThisFrame) goes to the top-most interactable
+//     Button or Slider under the pointer (see ui_raycast.h). A button's
+//     click listeners run there and then: exactly one button per press,
+//     none when the press lands on no button; holding the pointer never
+//     clicks again. A slider takes the value under the pointer and follows
+//     it until the pointer is released (or the slider is disabled or made
+//     non-interactable);
+//   - pointerOverUi() records whether this frame's press landed on the UI,
+//     so game touch handling can ignore such presses.
+// In EndFrame, after LateUpdate (where animators advance), every active
+// SlideAnimation places its rect.
+
+#include <vector>
+
+#include "platform/core/scene_system.h"
+#include "platform/core/vec.h"
+
+namespace fc {
+
+class Slider;
+class SlideAnimation;
+
+inline constexpr Vec2 kDefaultScreenSize{1080.0f, 1920.0f};
+
+class UiSystem : public SceneSystem {
+ public:
+  // The window sets the real size in pixels. A size that is not positive
+  // and finite is refused with a logged error.
+  void SetScreenSize(Vec2 pixels);
+  Vec2 screenSize() const { return screenSize_; }
+
+  // This frame's press landed on a Button, Slider or raycast-target Image.
+  // False in frames with no press.
+  bool pointerOverUi() const { return pointerOverUi_; }
+
+  void BeginFrame(Scene& scene) override;
+  void EndFrame(Scene& scene) override;
+
+  // Called by the widgets themselves.
+  void ReleaseSlider(const Slider& slider);
+  void Register(SlideAnimation& slide);
+  void Unregister(SlideAnimation& slide);
+
+ private:
+  Vec2 screenSize_ = kDefaultScreenSize;
+  bool pointerOverUi_ = false;
+  Slider* dragged_ = nullptr;  // cleared when the slider is disabled, so never dangles
+  std::vector<SlideAnimation*> slides_;
+};
+
+}  // namespace fc
