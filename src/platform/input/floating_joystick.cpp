@@ -22,26 +22,23 @@ void FloatingJoystick::Refresh() {
     touching_ = false;
     return;
   }
-  if (input->stickOverridden()) {
-    axes_ = input->stick();
+  // The finger is followed whether or not a set stick wins, so that the
+  // touch keeps its centre when the override is cleared.
+  Vec2 fromPointer;
+  if (input->pointerHeld()) {
+    const Vec2 pointer = input->pointerPosition();
+    if (!touching_ || input->pointerPressedThisFrame()) centre_ = pointer;
+    touching_ = true;
+    Vec2 offset{pointer.x - centre_.x, centre_.y - pointer.y};
+    const float length = offset.Length();
+    if (radius > 0.0f && length > radius) offset = offset * (radius / length);
+    knob_ = {centre_.x + offset.x, centre_.y - offset.y};
+    fromPointer = radius > 0.0f ? offset * (1.0f / radius) : Vec2{};
+  } else {
     touching_ = false;
-    return;
   }
-  if (!input->pointerHeld()) {
-    touching_ = false;
-    axes_ = {};
-    input->SetStickFromPointer(axes_);
-    return;
-  }
-  const Vec2 pointer = input->pointerPosition();
-  if (!touching_ || input->pointerPressedThisFrame()) centre_ = pointer;
-  touching_ = true;
-  Vec2 offset{pointer.x - centre_.x, centre_.y - pointer.y};
-  const float length = offset.Length();
-  if (radius > 0.0f && length > radius) offset = offset * (radius / length);
-  knob_ = {centre_.x + offset.x, centre_.y - offset.y};
-  axes_ = radius > 0.0f ? offset * (1.0f / radius) : Vec2{};
-  input->SetStickFromPointer(axes_);
+  input->SetStickFromPointer(fromPointer);
+  axes_ = input->stickOverridden() ? input->stick() : fromPointer;
 }
 
 }  // namespace fc

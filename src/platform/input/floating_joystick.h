@@ -23,6 +23,10 @@ class FloatingJoystick : public Component {
   // Both axes of this frame.
   Vec2 Axes();
 
+  // Follows the finger every frame, read or not, so a touch's centre is
+  // where it began even when nobody asked for the axes in that frame.
+  void Update() override { Axes(); }
+
   // Where the drag began and whether a finger is on the stick, for drawing.
   bool touching() {
     Axes();
