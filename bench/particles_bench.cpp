@@ -4,11 +4,34 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/particles/particle_system.h"
+
+// Every allocation of the program is counted, so the benchmark can show
+// that a steady frame allocates nothing.
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+// The replacements pair malloc with free on purpose; GCC cannot tell them
+// from a mismatched pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -58,7 +81,9 @@ void RunFlames(benchmark::State& state, fc::SimulationSpace space) {
     fc::Scene::BuildScope build(scene);
     for (int i = 0; i < count; ++i) {
       fc::GameObject& fire = scene.CreateObject("fire");
-      fire.transform().setPosition({static_cast<float>(i % 40) * 3.0f, 0.0f, static_cast<float>(i / 40) * 3.0f});
+      const int column = i % 40;
+      const int row = i / 40;
+      fire.transform().setPosition({static_cast<float>(column) * 3.0f, 0.0f, static_cast<float>(row) * 3.0f});
       fc::GameObject& flameObject = scene.CreateObject("flame", &fire.transform());
       auto& flame = flameObject.AddComponent<ParticleSystem>();
       SetUpFlame(flame, space);
@@ -74,14 +99,18 @@ void RunFlames(benchmark::State& state, fc::SimulationSpace space) {
     scene.Step(kFrame);
   };
   for (int i = 0; i < 300; ++i) frame();
+  const long long allocationsBefore = allocations.load();
   for (auto _ : state) frame();
+  const long long allocated = allocations.load() - allocationsBefore;
 
   long long live = 0;
   for (const ParticleSystem* flame : flames) live += flame->particleCount();
   state.counters["emitters"] = static_cast<double>(count);
   state.counters["particles"] = static_cast<double>(live);
-  state.counters["ns_per_particle"] = benchmark::Counter(
-      static_cast<double>(live) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["particle_updates"] =
+      benchmark::Counter(static_cast<double>(live), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocated) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 void BM_ParticleFlamesLocal(benchmark::State& state) { RunFlames(state, fc::SimulationSpace::Local); }

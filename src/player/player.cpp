@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "crew/box_formation.h"
 #include "game/ai_manager.h"
@@ -12,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/settings_store.h"
+#include "platform/particles/particle_system.h"
 #include "platform/misc/aim_solver.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -46,6 +48,10 @@ void Player::InitializeUpgradeData() {
                         ? store->GetInt(Constants::PREFS_CURRENT_POWER_SHOOT_INDEX, 0)
                         : 0;
   speedIncreaseRate = upgradeData.moveSpeedIncremental;
+  // Saved data must not crash the game: an index outside the tiers is
+  // brought back into them.
+  const int tiers = static_cast<int>(powerShoots.size());
+  if (tiers > 0) powerShootIndex = std::clamp(powerShootIndex, 0, tiers - 1);
 }
 
 void Player::InitializeLevelProgressData(int levelProgress, int killRate, const std::function<void()>& action) {
@@ -68,6 +74,7 @@ void Player::CharacterFreeze() {
   characterShouldStartMoving = false;
   LogInfo(std::string("player paused") + (aiManager != nullptr && aiManager->PauseGamePlay ? "True" : "False"));
   SetAimRigsEnabled(false);
+  if (_particleSystems[0] != nullptr && !_particleSystems[0]->isPaused()) _particleSystems[0]->Pause(true);
   if (animatorCharacter_ != nullptr && animatorCharacter_->speed != 0.0f) animatorCharacter_->speed = 0.0f;
   if (rotatetween.IsValid() && rotatetween.IsPlaying()) rotatetween.Pause();
 }
@@ -77,6 +84,7 @@ void Player::CharacterDeath() {
   characterShouldStartMoving = false;
   LogInfo(std::string("player paused") + (aiManager != nullptr && aiManager->PauseGamePlay ? "True" : "False"));
   SetAimRigsEnabled(false);
+  if (_particleSystems[0] != nullptr && !_particleSystems[0]->isPaused()) _particleSystems[0]->Pause(true);
   if (rotatetween.IsValid()) rotatetween.Kill(false);
   if (bulletSeq.IsValid()) bulletSeq.Kill(false);
   if (aimC != nullptr) aimC->SetTarget(nullptr);
@@ -107,6 +115,7 @@ void Player::OnResume() {
     dead_ = false;
     if (aiManager != nullptr) aiManager->PauseGamePlay = false;
     SetAimRigsEnabled(true);
+    if (_particleSystems[0] != nullptr && _particleSystems[0]->isPaused()) _particleSystems[0]->Play(true);
     if (animatorCharacter_ != nullptr && animatorCharacter_->speed != 1.0f) animatorCharacter_->speed = 1.0f;
     if (rotatetween.IsValid() && !rotatetween.IsPlaying()) rotatetween.Play();
   }
@@ -131,6 +140,10 @@ void Player::Start() {
   for (GameObject* head : waterShootingPistols) {
     if (head != nullptr) head->SetActive(false);
   }
+  for (size_t i = 0; i < 2; ++i) {
+    _particleSystems[i] = waterShootingPistols[i] != nullptr ? waterShootingPistols[i]->GetComponent<ParticleSystem>() : nullptr;
+  }
+  CopyStreamHeads();
   if (playerHose != nullptr && backHose != nullptr) playerHose->transform().setPosition(backHose->transform().position());
 }
 
@@ -254,16 +267,14 @@ Routine Player::Shoot() {
       ShootRoutineHolder.reset();
       co_return;
     }
+    // Each wait is one frame; the pass goes on after it, so the target is
+    // chosen again every pass, also while a shot is in the air.
     if (currentClosestEnemy != nullptr && !currentClosestEnemy->activeInHierarchy()) {
       std::erase(allNearEnemies, currentClosestEnemy);
       currentClosestEnemy = nullptr;
       co_await NextFrame{};
-      continue;
     }
-    if (isShootingEnemy) {
-      co_await NextFrame{};
-      continue;
-    }
+    if (isShootingEnemy) co_await NextFrame{};
     currentClosestEnemy = GetClosestEnemyFromList();
     const bool held = aiManager != nullptr && aiManager->PauseGamePlay;
     if (currentClosestEnemy != nullptr && !isShootingEnemy && !held) {
@@ -274,18 +285,225 @@ Routine Player::Shoot() {
   }
 }
 
+GameObject* Player::CopyHead(size_t which) {
+  const Template& source = waterShootingPistolTemplates[which];
+  if (source.empty()) return nullptr;
+  GameObject& copy = scene().Instantiate(source);
+  if (waterShootingPistols[which] != nullptr) {
+    copy.transform().setPosition(waterShootingPistols[which]->transform().position());
+    copy.transform().setRotation(waterShootingPistols[which]->transform().rotation());
+  }
+  copy.SetActive(false);
+  return &copy;
+}
+
+void Player::CopyStreamHeads() {
+  for (PowerShootObjects& tier : powerShoots) {
+    for (PowerShootObjectContainer& container : tier.AllPowerShooter) {
+      auto fill = [this](auto& stream) {
+        for (size_t i = 0; i < 2; ++i) {
+          stream.waterShootingPistols[i] = CopyHead(i);
+          stream.particleSystems[i] =
+              stream.waterShootingPistols[i] != nullptr ? stream.waterShootingPistols[i]->template GetComponent<ParticleSystem>() : nullptr;
+        }
+        stream.waterCollider =
+            stream.waterShootingPistols[0] != nullptr ? stream.waterShootingPistols[0]->template GetComponent<Collider>() : nullptr;
+      };
+      fill(container.MainPowerShootObject);
+      if (container.shouldHaveFollower) fill(container.followingPowerShootObject);
+    }
+  }
+}
+
+namespace {
+
+// What one shot's callbacks share.
+struct ShotRecord {
+  int currentWaterShootIndex = 0;
+  float angle = 0.0f;
+  Vec3 des;
+};
+
+// A tween of a head's position to a fixed point.
+Tween MoveHead(Scene& scene, GameObject* head, Vec3 to, float seconds) {
+  Transform* t = &head->transform();
+  return scene.tweens().To([t] { return t->position(); }, [t](Vec3 p) { t->setPosition(p); }, to, seconds);
+}
+
+void Restart(GameObject* head, Vec3 at) {
+  if (head == nullptr) return;
+  head->SetActive(false);
+  head->transform().setPosition(at);
+  head->SetActive(true);
+}
+
+}  // namespace
+
+void Player::EndShot() {
+  if (aimC != nullptr) aimC->SetTarget(nullptr);
+  if (aimCHead != nullptr) aimCHead->SetTarget(nullptr);
+  currentClosestEnemy = nullptr;
+  isShootingEnemy = false;
+}
+
 void Player::ShootParticleEffect() {
-  // The aim: both rigs turn to the fire. The water itself is thrown by the
-  // stream tiers; without them the shot ends with the aim.
+  if (forceShoot) {
+    // The test shot: both template heads straight ahead over 1 s.
+    GameObject* head0 = waterShootingPistols[0];
+    GameObject* head1 = waterShootingPistols[1];
+    if (head0 == nullptr || head1 == nullptr || shootPoint == nullptr) {
+      isShootingEnemy = false;
+      return;
+    }
+    const Vec3 p = transform().TransformPoint(shootPoint->transform().localPosition() + Vec3{0.0f, 0.0f, 10.0f});
+    Sequence test = scene().tweens().NewSequence();
+    Tween move0 = MoveHead(scene(), head0, p, 1.0f);
+    Tween move1 = MoveHead(scene(), head1, p, 1.0f);
+    currentTweens.push_back(move0);
+    currentTweens.push_back(move1);
+    test.Append(move0).Insert(0.0f, move1);
+    const Vec3 from = shootPoint->transform().position();
+    test.OnStart([head0, head1, from] {
+      for (GameObject* head : {head0, head1}) {
+        head->transform().setPosition(from);
+        head->SetActive(true);
+      }
+    });
+    test.OnComplete([this, head0, head1] {
+      head0->SetActive(false);
+      head1->SetActive(false);
+      isShootingEnemy = false;
+      currentClosestEnemy = nullptr;
+    });
+    return;
+  }
+
   if (currentClosestEnemy == nullptr) {
     isShootingEnemy = false;
     return;
   }
+  auto record = std::make_shared<ShotRecord>();
+  record->currentWaterShootIndex = powerShootIndex;
   if (aimC != nullptr) aimC->SetTarget(&currentClosestEnemy->transform());
   if (aimCHead != nullptr) aimCHead->SetTarget(&currentClosestEnemy->transform());
   const Vec3 to = currentClosestEnemy->transform().position() - transform().position();
   currentShootAngle = std::atan2(to.x, to.z) * 57.29578f;
-  isShootingEnemy = false;
+
+  rotatetween = scene().tweens().To([record] { return record->angle; }, [record](float a) { record->angle = a; }, 1.0f, 0.4f);
+  rotatetween.OnStart([this] {
+    if (_isIdle) {
+      isIdleShoot = true;
+      SetIdleHoseAnimatorWeight();
+    }
+  });
+  rotatetween.OnComplete([this, record] { StartMainThrow(record->currentWaterShootIndex); });
+}
+
+void Player::StartMainThrow(int tierIndex) {
+  if (tierIndex < 0 || tierIndex >= static_cast<int>(powerShoots.size()) ||
+      powerShoots[static_cast<size_t>(tierIndex)].AllPowerShooter.empty()) {
+    // No streams to throw: the shot ends with its aim.
+    EndShot();
+    return;
+  }
+  PowerShootObjects& tier = powerShoots[static_cast<size_t>(tierIndex)];
+  bulletSeq = scene().tweens().NewSequence();
+  initialShootPointsForFollowingPowerShoots.clear();
+
+  PowerShootObject& lead = tier.AllPowerShooter[0].MainPowerShootObject;
+  const Vec3 des = lead.shootEndPoint != nullptr ? lead.shootEndPoint->transform().position() : transform().position();
+  if (lead.waterShootingPistols[0] != nullptr) bulletSeq.Append(MoveHead(scene(), lead.waterShootingPistols[0], des, speedWaterThrow));
+  if (lead.waterShootingPistols[1] != nullptr) {
+    bulletSeq.Insert(0.0f, MoveHead(scene(), lead.waterShootingPistols[1], des, speedWaterThrow));
+  }
+  bulletSeq.OnUpdate([this, tierIndex, des, &tier, &lead] {
+    if (!tier.isHavingFollower || lead.waterShootingPistols[0] == nullptr) return;
+    distanceInitialShoot = (des - lead.waterShootingPistols[0]->transform().position()).SqrLength();
+    if (distanceInitialShoot < 49.0f) OnStepCompleteBulletSeq(tierIndex, initialShootPointsForFollowingPowerShoots);
+  });
+  for (size_t i = 0; i < tier.AllPowerShooter.size(); ++i) {
+    PowerShootObjectContainer& container = tier.AllPowerShooter[i];
+    PowerShootObject& stream = container.MainPowerShootObject;
+    const Vec3 end = stream.shootEndPoint != nullptr ? stream.shootEndPoint->transform().position() : des;
+    if (container.shouldHaveFollower) initialShootPointsForFollowingPowerShoots.push_back(end);
+    if (i == 0) continue;
+    for (GameObject* head : stream.waterShootingPistols) {
+      if (head != nullptr) bulletSeq.Insert(0.0f, MoveHead(scene(), head, end, speedWaterThrow));
+    }
+  }
+  bulletSeq.OnStart([&tier] {
+    for (PowerShootObjectContainer& container : tier.AllPowerShooter) {
+      PowerShootObject& stream = container.MainPowerShootObject;
+      if (stream.waterCollider != nullptr) stream.waterCollider->setEnabled(true);
+      const Vec3 from = stream.shootPoint != nullptr ? stream.shootPoint->transform().position() : Vec3{};
+      for (GameObject* head : stream.waterShootingPistols) Restart(head, from);
+    }
+  });
+  bulletSeq.OnComplete([this, &tier] {
+    for (PowerShootObjectContainer& container : tier.AllPowerShooter) {
+      if (container.MainPowerShootObject.waterCollider != nullptr) container.MainPowerShootObject.waterCollider->setEnabled(false);
+    }
+    if (tier.isHavingFollower) return;
+    repeatSeq = Sequence{};
+    EndShot();
+  });
+  bulletSeq.OnKill([&tier] {
+    for (PowerShootObjectContainer& container : tier.AllPowerShooter) {
+      PowerShootObject& stream = container.MainPowerShootObject;
+      const Vec3 back = stream.shootPoint != nullptr ? stream.shootPoint->transform().position() : Vec3{};
+      for (GameObject* head : stream.waterShootingPistols) {
+        if (head == nullptr) continue;
+        head->SetActive(false);
+        head->transform().setPosition(back);
+      }
+    }
+  });
+}
+
+void Player::OnStepCompleteBulletSeq(int currentWaterIndex, const std::vector<Vec3>& initialShootVectors) {
+  if (repeatSeq.IsValid()) return;
+  if (currentWaterIndex < 0 || currentWaterIndex >= static_cast<int>(powerShoots.size())) return;
+  PowerShootObjects& tier = powerShoots[static_cast<size_t>(currentWaterIndex)];
+  repeatSeq = scene().tweens().NewSequence();
+  allFollowingPowers.clear();
+  for (PowerShootObjectContainer& container : tier.AllPowerShooter) {
+    if (container.shouldHaveFollower) allFollowingPowers.push_back(&container);
+  }
+  for (size_t i = 0; i < allFollowingPowers.size() && i < initialShootVectors.size(); ++i) {
+    FollowerPowerShootObject& follower = allFollowingPowers[i]->followingPowerShootObject;
+    for (size_t h = 0; h < 2; ++h) {
+      GameObject* head = follower.waterShootingPistols[h];
+      if (head == nullptr) continue;
+      Tween headMove = MoveHead(scene(), head, initialShootVectors[i], speedWaterThrow);
+      if (i == 0 && h == 0) repeatSeq.Append(headMove);
+      else repeatSeq.Insert(0.0f, headMove);
+    }
+  }
+  std::vector<PowerShootObjectContainer*> followers = allFollowingPowers;
+  repeatSeq.OnStart([followers] {
+    for (PowerShootObjectContainer* container : followers) {
+      FollowerPowerShootObject& follower = container->followingPowerShootObject;
+      if (follower.waterCollider != nullptr) follower.waterCollider->setEnabled(true);
+      GameObject* end = container->MainPowerShootObject.shootEndPoint;
+      for (ParticleSystem* emitter : follower.particleSystems) {
+        if (emitter == nullptr || end == nullptr) continue;
+        emitter->main().simulationSpace = SimulationSpace::Custom;
+        emitter->main().customSimulationSpace = &end->transform();
+      }
+      GameObject* start = container->MainPowerShootObject.shootPoint;
+      const Vec3 from = start != nullptr ? start->transform().position() : Vec3{};
+      for (GameObject* head : follower.waterShootingPistols) Restart(head, from);
+    }
+  });
+  repeatSeq.OnComplete([this, followers] {
+    repeatSeq = Sequence{};
+    EndShot();
+    for (PowerShootObjectContainer* container : followers) {
+      if (container->followingPowerShootObject.waterCollider != nullptr) {
+        container->followingPowerShootObject.waterCollider->setEnabled(false);
+      }
+    }
+  });
 }
 
 void Player::ControlNodeGeneration() {

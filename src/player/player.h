@@ -18,6 +18,8 @@
 #include "player/animator_class.h"
 #include "player/node_grid_index.h"
 #include "player/node_object.h"
+#include "player/power_shoot.h"
+#include "platform/core/template.h"
 
 namespace fc {
 
@@ -28,6 +30,7 @@ class CharacterCollison;
 class FormationBase;
 class GameObject;
 class MeshRenderer;
+class ParticleSystem;
 class PlayerInput;
 class Rigidbody;
 class Transform;
@@ -44,6 +47,9 @@ class Player : public AnimatorClass {
   GameObject* currentClosestEnemy = nullptr;  // the fire currently targeted
   std::vector<GameObject*> allNearEnemies;    // fires inside the trigger volume
   std::array<GameObject*, 2> waterShootingPistols{};  // the two template stream heads (scene value)
+  // How the two template heads are built, so that every stream can have
+  // copies of its own.
+  std::array<Template, 2> waterShootingPistolTemplates;
   float verticalInput = 0.0f;
   float horizontalInput = 0.0f;
   Vec3 move;  // camera-relative move direction of the current step
@@ -72,6 +78,7 @@ class Player : public AnimatorClass {
   GameObject* shootEndPoint = nullptr;
   AimSolver* aimC = nullptr;      // body aim rig
   AimSolver* aimCHead = nullptr;  // head aim rig
+  std::vector<PowerShootObjects> powerShoots;  // water-stream tiers, by powerShootIndex (scene value)
   float flameDeductionAmount = 2.5f;
   float flameDeductionAmountOnPowerUp = 0.1f;
   float blackSkidMarkDuration = 0.0f;
@@ -100,6 +107,8 @@ class Player : public AnimatorClass {
   bool isIdleShoot = false;
   float distanceInitialShoot = 0.0f;
   std::vector<Vec3> initialShootPointsForFollowingPowerShoots;
+  std::vector<PowerShootObjectContainer*> allFollowingPowers;
+  std::array<ParticleSystem*, 2> _particleSystems{};  // emitters of the two template heads
   int powerShootIndex = 0;
   Vec3 gunRotation;
   Vec3 _camForward;
@@ -156,8 +165,11 @@ class Player : public AnimatorClass {
 
   // The nearest listed fire that is still burning, or none.
   GameObject* GetClosestEnemyFromList();
-  // Starts one shot at currentClosestEnemy.
+  // Starts one shot at currentClosestEnemy: 0.4 s of aiming, then the
+  // tier's streams thrown together over speedWaterThrow seconds.
   void ShootParticleEffect();
+  // The follower wave of a tier towards the given end points, once a shot.
+  void OnStepCompleteBulletSeq(int currentWaterIndex, const std::vector<Vec3>& initialShootVectors);
 
   // Builds the cells: 52 passes of a growing formation around the
   // formation's position, one cell of size kCellSize per point; then picks
@@ -182,6 +194,10 @@ class Player : public AnimatorClass {
   void SnapHoseTo(const MeshRenderer* anchor);
   void SetAimRigsEnabled(bool enabled);
   void WriteBlendValues(Vec3 raw);
+  void CopyStreamHeads();
+  void StartMainThrow(int tierIndex);
+  void EndShot();
+  GameObject* CopyHead(size_t which);
 
   Animator* animatorCharacter_ = nullptr;
   NodeGridIndex nodeIndex_;

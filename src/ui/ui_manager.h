@@ -1,44 +1,79 @@
 #pragma once
-// The heads-up display of the fire-fighting game: level and tier labels and
-// the level-progress count. One per scene, reached through Instance().
+// The heads-up display of the fire-fighting game and the owner of the
+// upgrade panel: level and tier labels, the level-progress count with its
+// pulse, and the upgrade bar. A full bar raises the tier, fills the panel's
+// buttons with distinct powers, slides the panel in and pauses play; a
+// button applies its power, writes the settings store and slides the panel
+// out. One per scene, reached through Instance().
 
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
+#include "platform/routine/routine.h"
+#include "ui/power_object.h"
 
 namespace fc {
 
+class Animator;
 class GameObject;
 class GameOverScreen;
 class HomeScreen;
 class LevelUpScreen;
+class Slider;
 class TextLabel;
 
 class UIManager : public Component {
  public:
   static constexpr const char* kTypeName = "UIManager";
+  static const int PauseOut;  // "pauseOut"
+  static const int PauseIn;   // "pauseIn"
 
   static UIManager* Instance() { return instance_; }
 
-  TextLabel* levelProgressText = nullptr;     // kills so far "/" kills needed
-  TextLabel* levelText = nullptr;             // "LVL <tier>"
-  TextLabel* levelText1 = nullptr;            // "Stage <level>"
+  Slider* progressSlider = nullptr;  // the upgrade bar, 0..1
+  GameObject* confettiFx = nullptr;  // shown while the level-progress label pulses
+  std::vector<ButtonObject> resumePowerButton;  // the panel's buttons; no more than powers
+  Animator* pausePanelUpgradeAnimator = nullptr;  // triggers "pauseIn" and "pauseOut"
+  // At least four; the first four are, in order, more water streams, more
+  // damage, faster water, faster walking.
+  std::vector<PowerObject> availablePowers;
+  TextLabel* levelProgressText = nullptr;      // kills so far "/" kills needed
+  TextLabel* levelText = nullptr;              // "LVL <tier>"
+  TextLabel* levelText1 = nullptr;             // "Stage <level>"
   TextLabel* levelTextInPausePanel = nullptr;  // "LVL <tier>" on the upgrade panel
   LevelUpScreen* levelUpScreen = nullptr;
-  GameOverScreen* gameOverScreen = nullptr;
   HomeScreen* homeScreen = nullptr;
   GameObject* gamePlayScreen = nullptr;  // the HUD's root
+  GameOverScreen* gameOverScreen = nullptr;
   bool shouldShowLevelUp = true;
+  GameObject* charUpgradeEffect = nullptr;  // restarted when an upgrade is offered
+  std::vector<PowerObject> randomPowerObjects;  // the draw pile while the buttons are filled
 
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
   void ShowCurrentLevel(int level, int upgradeLevel);
-  // Shows text on the level-progress label; value is not used.
+  // Shows text on the level-progress label; with shouldAnimate the label
+  // pulses (and confetti shows) until the level-up screen kills the pulse.
+  // A new pulse replaces a running one, so no pulse outlives the level.
   void SetLevelProgress(float value, const std::string& text, bool shouldAnimate);
+  // Tweens the upgrade bar to value; a full bar starts the upgrade offer.
+  Routine SetProgress(float value);
+
+  // The four power handlers; powerName is not used.
+  void OnSelectedWaterStream(const std::string& powerName);
+  void OnSelectedDamageIncrease(const std::string& powerName);
+  void OnSelectedWaterShootSpeedIncrease(const std::string& powerName);
+  void OnSelectedPlayerSpeedIncrease(const std::string& powerName);
+  // Slides the panel out; its animation's end resumes play.
+  void InvokeResume();
 
  private:
+  void FillPanel();
+  void ResetBar();
+
   static inline UIManager* instance_ = nullptr;
 };
 

@@ -57,11 +57,17 @@ TEST_F(PlayerStates, TheTargetingRoutinePicksTheNearestBurningFireAndEndsWhenThe
   SphereCollider& near = fixture.MakeFire({0.0f, 0.0f, 2.0f});
   fixture.player->OnTriggerEnter(far);
   fixture.player->OnTriggerEnter(near);
-  fixture.Frames(1);
+  // The shot at the first fire is under way: the routine waits a frame for
+  // it, then chooses again.
+  fixture.Frames(2);
   EXPECT_EQ(fixture.player->currentClosestEnemy, &near.gameObject());
 
-  near.gameObject().SetActive(false);  // it went out
+  near.gameObject().SetActive(false);  // it went out while aimed at
   fixture.Frames(3);
+  EXPECT_EQ(fixture.player->allNearEnemies, std::vector<GameObject*>{&far.gameObject()}) << "dropped on the next pass";
+  // The next-nearest fire is chosen once the current shot has ended (0.4 s
+  // of aiming; this fire-fighter has no streams to throw).
+  fixture.Frames(30);
   EXPECT_EQ(fixture.player->currentClosestEnemy, &far.gameObject());
 
   fixture.player->OnTriggerExit(far);

@@ -54,7 +54,7 @@ struct MainModule {
   // With automatic seeding each Play from stopped draws the emitter's seed
   // from the scene's Random (repeatable for a given scene seed); without it
   // every Play from stopped starts from randomSeed and repeats the same
-  // particles.
+  // particles. Both take effect at the next Play from stopped.
   bool useAutoRandomSeed = true;
   std::uint32_t randomSeed = 0;
   // Run on the unscaled frame time, so the emitter keeps going at time

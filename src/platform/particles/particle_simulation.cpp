@@ -7,6 +7,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/particles/emitter_shape.h"
+#include "platform/particles/gradient_sampler.h"
 #include "platform/particles/particle_system.h"
 
 namespace fc {
@@ -150,10 +151,17 @@ void ParticleSystem::Spawn(const FrameSettings& settings, const EmitContext& con
 void ParticleSystem::RefreshAppearance(const FrameSettings& settings) {
   const Rgba startColor = main_.startColor;
   const bool coloured = colorOverLifetime_.enabled;
-  const MinMaxGradient& gradient = colorOverLifetime_.color;
+  const MinMaxGradient& color = colorOverLifetime_.color;
+  const bool blended = color.mode == GradientMode::RandomBetweenTwoGradients;
   for (Particle& p : particles_) {
     const float life = p.lifetime > 0.0f ? Clamp01(p.age / p.lifetime) : 1.0f;
-    p.color = coloured ? Modulate(startColor, gradient.Evaluate(life, p.colorBlend)) : startColor;
+    if (!coloured) {
+      p.color = startColor;
+    } else if (blended) {
+      p.color = Modulate(startColor, SampleBetween(color.gradientMin, color.gradientMax, life, p.colorBlend));
+    } else {
+      p.color = Modulate(startColor, SampleGradient(color.gradient, life));
+    }
     p.size = settings.sizeOverLifetime
                  ? p.startSize * LerpUnclamped(settings.startSizeMultiplier, settings.endSizeMultiplier, life)
                  : p.startSize;

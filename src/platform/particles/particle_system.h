@@ -27,7 +27,9 @@
 // Object life: enabling the emitter on an active object (OnEnable) plays it
 // when main().playOnAwake is set; disabling it or deactivating its object
 // (OnDisable) stops it and removes its particles at once. An emitter that
-// is not active and enabled is not simulated.
+// is not active and enabled is not simulated. Outside a Scene::BuildScope
+// OnEnable runs inside AddComponent, before the caller has set anything;
+// builders set an emitter's values inside a build.
 //
 // Children: the controls and IsAlive act on the emitter itself and, with
 // withChildren, on the emitters of its descendant objects that are active

@@ -13,7 +13,8 @@
 //     it until the pointer is released (or the slider is disabled or made
 //     non-interactable);
 //   - pointerOverUi() records whether this frame's press landed on the UI,
-//     so game touch handling can ignore such presses.
+//     so game touch handling can ignore such presses (RaycastUi in
+//     ui_raycast.h answers the same for any point).
 // In EndFrame, after LateUpdate (where animators advance), every active
 // SlideAnimation places its rect.
 

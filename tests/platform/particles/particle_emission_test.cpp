@@ -130,5 +130,23 @@ TEST(ParticleEmission, ParticlesBornWithinAFrameAreAgedByTheRestOfIt) {
   for (size_t i = 1; i < ages.size(); ++i) EXPECT_NEAR(ages[i] - ages[i - 1], 1.0f / 600.0f, 1e-5f);
 }
 
+TEST(ParticleEmission, TheParticleListIsReservedWhenPlayStartsAndNeverMoves) {
+  ParticleScene s;
+  auto& ps = s.AddEmitter([](ParticleSystem& e) {
+    Quiet(e);
+    e.main().maxParticles = 120;
+    e.main().startLifetime = MinMaxCurve::Range(0.2f, 1.0f);
+    e.emission().rateOverTime = 150.0f;
+  });
+  EXPECT_GE(ps.particles().capacity(), 120u);
+  s.scene.Step(kParticleFrame);
+  const Particle* storage = ps.particles().data();
+  for (int frame = 0; frame < 300; ++frame) {
+    s.scene.Step(kParticleFrame);
+    ASSERT_EQ(ps.particles().data(), storage) << "frame " << frame;
+  }
+  EXPECT_GT(ps.particleCount(), 50);
+}
+
 }  // namespace
 }  // namespace fc

@@ -11,7 +11,7 @@
 namespace fc {
 namespace {
 
-using testing::PrintTo;
+using testing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by argument lookup
 using testing::UiTestScene;
 
 struct ContainsCase {

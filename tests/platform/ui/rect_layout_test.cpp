@@ -13,10 +13,10 @@ namespace fc {
 namespace {
 
 using testing::NearRect;
-using testing::PrintTo;
+using testing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by argument lookup
 using testing::UiTestScene;
 
-struct RectSpec {
+struct RectLayout {
   Vec2 anchorMin;
   Vec2 anchorMax;
   Vec2 pivot;
@@ -24,13 +24,13 @@ struct RectSpec {
   Vec2 sizeDelta;
 };
 
-RectTransform& AddSpec(UiTestScene& ui, const std::string& name, const RectSpec& spec, GameObject& parent) {
+RectTransform& AddLayout(UiTestScene& ui, const std::string& name, const RectLayout& layout, GameObject& parent) {
   RectTransform& rect = ui.scene.CreateObject(name, &parent.transform()).AddComponent<RectTransform>();
-  rect.anchorMin = spec.anchorMin;
-  rect.anchorMax = spec.anchorMax;
-  rect.pivot = spec.pivot;
-  rect.anchoredPosition = spec.anchoredPosition;
-  rect.sizeDelta = spec.sizeDelta;
+  rect.anchorMin = layout.anchorMin;
+  rect.anchorMax = layout.anchorMax;
+  rect.pivot = layout.pivot;
+  rect.anchoredPosition = layout.anchoredPosition;
+  rect.sizeDelta = layout.sizeDelta;
   return rect;
 }
 
@@ -55,14 +55,14 @@ void Use(UiTestScene& ui, Screen screen) {
 
 struct LayoutCase {
   const char* name;
-  std::optional<RectSpec> parent;  // a rect between the canvas and the one measured
-  RectSpec rect;
+  std::optional<RectLayout> parent;  // a rect between the canvas and the one measured
+  RectLayout rect;
   Rect onReference;  // screen pixels
   Rect onTallHalf;
 };
 
-const RectSpec kMarginPanel{kTopLeft, kBottomRight, kCentre, {0, 0}, {-80, -80}};  // 40 units in from every edge
-const RectSpec kBoxPanel{kTopLeft, kTopLeft, kTopLeft, {100, 200}, {400, 400}};
+const RectLayout kMarginPanel{kTopLeft, kBottomRight, kCentre, {0, 0}, {-80, -80}};  // 40 units in from every edge
+const RectLayout kBoxPanel{kTopLeft, kTopLeft, kTopLeft, {100, 200}, {400, 400}};
 
 const std::vector<LayoutCase> kLayoutCases = {
     {"CentreAnchorsCentrePivot",
@@ -124,8 +124,8 @@ TEST_P(RectLayoutTest, ScreenRectOnBothScreens) {
   const LayoutCase& c = GetParam();
   UiTestScene ui;
   GameObject* parent = &ui.canvasObject;
-  if (c.parent) parent = &AddSpec(ui, "parent", *c.parent, ui.canvasObject).gameObject();
-  const RectTransform& rect = AddSpec(ui, "rect", c.rect, *parent);
+  if (c.parent) parent = &AddLayout(ui, "parent", *c.parent, ui.canvasObject).gameObject();
+  const RectTransform& rect = AddLayout(ui, "rect", c.rect, *parent);
 
   Use(ui, kReference);
   EXPECT_TRUE(NearRect(rect.ScreenRect(), c.onReference)) << "1080 x 1920";
@@ -137,17 +137,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, RectLayoutTest, ::testing::ValuesIn(kLayoutCases
 
 struct ScaleCase {
   const char* name;
-  std::optional<RectSpec> parent;
+  std::optional<RectLayout> parent;
   Vec3 parentScale;
-  RectSpec rect;
+  RectLayout rect;
   Vec3 scale;
   Rect expected;       // on the reference screen
   Vec2 expectedScale;  // ScreenScaleOf
 };
 
-const RectSpec kCentred200x100{kCentre, kCentre, kCentre, {0, 0}, {200, 100}};
-const RectSpec kCentredBox{kCentre, kCentre, kCentre, {0, 0}, {400, 400}};
-const RectSpec kTopLeftSquare{kTopLeft, kTopLeft, kTopLeft, {0, 0}, {100, 100}};
+const RectLayout kCentred200x100{kCentre, kCentre, kCentre, {0, 0}, {200, 100}};
+const RectLayout kCentredBox{kCentre, kCentre, kCentre, {0, 0}, {400, 400}};
+const RectLayout kTopLeftSquare{kTopLeft, kTopLeft, kTopLeft, {0, 0}, {100, 100}};
 
 const std::vector<ScaleCase> kScaleCases = {
     {"PulseAboutTheCentre", {}, Vec3::One(), kCentred200x100, {1.5f, 1.5f, 1}, {390, 885, 300, 150}, {1.5f, 1.5f}},
@@ -190,10 +190,10 @@ TEST_P(RectScaleTest, LocalScaleScalesAboutThePivot) {
   UiTestScene ui;
   GameObject* parent = &ui.canvasObject;
   if (c.parent) {
-    parent = &AddSpec(ui, "parent", *c.parent, ui.canvasObject).gameObject();
+    parent = &AddLayout(ui, "parent", *c.parent, ui.canvasObject).gameObject();
     parent->transform().setLocalScale(c.parentScale);
   }
-  RectTransform& rect = AddSpec(ui, "rect", c.rect, *parent);
+  RectTransform& rect = AddLayout(ui, "rect", c.rect, *parent);
   rect.transform().setLocalScale(c.scale);
 
   EXPECT_TRUE(NearRect(rect.ScreenRect(), c.expected));
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RectScaleTest, ::testing::ValuesIn(kScaleCases),
 TEST(RectScale, TheLocalScaleMultipliesWithTheCanvasScaleFactor) {
   UiTestScene ui;
   Use(ui, kTallHalf);
-  RectTransform& rect = AddSpec(ui, "label", kCentred200x100, ui.canvasObject);
+  RectTransform& rect = AddLayout(ui, "label", kCentred200x100, ui.canvasObject);
   rect.transform().setLocalScale({1.5f, 1.5f, 1});
   EXPECT_TRUE(NearRect(rect.ScreenRect(), {195, 562.5f, 150, 75}));
   EXPECT_EQ(ScreenScaleOf(rect.gameObject()), (Vec2{0.75f, 0.75f}));
@@ -213,7 +213,7 @@ TEST(RectScale, TheLocalScaleMultipliesWithTheCanvasScaleFactor) {
 
 TEST(RectScale, PositionAndRotationOfTheTransformAreIgnored) {
   UiTestScene ui;
-  RectTransform& rect = AddSpec(ui, "label", kCentred200x100, ui.canvasObject);
+  RectTransform& rect = AddLayout(ui, "label", kCentred200x100, ui.canvasObject);
   rect.transform().setLocalPosition({300, 400, 5});
   rect.transform().setLocalEulerAngles({0, 0, 45});
   EXPECT_TRUE(NearRect(rect.ScreenRect(), {440, 910, 200, 100}));
@@ -221,10 +221,10 @@ TEST(RectScale, PositionAndRotationOfTheTransformAreIgnored) {
 
 TEST(RectLayout, AnObjectWithoutARectTransformFillsItsParentsRectAndDoesNotScale) {
   UiTestScene ui;
-  RectTransform& panel = AddSpec(ui, "panel", kBoxPanel, ui.canvasObject);
+  RectTransform& panel = AddLayout(ui, "panel", kBoxPanel, ui.canvasObject);
   GameObject& group = ui.scene.CreateObject("group", &panel.transform());
   group.transform().setLocalScale({3, 3, 1});
-  RectTransform& child = AddSpec(ui, "child", {kTopLeft, kBottomRight, kCentre, {0, 0}, {-20, -20}}, group);
+  RectTransform& child = AddLayout(ui, "child", {kTopLeft, kBottomRight, kCentre, {0, 0}, {-20, -20}}, group);
 
   EXPECT_TRUE(NearRect(ScreenRectOf(group), {100, 200, 400, 400}));
   EXPECT_TRUE(NearRect(child.ScreenRect(), {110, 210, 380, 380}));
@@ -238,7 +238,7 @@ TEST(RectLayout, TheCanvasFillsTheScreenWhateverItsOwnRectTransformSays) {
   ui.ui.SetScreenSize({540, 960});
 
   EXPECT_TRUE(NearRect(own.ScreenRect(), {0, 0, 540, 960}));
-  const RectTransform& child = AddSpec(ui, "child", {kTopLeft, kBottomRight, kCentre, {0, 0}, {0, 0}}, ui.canvasObject);
+  const RectTransform& child = AddLayout(ui, "child", {kTopLeft, kBottomRight, kCentre, {0, 0}, {0, 0}}, ui.canvasObject);
   EXPECT_TRUE(NearRect(child.ScreenRect(), {0, 0, 540, 960}));
 }
 
@@ -254,11 +254,11 @@ TEST(RectLayout, WithoutACanvasOneUnitIsOnePixelOfTheWholeScreen) {
 
 TEST(RectLayout, ANestedCanvasStartsItsOwnScreenFillingTree) {
   UiTestScene ui;
-  RectTransform& panel = AddSpec(ui, "panel", kBoxPanel, ui.canvasObject);
+  RectTransform& panel = AddLayout(ui, "panel", kBoxPanel, ui.canvasObject);
   Canvas& inner = ui.scene.CreateObject("inner", &panel.transform()).AddComponent<Canvas>();
   inner.referenceResolution = {540, 960};
   const RectTransform& child =
-      AddSpec(ui, "child", {kTopLeft, kTopLeft, kTopLeft, {10, 10}, {100, 100}}, inner.gameObject());
+      AddLayout(ui, "child", {kTopLeft, kTopLeft, kTopLeft, {10, 10}, {100, 100}}, inner.gameObject());
 
   EXPECT_EQ(CanvasOf(child.gameObject()), &inner);
   EXPECT_TRUE(NearRect(child.ScreenRect(), {20, 20, 200, 200}))

@@ -14,7 +14,7 @@ namespace fc {
 namespace {
 
 using testing::NearRect;
-using testing::PrintTo;
+using testing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by argument lookup
 using testing::UiTestScene;
 
 // A 400 x 40 bar at (100, 500) with a fill that spans what the value covers.
