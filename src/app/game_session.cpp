@@ -4,6 +4,7 @@
 #include "platform/input/input.h"
 #include "platform/nav/nav_mesh_system.h"
 #include "platform/physics/physics_world.h"
+#include "platform/ui/ui_system.h"
 
 namespace fc {
 
@@ -19,6 +20,7 @@ GameSession::GameSession(const FirefightingAssets& assets, const SessionPaths& p
   input_ = &scene_->AddSystem<Input>();
   scene_->AddSystem<PhysicsWorld>();
   scene_->AddSystem<NavMeshSystem>();
+  scene_->AddSystem<UiSystem>();
   objects_ = BuildFirefightingScene(*scene_, assets);
 }
 

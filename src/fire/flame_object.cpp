@@ -181,6 +181,7 @@ void FlameObject::SwitchOffFlameCollider() {
   // A life goes out once: later hits on a spent fire count nothing more.
   if (wentOut_) return;
   wentOut_ = true;
+  if (AIManager* counting = AIManager::Instance()) ++counting->firesPutOut;
 
   AIManager* director = AIManager::Instance();
   UIManager* ui = UIManager::Instance();

@@ -92,6 +92,7 @@ class AIManager : public Component {
   WhiteFriendsObjectPool* whiteFriendsObjectPool = nullptr;
   PositionTracker* gm = nullptr;
   int playerFollowCounter = 0;
+  int firesPutOut = 0;  // fires gone out since the scene started, for summaries
 
   void Awake() override;
   void Start() override;

@@ -95,6 +95,7 @@ Routine UIManager::SetProgress(float value) {
   }
   if (value < 1.0f) co_return;
 
+  ++upgradeTiersGained;
   AIManager* director = AIManager::Instance();
   if (director == nullptr) co_return;
   if (director->_levelManager != nullptr) {

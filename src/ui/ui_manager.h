@@ -49,6 +49,7 @@ class UIManager : public Component {
   bool shouldShowLevelUp = true;
   GameObject* charUpgradeEffect = nullptr;  // restarted when an upgrade is offered
   std::vector<PowerObject> randomPowerObjects;  // the draw pile while the buttons are filled
+  int upgradeTiersGained = 0;  // full bars since the scene started, for summaries
 
   void Awake() override;
   void Start() override;

@@ -196,6 +196,55 @@ void ReadPools(JsonObject object, std::map<std::string, PoolSettings>& pools) {
   object.RejectUnknownKeys();
 }
 
+FireSceneData ReadFire(JsonObject object) {
+  FireSceneData fire;
+  object.Read("triggerRadius", fire.triggerRadius);
+  object.RequirePositive("triggerRadius", fire.triggerRadius);
+  fire.flame = ReadEmitter(object.Object("flame"));
+  // The fire darkens both ends of a random-between-two-gradients colour.
+  if (!fire.flame.gradientMin) object.Fail("flame", "needs gradientMin and gradientMax");
+  fire.splash = ReadEmitter(object.Object("splash"));
+  fire.smoke = ReadEmitter(object.Object("smoke"));
+  object.RejectUnknownKeys();
+  return fire;
+}
+
+std::vector<TierSceneData> ReadTiers(JsonObject& root) {
+  std::vector<TierSceneData> tiers;
+  for (JsonObject& tierObject : root.Objects("powerShoots", 1)) {
+    TierSceneData tier;
+    tierObject.Read("isHavingFollower", tier.isHavingFollower);
+    bool anyFollower = false;
+    for (JsonObject& streamObject : tierObject.Objects("AllPowerShooter", 1)) {
+      StreamSceneData stream;
+      stream.shootPoint = streamObject.Vector3("shootPoint");
+      stream.shootEndPoint = streamObject.Vector3("shootEndPoint");
+      streamObject.Read("shouldHaveFollower", stream.shouldHaveFollower);
+      anyFollower = anyFollower || stream.shouldHaveFollower;
+      streamObject.RejectUnknownKeys();
+      tier.streams.push_back(stream);
+    }
+    if (tier.isHavingFollower && !anyFollower) {
+      tierObject.Fail("isHavingFollower", "needs at least one stream with shouldHaveFollower");
+    }
+    tierObject.RejectUnknownKeys();
+    tiers.push_back(tier);
+  }
+  return tiers;
+}
+
+std::vector<PowerSceneData> ReadPowers(JsonObject& root) {
+  std::vector<PowerSceneData> powers;
+  for (JsonObject& powerObject : root.Objects("powers", 4)) {
+    PowerSceneData power;
+    power.powerName = powerObject.String("powerName");
+    powerObject.Read("image", power.image);
+    powerObject.RejectUnknownKeys();
+    powers.push_back(power);
+  }
+  return powers;
+}
+
 }  // namespace
 
 const std::vector<std::string>& FirefightingPoolNames() {
@@ -226,6 +275,15 @@ FirefightingSceneData LoadFirefightingSceneData(const std::filesystem::path& fil
   if (root.Optional("formationFriend")) data.formationFriend = ReadFormation(root.Object("formationFriend"));
   if (root.Optional("ignoreLayerCollisions")) ReadLayerPairs(root, data.layers, data.ignoreLayerCollisions);
   if (root.Optional("navigation")) data.navigation = ReadNavigation(root.Object("navigation"));
+  data.fire = ReadFire(root.Object("fire"));
+  data.burnMark = ReadEmitter(root.Object("burnMark"));
+  root.Read("waterHeadRadius", data.waterHeadRadius);
+  root.RequirePositive("waterHeadRadius", data.waterHeadRadius);
+  data.waterHead = ReadEmitter(root.Object("waterHead"));
+  data.powerShoots = ReadTiers(root);
+  data.powers = ReadPowers(root);
+  root.Read("panelButtons", data.panelButtons);
+  root.RequireRange("panelButtons", data.panelButtons, 1, static_cast<int>(data.powers.size()));
   root.RejectUnknownKeys();
   return data;
 }

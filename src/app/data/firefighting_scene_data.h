@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data/emitter_data.h"
 #include "game/background_material_object.h"
 #include "platform/core/color.h"
 #include "platform/core/vec.h"
@@ -99,6 +100,31 @@ struct FloorSceneData {
   Vec2 size{400.0f, 400.0f};  // extent on x and z
 };
 
+// The fire template: its trigger and its three emitters.
+struct FireSceneData {
+  float triggerRadius = 0.9f;
+  EmitterSceneData flame;
+  EmitterSceneData splash;
+  EmitterSceneData smoke;
+};
+
+// One stream of a water tier: muzzle and end point on the shoot holder.
+struct StreamSceneData {
+  Vec3 shootPoint;
+  Vec3 shootEndPoint{0.0f, 0.0f, 8.0f};
+  bool shouldHaveFollower = false;
+};
+
+struct TierSceneData {
+  std::vector<StreamSceneData> streams;  // firing order; the first leads
+  bool isHavingFollower = false;
+};
+
+struct PowerSceneData {
+  std::string powerName;
+  std::string image;
+};
+
 struct FirefightingSceneData {
   std::map<std::string, int> layers;  // layer name -> number
   DirectorSceneData director;
@@ -114,6 +140,15 @@ struct FirefightingSceneData {
   // Layer pairs that never meet.
   std::vector<std::pair<std::string, std::string>> ignoreLayerCollisions;
   NavigationSceneData navigation;
+  FireSceneData fire;
+  EmitterSceneData burnMark;       // one cycle of a burn mark
+  float waterHeadRadius = 0.35f;   // the collider of a stream's head 0
+  EmitterSceneData waterHead;      // a stream head's spray
+  std::vector<TierSceneData> powerShoots;  // at least one
+  // At least four, and no fewer than the panel's buttons; the first four
+  // are more water streams, more damage, faster water, faster walking.
+  std::vector<PowerSceneData> powers;
+  int panelButtons = 3;
 };
 
 // The pool class names the scene builds, in the order the file lists them.

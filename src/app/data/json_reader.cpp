@@ -71,6 +71,11 @@ void JsonObject::Fail(std::string_view key, const std::string& rule) const {
 
 bool JsonObject::Has(std::string_view key) const { return value_->contains(std::string(key)); }
 
+bool JsonObject::IsArray(std::string_view key) const {
+  auto it = value_->find(std::string(key));
+  return it != value_->end() && it->is_array();
+}
+
 bool JsonObject::Optional(std::string_view key) { return FindMember(key) != nullptr; }
 
 const json* JsonObject::FindMember(std::string_view key) {

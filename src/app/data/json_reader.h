@@ -48,6 +48,8 @@ class JsonObject {
   void Read(std::string_view key, Vec3& target);
   void Read(std::string_view key, Rgba& target);
   bool Has(std::string_view key) const;
+  // True when the key holds an array (for fields that take a number or a range).
+  bool IsArray(std::string_view key) const;
   // Marks an optional key as known and tells whether it is present; for
   // optional sections read with Object / Objects.
   bool Optional(std::string_view key);

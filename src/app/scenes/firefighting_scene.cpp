@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/data/emitter_data.h"
 #include "crew/box_formation.h"
 #include "crew/crew_pools.h"
 #include "fire/fire_pools.h"
@@ -12,6 +13,12 @@
 #include "platform/anim/animator.h"
 #include "platform/core/scene.h"
 #include "platform/input/floating_joystick.h"
+#include "platform/particles/particle_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "platform/misc/aim_solver.h"
 #include "platform/nav/nav_mesh_system.h"
 #include "platform/physics/capsule_collider.h"
@@ -27,6 +34,8 @@
 #include "prototypes/enemy.h"
 #include "ui/home_screen.h"
 #include "ui/level_up_screen.h"
+#include "ui/pause_panel.h"
+#include "ui/game_over_screen.h"
 #include "ui/ui_manager.h"
 
 namespace fc {
@@ -46,8 +55,71 @@ TextLabel& AddLabel(Scene& scene, Transform& parent, const char* name, float fon
   return label;
 }
 
+ParticleSystem& AddEmitter(Scene& scene, const char* name, Transform& parent, const EmitterSceneData& data) {
+  GameObject& object = scene.CreateObject(name, &parent);
+  ParticleSystem& emitter = object.AddComponent<ParticleSystem>();
+  ApplyEmitter(emitter, data);
+  return emitter;
+}
+
+RectTransform& AddRect(GameObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size) {
+  RectTransform& rect = object.AddComponent<RectTransform>();
+  rect.anchorMin = anchorMin;
+  rect.anchorMax = anchorMax;
+  rect.anchoredPosition = position;
+  rect.sizeDelta = size;
+  return rect;
+}
+
+// The upgrade bar, the panel with its buttons and the powers they offer.
+void BuildUpgradePanel(Scene& scene, const FirefightingAssets& assets, UIManager& ui, GameObject& canvas,
+                       GameObject& hud) {
+  GameObject& bar = scene.CreateObject("UpgradeBar", &hud.transform());
+  AddRect(bar, {0.1f, 0.0f}, {0.9f, 0.0f}, {0.0f, 260.0f}, {0.0f, 36.0f});
+  bar.AddComponent<Image>().color = Rgba{0.1f, 0.1f, 0.15f, 0.6f};
+  GameObject& fill = scene.CreateObject("Fill", &bar.transform());
+  RectTransform& fillRect = AddRect(fill, {0.0f, 0.0f}, {0.0f, 1.0f}, {}, {});
+  Image& fillImage = fill.AddComponent<Image>();
+  fillImage.color = Rgba{0.2f, 0.7f, 1.0f, 1.0f};
+  Slider& slider = bar.AddComponent<Slider>();
+  slider.fillRect = &fillRect;
+  slider.fillImage = &fillImage;
+  ui.progressSlider = &slider;
+
+  GameObject& panel = *scene.FindObject("PausePanel");
+  panel.transform().SetParent(&canvas.transform(), false);
+  AddRect(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 2400.0f}, {900.0f, 1100.0f});
+  panel.AddComponent<Image>().color = Rgba{0.12f, 0.14f, 0.22f, 0.95f};
+  Animator& animator = panel.AddComponent<Animator>();
+  animator.controller = assets.animators.at("PausePanel");
+  animator.updateUnscaled = true;
+  PausePanel& pausePanel = panel.AddComponent<PausePanel>();
+  animator.BindEvent("ResumePauseComplete", [&pausePanel] { pausePanel.ResumePauseComplete(); });
+  ui.pausePanelUpgradeAnimator = &animator;
+
+  for (int i = 0; i < assets.scene.panelButtons; ++i) {
+    GameObject& buttonObject = scene.CreateObject("PowerButton" + std::to_string(i), &panel.transform());
+    AddRect(buttonObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -250.0f + 260.0f * static_cast<float>(i)}, {760.0f, 220.0f});
+    ButtonObject entry;
+    entry.resumeImage = &buttonObject.AddComponent<Image>();
+    entry.resumeBtn = &buttonObject.AddComponent<Button>();
+    entry.resumeBtn->targetGraphic = entry.resumeImage;
+    entry.resumeText = &AddLabel(scene, buttonObject.transform(), "PowerName", 44.0f);
+    ui.resumePowerButton.push_back(entry);
+  }
+  for (const PowerSceneData& power : assets.scene.powers) {
+    PowerObject object;
+    object.powerName = power.powerName;
+    object.image = power.image;
+    ui.availablePowers.push_back(std::move(object));
+  }
+  ui.confettiFx = &scene.CreateObject("Confetti", &hud.transform());
+  ui.confettiFx->SetActive(false);
+}
+
 UIManager& BuildHud(Scene& scene) {
   GameObject& canvas = scene.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
   UIManager& ui = canvas.AddComponent<UIManager>();
 
   GameObject& home = scene.CreateObject("HomeScreen", &canvas.transform());
@@ -68,6 +140,12 @@ UIManager& BuildHud(Scene& scene) {
   GameObject& levelUp = scene.CreateObject("LevelUpScreen", &canvas.transform());
   ui.levelUpScreen = &levelUp.AddComponent<LevelUpScreen>();
   levelUp.SetActive(false);
+
+  GameObject& gameOver = scene.CreateObject("GameOverScreen", &canvas.transform());
+  ui.gameOverScreen = &gameOver.AddComponent<GameOverScreen>();
+  ui.gameOverScreen->gameOverElement = &AddLabel(scene, gameOver.transform(), "GameOverText", 72.0f).gameObject();
+  ui.gameOverScreen->gameOverElement->GetComponent<TextLabel>()->setText("Game over");
+  gameOver.SetActive(false);
   return ui;
 }
 
@@ -94,6 +172,37 @@ Pool& BuildPool(Scene& scene, const FirefightingSceneData& data, const char* poo
 }
 
 GameObject& Marker(Scene& scene, const char* name) { return scene.CreateObject(name); }
+
+// One fire: the flame emitter, the trigger that takes water, the hit
+// splash and the smoke.
+Template FireTemplate(const FireSceneData& data, int fireLayer) {
+  return Template("Fire", [data, fireLayer](Scene& scene, Transform* parent) -> GameObject& {
+    GameObject& object = scene.CreateObject("Fire", parent);
+    object.setLayer(fireLayer);
+    FlameObject& fire = object.AddComponent<FlameObject>();
+    SphereCollider& trigger = object.AddComponent<SphereCollider>();
+    trigger.isTrigger = true;
+    trigger.radius = data.triggerRadius;
+    fire.collider = &trigger;
+    fire.flameParticleSystem = &AddEmitter(scene, "Flame", object.transform(), data.flame);
+    GameObject& splash = scene.CreateObject("HitSplash", &object.transform());
+    fire.collisionFx = &splash;
+    fire.collisionFxParticleSystem = &splash.AddComponent<ParticleSystem>();
+    ApplyEmitter(*fire.collisionFxParticleSystem, data.splash);
+    fire.collisionSmokeFx = &AddEmitter(scene, "Smoke", object.transform(), data.smoke);
+    return object;
+  });
+}
+
+Template BurnMarkTemplate(const EmitterSceneData& data) {
+  return Template("BurnMark", [data](Scene& scene, Transform* parent) -> GameObject& {
+    GameObject& object = scene.CreateObject("BurnMark", parent);
+    BlackSkidMark& mark = object.AddComponent<BlackSkidMark>();
+    mark.particleBlack = &object.AddComponent<ParticleSystem>();
+    ApplyEmitter(*mark.particleBlack, data);
+    return object;
+  });
+}
 
 GameObject& Point(Scene& scene, const char* name, Transform& parent, Vec3 localPosition) {
   GameObject& object = scene.CreateObject(name, &parent);
@@ -128,15 +237,17 @@ BoxFormation& BuildFormation(Scene& scene, const char* name, Transform* parent, 
   return formation;
 }
 
-// A stream head the fire-fighter copies for each water stream: a small
-// trigger on the water layer.
-GameObject& StreamHead(Scene& scene, const char* name, int waterLayer) {
+// A stream head the fire-fighter copies for each water stream; head 0
+// carries the trigger that puts fires out.
+GameObject& StreamHead(Scene& scene, const char* name, int waterLayer, bool withCollider, float radius) {
   GameObject& head = scene.CreateObject(name);
   head.setLayer(waterLayer);
-  SphereCollider& collider = head.AddComponent<SphereCollider>();
-  collider.isTrigger = true;
-  collider.radius = 0.35f;
   head.AddComponent<Rigidbody>().isKinematic = true;
+  if (withCollider) {
+    SphereCollider& collider = head.AddComponent<SphereCollider>();
+    collider.isTrigger = true;
+    collider.radius = radius;
+  }
   return head;
 }
 
@@ -201,7 +312,8 @@ Player& BuildFireFighter(Scene& scene, const FirefightingAssets& assets, Camera&
   collision.aimC = player.aimC;
   collision.aimCHead = player.aimCHead;
 
-  player.gunPoint = &Point(scene, "GunPoint", model.transform(), data.gunPoint);
+  // On the spine, so that the streams follow the body's aim.
+  player.gunPoint = &Point(scene, "GunPoint", spine.transform(), data.gunPoint - spine.transform().localPosition());
   player.shootPoint = &Point(scene, "ShootPoint", model.transform(), data.shootPoint);
   player.shootMidPoint = &Point(scene, "ShootMidPoint", root.transform(), data.shootMidPoint);
   player.shootEndPoint = &Point(scene, "ShootEndPoint", root.transform(), data.shootEndPoint);
@@ -217,7 +329,34 @@ Player& BuildFireFighter(Scene& scene, const FirefightingAssets& assets, Camera&
   player.formationFriend = &BuildFormation(scene, "FormationFriend", &root.transform(), assets.scene.formationFriend);
 
   const int waterLayer = scene.layers().NameToLayer("bullet");
-  player.waterShootingPistols = {&StreamHead(scene, "WaterHead0", waterLayer), &StreamHead(scene, "WaterHead1", waterLayer)};
+  const FirefightingSceneData& sceneData = assets.scene;
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string name = "WaterHead" + std::to_string(i);
+    const bool withCollider = i == 0;  // only head 0 puts fires out
+    player.waterShootingPistolTemplates[i] =
+        Template(name, [name, waterLayer, withCollider, radius = sceneData.waterHeadRadius,
+                        spray = sceneData.waterHead](Scene& s, Transform* parent) -> GameObject& {
+          GameObject& copy = StreamHead(s, name.c_str(), waterLayer, withCollider, radius);
+          if (parent != nullptr) copy.transform().SetParent(parent, false);
+          ApplyEmitter(copy.AddComponent<ParticleSystem>(), spray);
+          return copy;
+        });
+    player.waterShootingPistols[i] = &scene.Instantiate(player.waterShootingPistolTemplates[i]);
+  }
+  for (const TierSceneData& tierData : sceneData.powerShoots) {
+    PowerShootObjects tier;
+    tier.isHavingFollower = tierData.isHavingFollower;
+    for (const StreamSceneData& streamData : tierData.streams) {
+      PowerShootObjectContainer container;
+      container.shouldHaveFollower = streamData.shouldHaveFollower;
+      container.MainPowerShootObject.shootPoint =
+          &Point(scene, "StreamStart", player.shootHolder->transform(), streamData.shootPoint);
+      container.MainPowerShootObject.shootEndPoint =
+          &Point(scene, "StreamEnd", player.shootHolder->transform(), streamData.shootEndPoint);
+      tier.AllPowerShooter.push_back(container);
+    }
+    player.powerShoots.push_back(std::move(tier));
+  }
   return player;
 }
 
@@ -258,6 +397,7 @@ FirefightingScene BuildFirefightingScene(Scene& scene, const FirefightingAssets&
   built.levelManager = &levelManager;
 
   built.ui = &BuildHud(scene);
+  BuildUpgradePanel(scene, assets, *built.ui, built.ui->gameObject(), *built.ui->gamePlayScreen);
 
   GameObject& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.transform().setPosition(data.camera.position);
@@ -276,6 +416,7 @@ FirefightingScene BuildFirefightingScene(Scene& scene, const FirefightingAssets&
 
   Player& player = BuildFireFighter(scene, assets, camera);
   built.player = &player;
+  built.ui->charUpgradeEffect = &scene.CreateObject("UpgradeEffect", &player.transform());
 
   GameObject& directorObject = scene.CreateObject("AIManager");
   directorObject.transform().setPosition(data.director.position);
@@ -305,11 +446,11 @@ FirefightingScene BuildFirefightingScene(Scene& scene, const FirefightingAssets&
   }
 
   director.fireObjectPool =
-      &BuildPool<FiresObjectPool>(scene, data, "FiresObjectPool", ItemTemplate<FlameObject>("Fire", fireLayer));
+      &BuildPool<FiresObjectPool>(scene, data, "FiresObjectPool", FireTemplate(data.fire, fireLayer));
   director.fireGroupObjectPool =
       &BuildPool<FireGroupObjectPool>(scene, data, "FireGroupObjectPool", ItemTemplate<FlameGroup>("FireGroup", 0));
   director.blackSkidMarkObjectPool = &BuildPool<BlackSkidMarkObjectPool>(scene, data, "BlackSkidMarkObjectPool",
-                                                                         ItemTemplate<BlackSkidMark>("BurnMark", 0));
+                                                                         BurnMarkTemplate(data.burnMark));
   director.whiteFriendsObjectPool = &BuildPool<WhiteFriendsObjectPool>(
       scene, data, "WhiteFriendsObjectPool", ItemTemplate<EnemyObject>("Civilian", civilianLayer));
   BuildPool<EnemyObjectPool>(scene, data, "EnemyObjectPool", ItemTemplate<EnemyObject>("Civilian", civilianLayer));

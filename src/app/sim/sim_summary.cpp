@@ -60,6 +60,14 @@ nlohmann::json BuildSimSummary(const GameSession& session, const RunFacts& facts
                        {"z", JsonFloat(position.z)},
                        {"yaw", JsonFloat(player.transform().eulerAngles().y)}};
   summary["playerState"] = player.StateName();
+  summary["kills"] = director.firesPutOut;
+  summary["firesAlive"] = director.generatedFlameObjects.size();
+  summary["upgradeTiersGained"] = ui.upgradeTiersGained;
+  summary["powerShootIndex"] = player.powerShootIndex;
+  summary["flameDeductionAmount"] = JsonFloat(player.flameDeductionAmount);
+  summary["speedWaterThrow"] = JsonFloat(player.speedWaterThrow);
+  summary["moveSpeed"] = JsonFloat(player.moveSpeed);
+  summary["cells"] = player.availableNodes.size();
   summary["prefs"] = session.store().path().string();
   return summary;
 }

@@ -27,7 +27,7 @@ ShapeSample SampleSphere(const ShapeModule& shape, Random& random) {
 }
 
 ShapeSample SampleCircle(const ShapeModule& shape, Random& random) {
-  Vec2 disc = random.InsideUnitCircle();
+  const Vec2 disc = random.InsideUnitCircle();
   const float reach = disc.Length();
   Vec2 outward;
   if (reach > 1e-6f) {

@@ -35,7 +35,6 @@
 // withChildren, on the emitters of its descendant objects that are active
 // in the hierarchy. An object carries at most one emitter.
 
-#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
