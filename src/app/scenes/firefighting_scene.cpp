@@ -18,6 +18,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slide_animation.h"
 #include "platform/ui/slider.h"
 #include "platform/misc/aim_solver.h"
 #include "platform/nav/nav_mesh_system.h"
@@ -93,6 +94,10 @@ void BuildUpgradePanel(Scene& scene, const FirefightingAssets& assets, UIManager
   Animator& animator = panel.AddComponent<Animator>();
   animator.controller = assets.animators.at("PausePanel");
   animator.updateUnscaled = true;
+  SlideAnimation& slide = panel.AddComponent<SlideAnimation>();
+  const Vec2 shown{0.0f, 0.0f};
+  const Vec2 hidden{0.0f, 2400.0f};
+  slide.slides = {{"Hidden", hidden, hidden}, {"PauseIn", hidden, shown}, {"PauseOut", shown, hidden}};
   PausePanel& pausePanel = panel.AddComponent<PausePanel>();
   animator.BindEvent("ResumePauseComplete", [&pausePanel] { pausePanel.ResumePauseComplete(); });
   ui.pausePanelUpgradeAnimator = &animator;
@@ -133,8 +138,8 @@ UIManager& BuildHud(Scene& scene) {
   ui.levelText1 = &AddLabel(scene, hud.transform(), "StageText", 32.0f);
   ui.levelProgressText = &AddLabel(scene, hud.transform(), "LevelProgressText", 36.0f);
 
+  // Always active: it waits off screen and slides in when a power is offered.
   GameObject& panel = scene.CreateObject("PausePanel", &canvas.transform());
-  panel.SetActive(false);
   ui.levelTextInPausePanel = &AddLabel(scene, panel.transform(), "PausePanelLevelText", 32.0f);
 
   GameObject& levelUp = scene.CreateObject("LevelUpScreen", &canvas.transform());
