@@ -12,6 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "player/player.h"
+#include "ui/level_up_screen.h"
 #include "ui/ui_manager.h"
 
 namespace fc {
@@ -84,6 +85,10 @@ void AIManager::StartGame() {
 }
 
 void AIManager::OnPressedNextLevel() {
+  // A full count may end the new level again.
+  if (UIManager* ui = UIManager::Instance(); ui != nullptr && ui->levelUpScreen != nullptr) {
+    ui->levelUpScreen->ResetForNextLevel();
+  }
   _levelManager->IncreaseLevel();
   _levelManager->AssignLevel(nullptr);
   TargetPlayer->InitializeLevelProgressData(levelData.TotalLevelProgress, levelData.LevelProgressAtFireKill, {});
