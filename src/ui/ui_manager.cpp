@@ -66,9 +66,10 @@ void UIManager::ShowCurrentLevel(int level, int upgradeLevel) {
 void UIManager::SetLevelProgress(float /*value*/, const std::string& text, bool shouldAnimate) {
   if (levelProgressText != nullptr) levelProgressText->setText(text);
   if (!shouldAnimate || levelProgressText == nullptr || levelUpScreen == nullptr) return;
-  if (confettiFx != nullptr) confettiFx->SetActive(true);
-  // One pulse at a time: the running one is killed before the next starts.
+  // One pulse at a time: the running one is killed before the next starts,
+  // and before the confetti goes on, since that kill switches it off.
   if (levelUpScreen->scaleUpDownSequence.IsActive()) levelUpScreen->scaleUpDownSequence.Kill(false);
+  if (confettiFx != nullptr) confettiFx->SetActive(true);
   Transform& label = levelProgressText->transform();
   Sequence pulse = scene().tweens().NewSequence();
   pulse.Append(scene()
