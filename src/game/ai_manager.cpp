@@ -1,9 +1,17 @@
 #include "game/ai_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "crew/box_formation.h"
+#include "crew/crew_pools.h"
+#include "crew/enemy_object.h"
 #include "crew/position_tracker.h"
+#include "fire/fire_pools.h"
+#include "fire/flame_group.h"
+#include "fire/flame_object.h"
+#include "player/node_object.h"
 #include "game/level_manager.h"
 #include "platform/core/analytics.h"
 #include "platform/core/game_object.h"
@@ -81,6 +89,10 @@ void AIManager::UpgradeControl() { rewardAmount = RewardPerFire(TargetPlayer->fi
 
 void AIManager::StartGame() {
   TargetPlayer->characterShouldStartMoving = true;
+  RoutineScheduler& routines = scene().routines();
+  routines.Run(GenerateFewFiresAtStart());
+  routines.Run(GenerateFriendGroup());
+  moveRoutine = routines.Run(MoveToTarget());
   allPositionTrackers.clear();
 }
 
@@ -134,6 +146,206 @@ void AIManager::StopAllAi() {
 
 void AIManager::EnableShoot() {
   for (PositionTracker* member : allPositionTrackers) member->gameObject().SetActive(true);
+}
+
+Vec3 AIManager::GetRandomPositionInCircle(float verticalOffset, float horizontalOffset) {
+  Random& random = scene().random();
+  const Vec3 p = TargetPlayer->transform().position();
+  const float v = verticalOffset;
+  const float h = horizontalOffset;
+  // The four candidates are drawn in this order, then one is chosen.
+  const Vec3 top{random.Range(p.x - h, p.x + h), 1.0f, p.z + v};
+  const Vec3 down{random.Range(p.x - h, p.x + h), 1.0f, p.z - v};
+  const Vec3 left{p.x - h, 1.0f, random.Range(p.z - v, p.z + v)};
+  const Vec3 right{p.x + h, 1.0f, random.Range(p.z - v, p.z + v)};
+  const Vec3 candidates[] = {top, down, left, right};
+  return candidates[random.IntRange(0, 3)];
+}
+
+Vec3 AIManager::GetRandomEnemyLocationOnFloor() {
+  Random& random = scene().random();
+  const Vec3 left = leftPositionMarker->transform().position();
+  const Vec3 right = rightPositionMarker->transform().position();
+  const Vec3 top = topPositionMarker->transform().position();
+  const Vec3 down = downPositionMarker->transform().position();
+  const Vec3 a{random.Range(left.x, right.x), 1.0f, top.z};
+  const Vec3 b{random.Range(left.x, right.x), 1.0f, down.z};
+  const Vec3 c{left.x, 1.0f, random.Range(down.z, top.z)};
+  const Vec3 d{right.x, 1.0f, random.Range(down.z, top.z)};
+  const Vec3 candidates[] = {a, b, c, d};
+  return candidates[random.IntRange(0, 3)];
+}
+
+Routine AIManager::GenerateFewFiresAtStart() {
+  if (fireGroupObjectPool == nullptr || fireObjectPool == nullptr) co_return;  // a scene without fires
+  for (int index = 0; index <= 5; ++index) {
+    const Vec3 position = GetRandomPositionInCircle(20.0f, 20.0f);
+    FlameGroup* group = fireGroupObjectPool->Get(true);
+    allRunningFireGroups.push_back(group);
+    group->transform().setPosition(position);
+    group->InitializeFlameGroup(*TargetPlayer, 1.0f, levelData.FlameLife, &generatedFlameObjects);
+    ++groupsSpawned;
+    co_await NextFrame{};
+  }
+  // Exactly one group loop: a restart's wave replaces the one running.
+  RoutineScheduler& routines = scene().routines();
+  routines.Kill(groupLoop_);
+  groupLoop_ = routines.Run(GenerateEnemyGroups());
+}
+
+Routine AIManager::GenerateEnemyGroups() {
+  if (fireGroupObjectPool == nullptr || fireObjectPool == nullptr || leftPositionMarker == nullptr ||
+      rightPositionMarker == nullptr || topPositionMarker == nullptr || downPositionMarker == nullptr) {
+    co_return;  // a scene without fires
+  }
+  while (true) {
+    if (PauseGamePlay) {
+      co_await NextFrame{};
+      continue;
+    }
+    const Vec3 position = GetRandomEnemyLocationOnFloor();
+    FlameGroup* group = fireGroupObjectPool->Get(true);
+    group->gameObject().SetActive(true);
+    allRunningFireGroups.push_back(group);
+    group->transform().setPosition(position);
+    const int n = scene().random().IntRange(2, std::max(2, levelData.FireGroupCount));
+    group->InitializeFlameGroup(*TargetPlayer, static_cast<float>(n), levelData.FlameLife, &generatedFlameObjects);
+    ++groupsSpawned;
+    co_await WaitForSeconds{levelData.FireInterval};
+    co_await NextFrame{};
+  }
+}
+
+Routine AIManager::GenerateFriendGroup() {
+  if (whiteFriendsObjectPool == nullptr) co_return;  // a scene without civilians
+  while (true) {
+    if (PauseGamePlay) {
+      co_await NextFrame{};
+      continue;
+    }
+    TargetPlayer->GetBoundNodes();
+    // With no free cell near, no civilian this turn: straight to the wait.
+    if (NodeObject* node = TargetPlayer->GetRandomBoundLocation()) {
+      node->occupied = true;
+      EnemyObject* civilian = whiteFriendsObjectPool->Get(true);
+      civilian->transform().setPosition(node->nodeBounds.center);
+      generatedEnemyObjects.push_back(civilian);
+      civilian->InitializeEnemyObject(TargetPlayer, levelData.FlameLife, node);
+      ++civiliansPlaced;
+    }
+    co_await WaitForSeconds{levelData.FriendInterval};
+    co_await NextFrame{};
+  }
+}
+
+Routine AIManager::MoveToTarget() {
+  while (true) {
+    if (allRunningFireGroups.empty()) {
+      co_await NextFrame{};
+      continue;
+    }
+    if (PauseGamePlay) {
+      co_await NextFrame{};
+      co_await NextFrame{};
+      continue;
+    }
+    // Groups whose fires are all out leave the list (and go back to their pool).
+    const std::vector<FlameGroup*> spent = allRunningFireGroups;
+    for (FlameGroup* group : spent) {
+      if (group->allEnemies.empty()) group->ResetFlameGroup();
+    }
+    // A snapshot: groups added while the pass waits move from the next pass
+    // on, groups removed meanwhile are skipped, none moves twice.
+    const std::vector<FlameGroup*> pass = allRunningFireGroups;
+    for (FlameGroup* group : pass) {
+      if (std::find(allRunningFireGroups.begin(), allRunningFireGroups.end(), group) == allRunningFireGroups.end()) {
+        continue;
+      }
+      if (group->targetToFollow == nullptr || !group->targetToFollow->activeInHierarchy()) {
+        group->targetToFollow = &TargetPlayer->gameObject();
+      }
+      Vec3 d = group->targetToFollow->transform().position() - group->transform().position();
+      group->transform().setRotation(Quat::LookRotation(d, Vec3::Up()));
+      if (d.Length() < 2.0f) {
+        co_await NextFrame{};
+        if (std::find(allRunningFireGroups.begin(), allRunningFireGroups.end(), group) == allRunningFireGroups.end()) {
+          continue;
+        }
+      }
+      d = d.Normalized();
+      d.y = 0.0f;
+      group->transform().setPosition(group->transform().position() + d * levelData.FireGroupSpeed * scene().time().deltaTime());
+      for (FlameObject* fire : group->allEnemies) fire->FixedUpdateEnemy();
+    }
+    co_await NextFrame{};
+    co_await NextFrame{};
+  }
+}
+
+void AIManager::ReturnAllEnemyGroups() {
+  LogError("ReturnAllEnemyGroups ***************");
+  if (fireGroupObjectPool != nullptr) fireGroupObjectPool->ReturnAllObject();
+  if (fireObjectPool != nullptr) fireObjectPool->ReturnAllObject();
+}
+
+int AIManager::groupLoopsAlive() const { return scene().routines().IsRunning(groupLoop_) ? 1 : 0; }
+
+void AIManager::MergeByCollision(EnemyObject& enemyObject, FriendType friendType) {
+  std::erase(generatedEnemyObjects, &enemyObject);
+  if (m_explosionPool == nullptr || Formation == nullptr) return;
+  gm = m_explosionPool->Get(false);
+  allPositionTrackers.push_back(gm);
+  crewMax = std::max(crewMax, allPositionTrackers.size());
+  ++civiliansFreed;
+
+  const auto places = [this] { return static_cast<size_t>(Formation->_unitWidth) * static_cast<size_t>(Formation->_unitDepth); };
+  if (allPositionTrackers.size() > places()) ++Formation->_unitDepth;
+
+  auto registerSlots = [this] {
+    if (TargetPlayer->followObject != nullptr) {
+      TargetPlayer->followObject->transform().setLocalPosition(
+          {0.0f, 0.0f, -2.0f * static_cast<float>(Formation->_unitDepth) - 0.5f});
+      Formation->transform().setPosition(TargetPlayer->followObject->transform().position());
+    }
+    points = Formation->EvaluatePoints();
+    tempPosData.clear();
+    for (const Vec3& t : points) {
+      tempPerData = std::make_shared<PositionData>(t, false);
+      pos = nullptr;
+      for (const PositionDataRef& entry : runningPositionDatas) {
+        if ((entry->position - t).Length() < 0.00001f) {
+          pos = entry;
+          break;
+        }
+      }
+      if (pos == nullptr) {
+        tempPosData.push_back(tempPerData);
+        runningPositionDatas.push_back(tempPerData);
+      }
+    }
+    sortedPositionData.clear();
+    for (const PositionDataRef& entry : runningPositionDatas) {
+      if (!entry->isOccupied) sortedPositionData.push_back(entry);
+    }
+  };
+  registerSlots();
+  // A hollow grid has fewer places than its size: grow it a row at a time
+  // until a free slot exists.
+  while (sortedPositionData.empty()) {
+    ++Formation->_unitDepth;
+    registerSlots();
+  }
+
+  const Vec3 own = transform().position();
+  closePoint = sortedPositionData.front();
+  for (const PositionDataRef& entry : sortedPositionData) {
+    if ((entry->position - own).SqrLength() < (closePoint->position - own).SqrLength()) closePoint = entry;
+  }
+  gm->transform().setPosition(TargetPlayer->transform().position() + closePoint->position);
+  gm->fixedDistance = closePoint->position;
+  closePoint->isOccupied = true;
+  gm->InitializePositionTracker(TargetPlayer, &Formation->gameObject(), closePoint, friendType);
+  gm->gameObject().SetActive(true);
 }
 
 }  // namespace fc

@@ -13,6 +13,8 @@
 #include "game/level_data.h"
 #include "fire/color_container.h"
 #include "game/pause_manager.h"
+#include "game/position_data.h"
+#include "crew/friend_type.h"
 #include "platform/core/color.h"
 #include "platform/core/component.h"
 #include "platform/core/vec.h"
@@ -90,7 +92,13 @@ class AIManager : public Component {
   FireGroupObjectPool* fireGroupObjectPool = nullptr;
   BlackSkidMarkObjectPool* blackSkidMarkObjectPool = nullptr;
   WhiteFriendsObjectPool* whiteFriendsObjectPool = nullptr;
+  std::vector<PositionDataRef> runningPositionDatas;  // every crew slot ever made
+  std::vector<PositionDataRef> tempPosData;           // slots new in the latest merge
+  std::vector<PositionDataRef> sortedPositionData;    // free slots of the latest merge
   PositionTracker* gm = nullptr;
+  PositionDataRef pos;
+  PositionDataRef closePoint;
+  PositionDataRef tempPerData;
   int playerFollowCounter = 0;
   int firesPutOut = 0;  // fires gone out since the scene started, for summaries
 
@@ -110,6 +118,27 @@ class AIManager : public Component {
   void StopAllAi();
   void EnableShoot();
 
+  // Spawning and steering: scheduled routines started by StartGame and the
+  // restarts.
+  Routine GenerateFewFiresAtStart();
+  Routine GenerateEnemyGroups();
+  Routine GenerateFriendGroup();
+  Routine MoveToTarget();
+  // A point on the edge of the 2h x 2v rectangle around the fire-fighter.
+  Vec3 GetRandomPositionInCircle(float verticalOffset, float horizontalOffset);
+  // A point on the edge of the markers' rectangle.
+  Vec3 GetRandomEnemyLocationOnFloor();
+  void ReturnAllEnemyGroups();
+  // A freed civilian joins the crew in the free slot nearest the director.
+  void MergeByCollision(EnemyObject& enemyObject, FriendType friendType);
+
+  // Group loops alive, for summaries and tests: exactly one once play runs.
+  int groupLoopsAlive() const;
+  int groupsSpawned = 0;
+  int civiliansPlaced = 0;
+  int civiliansFreed = 0;
+  size_t crewMax = 0;
+
   // The start-up radius from the number of Units: sqrt(n) / 2.
   static float StartupRadius(size_t unitCount);
   // Percent of the upgrade bar per fire: 100 div fireKillCount, remainder dropped.
@@ -122,6 +151,7 @@ class AIManager : public Component {
   void ForEachStartedCrewMember(Fn&& fn);
 
   static inline AIManager* instance_ = nullptr;
+  RoutineHandle groupLoop_;
 };
 
 }  // namespace fc

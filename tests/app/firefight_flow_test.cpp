@@ -33,8 +33,9 @@ class FirefightFlow : public ::testing::Test {
 
   void Start(std::uint32_t seed = 3) {
     session = std::make_unique<GameSession>(assets, SessionPaths{folder / "prefs.json", folder / "events.jsonl"}, seed);
+    // Play is not started: no wave comes, so only the test's own fires burn.
+    // The fire-fighter aims and throws all the same.
     Frames(1);
-    session->StartPlay();
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) session->Step(1.0f / 60.0f);

@@ -245,6 +245,50 @@ std::vector<PowerSceneData> ReadPowers(JsonObject& root) {
   return powers;
 }
 
+CivilianSceneData ReadCivilian(JsonObject object) {
+  CivilianSceneData civilian;
+  object.Read("bodyRadius", civilian.bodyRadius);
+  object.RequirePositive("bodyRadius", civilian.bodyRadius);
+  object.Read("bodyHeight", civilian.bodyHeight);
+  object.RequirePositive("bodyHeight", civilian.bodyHeight);
+  for (JsonObject& ringObject : object.Objects("rings", 1)) {
+    RingSceneData ring;
+    ring.radius = ringObject.Float("radius");
+    ringObject.RequirePositive("radius", ring.radius);
+    ring.fires = ringObject.Int("fires");
+    ringObject.RequireRange("fires", ring.fires, 1, 32);
+    ringObject.Read("crate", ring.crate);
+    ringObject.RejectUnknownKeys();
+    civilian.rings.push_back(ring);
+  }
+  object.RejectUnknownKeys();
+  return civilian;
+}
+
+CrewSceneData ReadCrew(JsonObject object) {
+  CrewSceneData crew;
+  object.Read("triggerRadius", crew.triggerRadius);
+  object.RequirePositive("triggerRadius", crew.triggerRadius);
+  object.Read("bodyRadius", crew.bodyRadius);
+  object.RequirePositive("bodyRadius", crew.bodyRadius);
+  object.Read("bodyHeight", crew.bodyHeight);
+  object.RequirePositive("bodyHeight", crew.bodyHeight);
+  if (object.Optional("agent")) {
+    JsonObject agent = object.Object("agent");
+    agent.Read("speed", crew.agent.speed);
+    agent.RequirePositive("speed", crew.agent.speed);
+    agent.Read("acceleration", crew.agent.acceleration);
+    agent.RequirePositive("acceleration", crew.agent.acceleration);
+    agent.Read("angularSpeed", crew.agent.angularSpeed);
+    agent.RequirePositive("angularSpeed", crew.agent.angularSpeed);
+    agent.Read("radius", crew.agent.radius);
+    agent.RequirePositive("radius", crew.agent.radius);
+    agent.RejectUnknownKeys();
+  }
+  object.RejectUnknownKeys();
+  return crew;
+}
+
 }  // namespace
 
 const std::vector<std::string>& FirefightingPoolNames() {
@@ -255,7 +299,7 @@ const std::vector<std::string>& FirefightingPoolNames() {
 }
 
 const std::vector<std::string>& FirefightingRequiredLayers() {
-  static const std::vector<std::string> names = {"enemy2", "enemy", "player", "bullet"};
+  static const std::vector<std::string> names = {"enemy2", "enemy", "player", "bullet", "crew"};
   return names;
 }
 
@@ -284,6 +328,8 @@ FirefightingSceneData LoadFirefightingSceneData(const std::filesystem::path& fil
   data.powers = ReadPowers(root);
   root.Read("panelButtons", data.panelButtons);
   root.RequireRange("panelButtons", data.panelButtons, 1, static_cast<int>(data.powers.size()));
+  data.civilian = ReadCivilian(root.Object("civilian"));
+  if (root.Optional("crew")) data.crew = ReadCrew(root.Object("crew"));
   root.RejectUnknownKeys();
   return data;
 }

@@ -125,6 +125,33 @@ struct PowerSceneData {
   std::string image;
 };
 
+// One ring layout of a civilian: fires on a circle, with or without a crate.
+struct RingSceneData {
+  float radius = 2.5f;
+  int fires = 6;
+  bool crate = true;
+};
+
+struct CivilianSceneData {
+  float bodyRadius = 0.6f;  // the body's trigger, a capsule
+  float bodyHeight = 1.8f;
+  std::vector<RingSceneData> rings;  // at least one
+};
+
+struct AgentSceneData {
+  float speed = 9.0f;
+  float acceleration = 24.0f;
+  float angularSpeed = 360.0f;
+  float radius = 0.4f;
+};
+
+struct CrewSceneData {
+  float triggerRadius = 6.0f;  // the volume whose fires a crew member aims at
+  float bodyRadius = 0.4f;
+  float bodyHeight = 1.6f;
+  AgentSceneData agent;
+};
+
 struct FirefightingSceneData {
   std::map<std::string, int> layers;  // layer name -> number
   DirectorSceneData director;
@@ -149,6 +176,8 @@ struct FirefightingSceneData {
   // are more water streams, more damage, faster water, faster walking.
   std::vector<PowerSceneData> powers;
   int panelButtons = 3;
+  CivilianSceneData civilian;
+  CrewSceneData crew;
 };
 
 // The pool class names the scene builds, in the order the file lists them.

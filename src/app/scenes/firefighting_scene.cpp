@@ -1,10 +1,14 @@
 #include "app/scenes/firefighting_scene.h"
 
+#include <cmath>
+#include <memory>
 #include <string>
 
 #include "app/data/emitter_data.h"
 #include "crew/box_formation.h"
 #include "crew/crew_pools.h"
+#include "crew/enemy_object.h"
+#include "crew/friend_type.h"
 #include "fire/fire_pools.h"
 #include "game/ai_manager.h"
 #include "game/layer_manager.h"
@@ -21,6 +25,7 @@
 #include "platform/ui/slide_animation.h"
 #include "platform/ui/slider.h"
 #include "platform/misc/aim_solver.h"
+#include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_system.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics_world.h"
@@ -42,6 +47,10 @@
 namespace fc {
 
 namespace {
+
+GameObject& Point(Scene& scene, const char* name, Transform& parent, Vec3 localPosition);
+MeshRenderer& Part(Scene& scene, const char* name, Transform& parent, Vec3 localPosition, const char* mesh);
+GameObject& StreamHead(Scene& scene, const char* name, int waterLayer, bool withCollider, float radius);
 
 void DefineLayers(Scene& scene, const FirefightingSceneData& data) {
   for (const auto& [name, number] : data.layers) {
@@ -196,6 +205,133 @@ Template FireTemplate(const FireSceneData& data, int fireLayer) {
     ApplyEmitter(*fire.collisionFxParticleSystem, data.splash);
     fire.collisionSmokeFx = &AddEmitter(scene, "Smoke", object.transform(), data.smoke);
     return object;
+  });
+}
+
+// A trapped civilian: three bodies (woman, child, man) in white, each with
+// its trigger, and the ring layouts, each a ring of fires and maybe a crate.
+Template CivilianTemplate(const FirefightingSceneData& data, int civilianLayer, int fireLayer,
+                          std::shared_ptr<const AnimatorController> controller) {
+  return Template("Civilian", [data, civilianLayer, fireLayer, controller](Scene& scene, Transform* parent) -> GameObject& {
+    GameObject& root = scene.CreateObject("Civilian", parent);
+    root.setLayer(civilianLayer);
+    EnemyObject& civilian = root.AddComponent<EnemyObject>();
+    const struct {
+      FriendType kind;
+      const char* name;
+      const char* mesh;
+      float scale;
+    } kinds[] = {{FriendType::female, "Woman", "civilian_woman", 1.0f},
+                 {FriendType::kids, "Child", "civilian_child", 0.7f},
+                 {FriendType::male, "Man", "civilian_man", 1.1f}};
+    for (const auto& kind : kinds) {
+      GameObject& body = scene.CreateObject(kind.name, &root.transform());
+      body.setLayer(civilianLayer);
+      body.transform().setLocalScale({kind.scale, kind.scale, kind.scale});
+      MeshRenderer& renderer = body.AddComponent<MeshRenderer>();
+      renderer.mesh = kind.mesh;
+      renderer.material = data.director.whiteMat;
+      CapsuleCollider& trigger = body.AddComponent<CapsuleCollider>();
+      trigger.isTrigger = true;
+      trigger.radius = data.civilian.bodyRadius;
+      trigger.height = data.civilian.bodyHeight;
+      trigger.center = {0.0f, data.civilian.bodyHeight * 0.5f, 0.0f};
+      Animator& animator = body.AddComponent<Animator>();
+      animator.controller = controller;
+      body.AddComponent<FriendCollision>().friendObject = &civilian;
+      body.SetActive(false);
+      civilian.allCharacters.push_back({kind.kind, &body, &trigger, &animator, "idle"});
+    }
+    for (size_t r = 0; r < data.civilian.rings.size(); ++r) {
+      const RingSceneData& ring = data.civilian.rings[r];
+      EnemyObject::FireFormatObject layout;
+      layout.fireMainObject = &scene.CreateObject("Ring" + std::to_string(r), &root.transform());
+      for (int i = 0; i < ring.fires; ++i) {
+        const float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(ring.fires);
+        GameObject& fireObject = scene.Instantiate(FireTemplate(data.fire, fireLayer), &layout.fireMainObject->transform());
+        fireObject.transform().setLocalPosition({ring.radius * std::sin(angle), 0.64f, ring.radius * std::cos(angle)});
+        layout.associatedFires.push_back(fireObject.GetComponent<FlameObject>());
+      }
+      if (ring.crate) {
+        MeshRenderer& crate = Part(scene, "Crate", layout.fireMainObject->transform(), {0.0f, 0.0f, 0.0f}, "crate");
+        layout.crateObject = &crate.gameObject();
+      }
+      layout.fireMainObject->SetActive(false);
+      civilian.allFireFormats.push_back(layout);
+    }
+    MeshRenderer& flame = Part(scene, "FlameMesh", root.transform(), {0.0f, 0.0f, 0.0f}, "flame");
+    civilian.flameMeshDisplay = &flame;
+    return root;
+  });
+}
+
+// A crew member: its trigger volume (which meets only fires), its
+// navigation agent and one model per kind, each with its controller,
+// points and stream heads; the man's model has no aim rigs.
+Template CrewTemplate(const FirefightingSceneData& data, int crewLayer, int waterLayer,
+                      std::shared_ptr<const AnimatorController> controller) {
+  return Template("CrewMember", [data, crewLayer, waterLayer, controller](Scene& scene, Transform* parent) -> GameObject& {
+    GameObject& root = scene.CreateObject("CrewMember", parent);
+    root.setLayer(crewLayer);
+    PositionTracker& member = root.AddComponent<PositionTracker>();
+    root.AddComponent<Rigidbody>().isKinematic = true;
+    SphereCollider& volume = root.AddComponent<SphereCollider>();
+    volume.isTrigger = true;
+    volume.radius = data.crew.triggerRadius;
+    NavMeshAgent& agent = root.AddComponent<NavMeshAgent>();
+    agent.speed = data.crew.agent.speed;
+    agent.acceleration = data.crew.agent.acceleration;
+    agent.angularSpeed = data.crew.agent.angularSpeed;
+    agent.radius = data.crew.agent.radius;
+    member._agent = &agent;
+    const struct {
+      FriendType kind;
+      const char* name;
+      const char* mesh;
+      Rgba colour;
+      bool aimRigs;
+    } kinds[] = {{FriendType::female, "WomanModel", "crew_woman", Rgba{1.0f, 0.55f, 0.2f}, true},
+                 {FriendType::kids, "ChildModel", "crew_child", Rgba{1.0f, 0.85f, 0.2f}, true},
+                 {FriendType::male, "ManModel", "crew_man", Rgba{0.95f, 0.35f, 0.25f}, false}};
+    for (const auto& kind : kinds) {
+      GameObject& model = scene.CreateObject(kind.name, &root.transform());
+      model.AddComponent<Rigidbody>().isKinematic = true;
+      CapsuleCollider& body = model.AddComponent<CapsuleCollider>();
+      body.isTrigger = true;
+      body.radius = data.crew.bodyRadius;
+      body.height = data.crew.bodyHeight;
+      body.center = {0.0f, data.crew.bodyHeight * 0.5f, 0.0f};
+      MeshRenderer& renderer = model.AddComponent<MeshRenderer>();
+      renderer.mesh = kind.mesh;
+      renderer.material.color = kind.colour;
+      CharacterCollison& collision = model.AddComponent<CharacterCollison>();
+      collision.pt = &member;
+      Animator& animator = model.AddComponent<Animator>();
+      animator.controller = controller;
+      animator.BindEvent("ShootCrowdFromAnimEvent", [&collision] { collision.ShootCrowdFromAnimEvent(); });
+      collision.animator = &animator;
+      GameObject& spine = Point(scene, "Spine", model.transform(), {0.0f, data.crew.bodyHeight * 0.6f, 0.0f});
+      if (kind.aimRigs) {
+        AimSolver& bodyRig = model.AddComponent<AimSolver>();
+        bodyRig.bodyJoint = &spine.transform();
+        AimSolver& headRig = model.AddComponent<AimSolver>();
+        headRig.headJoint = &Point(scene, "Head", spine.transform(), {0.0f, 0.4f, 0.0f}).transform();
+        collision.aimC = &bodyRig;
+        collision.aimCHead = &headRig;
+      }
+      collision.shootPoint = &Point(scene, "ShootPoint", spine.transform(), {0.2f, 0.0f, 0.5f});
+      collision.midDest = &Point(scene, "MidDest", model.transform(), {0.0f, 2.0f, 3.0f});
+      collision.finalDest = &Point(scene, "FinalDest", model.transform(), {0.0f, 0.0f, 6.0f});
+      for (int h = 0; h < 2; ++h) {
+        GameObject& head = StreamHead(scene, h == 0 ? "WaterHead0" : "WaterHead1", waterLayer, h == 0, data.waterHeadRadius);
+        head.transform().SetParent(&model.transform(), false);
+        ApplyEmitter(head.AddComponent<ParticleSystem>(), data.waterHead);
+        collision.waterShootingPistols.push_back(&head);
+      }
+      model.SetActive(false);
+      member.availableFriends.push_back({kind.kind, &collision});
+    }
+    return root;
   });
 }
 
@@ -456,11 +592,13 @@ FirefightingScene BuildFirefightingScene(Scene& scene, const FirefightingAssets&
       &BuildPool<FireGroupObjectPool>(scene, data, "FireGroupObjectPool", ItemTemplate<FlameGroup>("FireGroup", 0));
   director.blackSkidMarkObjectPool = &BuildPool<BlackSkidMarkObjectPool>(scene, data, "BlackSkidMarkObjectPool",
                                                                          BurnMarkTemplate(data.burnMark));
-  director.whiteFriendsObjectPool = &BuildPool<WhiteFriendsObjectPool>(
-      scene, data, "WhiteFriendsObjectPool", ItemTemplate<EnemyObject>("Civilian", civilianLayer));
-  BuildPool<EnemyObjectPool>(scene, data, "EnemyObjectPool", ItemTemplate<EnemyObject>("Civilian", civilianLayer));
-  director.m_explosionPool =
-      &BuildPool<FriendsObjectPool>(scene, data, "FriendsObjectPool", ItemTemplate<PositionTracker>("CrewMember", 0));
+  const auto civilians = CivilianTemplate(data, civilianLayer, fireLayer, assets.animators.at("Civilian"));
+  director.whiteFriendsObjectPool = &BuildPool<WhiteFriendsObjectPool>(scene, data, "WhiteFriendsObjectPool", civilians);
+  built.enemyObjectPool = &BuildPool<EnemyObjectPool>(scene, data, "EnemyObjectPool", civilians);
+  director.m_explosionPool = &BuildPool<FriendsObjectPool>(
+      scene, data, "FriendsObjectPool",
+      CrewTemplate(data, scene.layers().NameToLayer("crew"), scene.layers().NameToLayer("bullet"),
+                   assets.animators.at("Crew")));
   return built;
 }
 

@@ -10,6 +10,7 @@ namespace fc {
 
 class AIManager;
 class Camera;
+class EnemyObjectPool;
 class GameObject;
 class LayerManager;
 class LevelManager;
@@ -27,6 +28,7 @@ struct FirefightingScene {
   UIManager* ui = nullptr;
   Camera* camera = nullptr;
   MeshRenderer* floor = nullptr;
+  EnemyObjectPool* enemyObjectPool = nullptr;  // the director does not hold it
 };
 
 // The scene must already provide its SettingsStore (the fire-fighter reads

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/game_session.h"
+#include "crew/crew_pools.h"
+#include "fire/fire_pools.h"
 #include "game/ai_manager.h"
 #include "game/level_manager.h"
 #include "platform/core/log.h"
@@ -68,6 +70,26 @@ nlohmann::json BuildSimSummary(const GameSession& session, const RunFacts& facts
   summary["speedWaterThrow"] = JsonFloat(player.speedWaterThrow);
   summary["moveSpeed"] = JsonFloat(player.moveSpeed);
   summary["cells"] = player.availableNodes.size();
+  summary["crew"] = director.allPositionTrackers.size();
+  summary["crewMax"] = director.crewMax;
+  summary["civilians"] = director.generatedEnemyObjects.size();
+  summary["civiliansPlaced"] = director.civiliansPlaced;
+  summary["civiliansFreed"] = director.civiliansFreed;
+  summary["groupsRunning"] = director.allRunningFireGroups.size();
+  summary["groupsSpawned"] = director.groupsSpawned;
+  summary["groupLoops"] = director.groupLoopsAlive();
+  nlohmann::json pools = nlohmann::json::object();
+  auto pool = [&pools](const char* name, const auto* p) {
+    if (p == nullptr) return;
+    pools[name] = {{"size", p->m_size}, {"free", p->m_freeList.size()}, {"used", p->m_usedList.size()}};
+  };
+  pool("FiresObjectPool", director.fireObjectPool);
+  pool("FireGroupObjectPool", director.fireGroupObjectPool);
+  pool("BlackSkidMarkObjectPool", director.blackSkidMarkObjectPool);
+  pool("WhiteFriendsObjectPool", director.whiteFriendsObjectPool);
+  pool("EnemyObjectPool", objects.enemyObjectPool);
+  pool("FriendsObjectPool", director.m_explosionPool);
+  summary["pools"] = pools;
   summary["prefs"] = session.store().path().string();
   return summary;
 }
