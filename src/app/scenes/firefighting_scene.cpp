@@ -208,6 +208,9 @@ Template FireTemplate(const FireSceneData& data, int fireLayer) {
   });
 }
 
+// How high a body stands on its crate.
+constexpr float kCrateTop = 3.7f;
+
 // A trapped civilian: three bodies (woman, child, man) in white, each with
 // its trigger, and the ring layouts, each a ring of fires and maybe a crate.
 Template CivilianTemplate(const FirefightingSceneData& data, int civilianLayer, int fireLayer,
@@ -234,8 +237,10 @@ Template CivilianTemplate(const FirefightingSceneData& data, int civilianLayer, 
       CapsuleCollider& trigger = body.AddComponent<CapsuleCollider>();
       trigger.isTrigger = true;
       trigger.radius = data.civilian.bodyRadius;
-      trigger.height = data.civilian.bodyHeight;
-      trigger.center = {0.0f, data.civilian.bodyHeight * 0.5f, 0.0f};
+      // Down to the floor from the top of a crate: a body standing on its
+      // crate is reached by walking into the crate.
+      trigger.height = data.civilian.bodyHeight + kCrateTop;
+      trigger.center = {0.0f, (data.civilian.bodyHeight - kCrateTop) * 0.5f, 0.0f};
       Animator& animator = body.AddComponent<Animator>();
       animator.controller = controller;
       body.AddComponent<FriendCollision>().friendObject = &civilian;
