@@ -1,6 +1,8 @@
 #include "app/game_session.h"
 
 #include "game/ai_manager.h"
+#include "ui/home_screen.h"
+#include "ui/ui_manager.h"
 #include "platform/input/input.h"
 #include "platform/nav/nav_mesh_system.h"
 #include "platform/physics/physics_world.h"
@@ -25,7 +27,12 @@ GameSession::GameSession(const FirefightingAssets& assets, const SessionPaths& p
 }
 
 void GameSession::StartPlay() {
-  if (objects_.director != nullptr) objects_.director->StartGame();
+  // As a touch on the title view would, but without the camera's flight.
+  if (objects_.ui != nullptr && objects_.ui->homeScreen != nullptr && objects_.ui->homeScreen->homeScreenOn) {
+    objects_.ui->homeScreen->StartPlayNow();
+  } else if (objects_.director != nullptr) {
+    objects_.director->StartGame();
+  }
 }
 
 GameSession::~GameSession() {

@@ -1,16 +1,31 @@
 #include "ui/game_over_screen.h"
 
+#include <algorithm>
+
+#include "crew/crew_pools.h"
+#include "crew/enemy_object.h"
 #include "crew/position_tracker.h"
+#include "fire/black_skid_mark.h"
+#include "fire/flame_object.h"
 #include "game/ai_manager.h"
 #include "game/level_manager.h"
 #include "platform/core/analytics.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/particles/particle_system.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/image.h"
 #include "player/player.h"
+#include "ui/level_up_screen.h"
 
 namespace fc {
 
 Routine GameOverScreen::GameOverSequence(Player& player) {
+  if (running_) co_return;
+  running_ = true;
+  ++gameOvers;
   player.CharacterDeath();
   AIManager* director = AIManager::Instance();
   if (director != nullptr && director->_levelManager != nullptr) {
@@ -25,11 +40,90 @@ Routine GameOverScreen::GameOverSequence(Player& player) {
       member->currentClosestEnemy = nullptr;
       member->ShootRoutineHolder.reset();
     }
+    const std::vector<FlameObject*> fires = director->generatedFlameObjects;
+    for (size_t i = 0; i < fires.size(); ++i) {
+      FlameObject* fire = fires[i];
+      const bool last = i + 1 == fires.size();
+      fire->FlameStateOnLevelProgress(last ? std::function<void()>([this] { OnCompleteAllFireVanished(); })
+                                           : std::function<void()>{});
+      if (fire->collider != nullptr) fire->collider->setEnabled(false);
+      if (fire->blackSkidMarkFx != nullptr && fire->blackSkidMarkFx->particleBlack != nullptr) {
+        fire->blackSkidMarkFx->particleBlack->main().loop = false;
+      }
+      std::erase(player.allNearEnemies, &fire->gameObject());
+      for (PositionTracker* member : director->allPositionTrackers) std::erase(member->allNearEnemies, &fire->gameObject());
+    }
+    // With no fire left to carry the completion, the field is cleared now.
+    if (fires.empty()) OnCompleteAllFireVanished();
   }
   co_await WaitForSeconds{2.0f};
   gameObject().SetActive(true);
   if (gameOverElement != nullptr) gameOverElement->SetActive(true);
   gameOverOn = true;
+}
+
+void GameOverScreen::OnCompleteAllFireVanished() {
+  LogInfo("level up screen enabled");
+  AIManager* director = AIManager::Instance();
+  if (director == nullptr) return;
+  const std::vector<EnemyObject*> civilians = director->generatedEnemyObjects;
+  for (EnemyObject* civilian : civilians) civilian->SwitchOffFriend();
+  auto marksOff = [](const std::vector<FlameObject*>& fires) {
+    for (FlameObject* fire : fires) {
+      if (fire->blackSkidMarkFx != nullptr) fire->blackSkidMarkFx->gameObject().SetActive(false);
+    }
+  };
+  marksOff(director->shootedFlameObjects);
+  marksOff(director->generatedFlameObjects);
+  scene().routines().Kill(director->moveRoutine);
+  ReturnFieldToPools();
+  director->allRunningFireGroups.clear();
+  director->shootedFlameObjects.clear();
+  director->generatedEnemyObjects.clear();
+  director->generatedFlameObjects.clear();
+  if (director->TargetPlayer != nullptr) director->TargetPlayer->InitializeUpgradeData();
+}
+
+void GameOverScreen::Update() {
+  const Input* input = scene().system<Input>();
+  if (!gameOverOn || input == nullptr || !input->pointerHeld()) return;
+  gameOverOn = false;
+  StartRoutine(GameStartSequence());
+}
+
+Routine GameOverScreen::GameStartSequence() {
+  AIManager* director = AIManager::Instance();
+  Image* overlay = blackOverlay;
+  Tween fade;
+  if (overlay != nullptr) {
+    fade = scene().tweens().To([overlay] { return overlay->color.a; }, [overlay](float a) { overlay->color.a = a; }, 1.0f,
+                               1.0f);
+    blackOverlayTween = fade;
+  }
+  if (director != nullptr) {
+    for (PositionTracker* member : director->allPositionTrackers) {
+      if (member->positionData) member->positionData->isOccupied = false;
+      member->gameObject().SetActive(false);
+      if (director->m_explosionPool != nullptr) director->m_explosionPool->ReturnObject(member, true);
+    }
+    if (director->TargetPlayer != nullptr) {
+      director->TargetPlayer->allNearEnemies.clear();
+      director->TargetPlayer->currentClosestEnemy = nullptr;
+    }
+    director->allPositionTrackers.clear();
+  }
+  if (fade.IsValid()) co_await WaitUntil{[fade] { return TweenFinished(fade); }};
+  co_await WaitForSeconds{0.5f};
+  if (director == nullptr) co_return;
+  if (director->TargetPlayer != nullptr) director->TargetPlayer->CharacterIdle();
+  if (overlay != nullptr) overlay->color.a = 0.0f;
+  if (gameOverElement != nullptr) gameOverElement->SetActive(false);
+  running_ = false;
+  director->pauseManager.Resume();
+  director->moveRoutine = scene().routines().Run(director->MoveToTarget());
+  scene().routines().Run(director->GenerateFewFiresAtStart());
+  // Last: switching the screen off ends this routine.
+  gameObject().SetActive(false);
 }
 
 }  // namespace fc

@@ -13,6 +13,14 @@
 #include "crew/enemy_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "fire/fire_pools.h"
+#include "fire/flame_group.h"
+#include "crew/crew_pools.h"
+#include "game/level_manager.h"
+#include "platform/input/input.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text_label.h"
 #include "player/player.h"
 
 namespace fc {
@@ -45,12 +53,35 @@ void LevelUpScreen::StartLevelUpScreen() {
   }
 }
 
+void ReturnFieldToPools() {
+  AIManager* director = AIManager::Instance();
+  if (director == nullptr) return;
+  // Group fires still handed out go back to the fire pool where they stand;
+  // ring fires belong to their civilian and stay with it.
+  if (director->fireObjectPool != nullptr) {
+    auto& used = director->fireObjectPool->m_usedList;
+    for (FlameGroup* group : director->allRunningFireGroups) {
+      for (FlameObject* fire : group->allEnemies) {
+        if (std::find(used.begin(), used.end(), fire) != used.end()) director->fireObjectPool->ReturnObject(fire, false);
+      }
+      group->allEnemies.clear();
+    }
+  }
+  if (director->fireGroupObjectPool != nullptr) {
+    auto& used = director->fireGroupObjectPool->m_usedList;
+    for (FlameGroup* group : director->allRunningFireGroups) {
+      if (std::find(used.begin(), used.end(), group) != used.end()) director->fireGroupObjectPool->ReturnObject(group, true);
+    }
+  }
+}
+
 void LevelUpScreen::OnCompleteAllFireVanished() {
   LogInfo("level up screen enabled");
   gameObject().SetActive(true);
   AIManager* director = AIManager::Instance();
   if (director == nullptr) return;
-  for (EnemyObject* civilian : director->generatedEnemyObjects) civilian->SwitchOffFriend();
+  const std::vector<EnemyObject*> civilians = director->generatedEnemyObjects;
+  for (EnemyObject* civilian : civilians) civilian->SwitchOffFriend();
   auto marksOff = [](const std::vector<FlameObject*>& fires) {
     for (FlameObject* fire : fires) {
       if (fire->blackSkidMarkFx != nullptr) fire->blackSkidMarkFx->gameObject().SetActive(false);
@@ -59,11 +90,74 @@ void LevelUpScreen::OnCompleteAllFireVanished() {
   marksOff(director->shootedFlameObjects);
   marksOff(director->generatedFlameObjects);
   scene().routines().Kill(director->moveRoutine);
+  ReturnFieldToPools();
   director->allRunningFireGroups.clear();
   director->shootedFlameObjects.clear();
   director->generatedEnemyObjects.clear();
   director->generatedFlameObjects.clear();
   if (director->TargetPlayer != nullptr) director->TargetPlayer->InitializeUpgradeData();
+}
+
+void LevelUpScreen::OnEnable() {
+  if (!levelEnding_) return;  // only the level end shows the screen
+  if (levelUpElement != nullptr) levelUpElement->SetActive(true);
+  if (slider == nullptr) return;
+  slider->setValue(0.0f);
+  Slider* bar = slider;
+  sliderTween =
+      scene().tweens().To([bar] { return bar->value(); }, [bar](float v) { bar->setValue(v); }, 1.0f, 0.5f).SetUpdate(true);
+  AIManager* director = AIManager::Instance();
+  const int level = director != nullptr && director->_levelManager != nullptr ? director->_levelManager->GetCurrentLevel() : 0;
+  if (prevLevelTxt != nullptr) prevLevelTxt->setText(std::to_string(level));
+  if (nextLevelTxt != nullptr) nextLevelTxt->setText("");
+  sliderTween.OnComplete([this, level] {
+    isLevelUpScreenOn = true;
+    if (nextLevelTxt != nullptr) nextLevelTxt->setText(std::to_string(level + 1));
+  });
+}
+
+void LevelUpScreen::Update() {
+  const Input* input = scene().system<Input>();
+  if (!isLevelUpScreenOn || input == nullptr || !input->pointerHeld()) return;
+  isLevelUpScreenOn = false;
+  virtualLevelUpScreenOn = false;
+  StartRoutine(BlackOverlaySequence());
+  if (levelUpElement != nullptr) levelUpElement->SetActive(false);
+}
+
+Routine LevelUpScreen::BlackOverlaySequence() {
+  AIManager* director = AIManager::Instance();
+  Image* overlay = blackOverlay;
+  auto fade = [this, overlay](float to) {
+    blackOverlayTween = scene().tweens().To([overlay] { return overlay->color.a; }, [overlay](float a) { overlay->color.a = a; },
+                                            to, 1.0f);
+    return blackOverlayTween;
+  };
+  if (overlay != nullptr) {
+    Tween out = fade(1.0f);
+    co_await WaitUntil{[out] { return TweenFinished(out); }};
+  }
+  if (director != nullptr) {
+    director->OnPressedNextLevel();
+    for (PositionTracker* member : director->allPositionTrackers) {
+      if (member->positionData) member->positionData->isOccupied = false;
+      member->gameObject().SetActive(false);
+      if (director->m_explosionPool != nullptr) director->m_explosionPool->ReturnObject(member, true);
+    }
+    director->allPositionTrackers.clear();
+  }
+  if (scaleUpDownSequence.IsActive()) scaleUpDownSequence.Kill(false);
+  ++levelUps;
+  co_await WaitForSeconds{0.5f};
+  if (overlay != nullptr) {
+    Tween in = fade(0.0f);
+    co_await WaitUntil{[in] { return TweenFinished(in); }};
+  }
+  if (director == nullptr) co_return;
+  director->pauseManager.Resume();
+  director->moveRoutine = scene().routines().Run(director->MoveToTarget());
+  gameObject().SetActive(false);
+  scene().routines().Run(director->GenerateFewFiresAtStart());
 }
 
 }  // namespace fc

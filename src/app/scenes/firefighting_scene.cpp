@@ -39,6 +39,7 @@
 #include "player/player_input.h"
 #include "prototypes/enemy.h"
 #include "ui/home_screen.h"
+#include "ui/smooth_follow.h"
 #include "ui/level_up_screen.h"
 #include "ui/pause_panel.h"
 #include "ui/game_over_screen.h"
@@ -139,6 +140,9 @@ UIManager& BuildHud(Scene& scene) {
   GameObject& home = scene.CreateObject("HomeScreen", &canvas.transform());
   HomeScreen& homeScreen = home.AddComponent<HomeScreen>();
   homeScreen.levelText = &AddLabel(scene, home.transform(), "HomeStageText", 48.0f);
+  homeScreen.startText = &AddLabel(scene, home.transform(), "StartText", 56.0f);
+  homeScreen.startText->setText("Touch to start");
+  AddLabel(scene, home.transform(), "Title", 96.0f).setText("Fire Crew");
   ui.homeScreen = &homeScreen;
 
   GameObject& hud = scene.CreateObject("GamePlayScreen", &canvas.transform());
@@ -152,14 +156,41 @@ UIManager& BuildHud(Scene& scene) {
   ui.levelTextInPausePanel = &AddLabel(scene, panel.transform(), "PausePanelLevelText", 32.0f);
 
   GameObject& levelUp = scene.CreateObject("LevelUpScreen", &canvas.transform());
-  ui.levelUpScreen = &levelUp.AddComponent<LevelUpScreen>();
+  LevelUpScreen& levelUpScreen = levelUp.AddComponent<LevelUpScreen>();
+  ui.levelUpScreen = &levelUpScreen;
+  GameObject& levelUpElement = scene.CreateObject("LevelUpElement", &levelUp.transform());
+  levelUpScreen.levelUpElement = &levelUpElement;
+  AddLabel(scene, levelUpElement.transform(), "LevelCompleteText", 80.0f).setText("Level complete");
+  levelUpScreen.prevLevelTxt = &AddLabel(scene, levelUpElement.transform(), "PrevLevelText", 64.0f);
+  levelUpScreen.nextLevelTxt = &AddLabel(scene, levelUpElement.transform(), "NextLevelText", 64.0f);
+  AddLabel(scene, levelUpElement.transform(), "ContinueText", 48.0f).setText("Touch to continue");
+  GameObject& levelBar = scene.CreateObject("LevelBar", &levelUpElement.transform());
+  AddRect(levelBar, {0.2f, 0.5f}, {0.8f, 0.5f}, {}, {0.0f, 40.0f});
+  levelBar.AddComponent<Image>().color = Rgba{0.1f, 0.1f, 0.15f, 0.6f};
+  GameObject& levelFill = scene.CreateObject("Fill", &levelBar.transform());
+  Slider& levelSlider = levelBar.AddComponent<Slider>();
+  levelSlider.fillRect = &AddRect(levelFill, {0.0f, 0.0f}, {0.0f, 1.0f}, {}, {});
+  levelSlider.fillImage = &levelFill.AddComponent<Image>();
+  levelSlider.fillImage->color = Rgba{1.0f, 0.75f, 0.2f, 1.0f};
+  levelUpScreen.slider = &levelSlider;
   levelUp.SetActive(false);
 
   GameObject& gameOver = scene.CreateObject("GameOverScreen", &canvas.transform());
   ui.gameOverScreen = &gameOver.AddComponent<GameOverScreen>();
-  ui.gameOverScreen->gameOverElement = &AddLabel(scene, gameOver.transform(), "GameOverText", 72.0f).gameObject();
-  ui.gameOverScreen->gameOverElement->GetComponent<TextLabel>()->setText("Game over");
+  GameObject& gameOverElement = scene.CreateObject("GameOverElement", &gameOver.transform());
+  AddLabel(scene, gameOverElement.transform(), "GameOverText", 80.0f).setText("Game over");
+  AddLabel(scene, gameOverElement.transform(), "ContinueText", 48.0f).setText("Touch to try again");
+  ui.gameOverScreen->gameOverElement = &gameOverElement;
   gameOver.SetActive(false);
+
+  // The last child, drawn over everything: the fades of both screens.
+  GameObject& overlayObject = scene.CreateObject("BlackOverlay", &canvas.transform());
+  AddRect(overlayObject, {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {});
+  Image& overlay = overlayObject.AddComponent<Image>();
+  overlay.color = Rgba{0.0f, 0.0f, 0.0f, 0.0f};
+  overlay.raycastTarget = false;  // touches go through to the screens
+  levelUpScreen.blackOverlay = &overlay;
+  ui.gameOverScreen->blackOverlay = &overlay;
   return ui;
 }
 
@@ -562,6 +593,9 @@ FirefightingScene BuildFirefightingScene(Scene& scene, const FirefightingAssets&
 
   Player& player = BuildFireFighter(scene, assets, camera);
   built.player = &player;
+  SmoothFollow& follow = cameraObject.AddComponent<SmoothFollow>();
+  follow.target = &player.transform();
+  built.ui->homeScreen->smoothFollow = &follow;
   built.ui->charUpgradeEffect = &scene.CreateObject("UpgradeEffect", &player.transform());
 
   GameObject& directorObject = scene.CreateObject("AIManager");
