@@ -1,5 +1,6 @@
 #include "app/game_session.h"
 
+#include "app/autoplay/autoplayer.h"
 #include "game/ai_manager.h"
 #include "ui/home_screen.h"
 #include "ui/ui_manager.h"
@@ -11,7 +12,7 @@
 namespace fc {
 
 GameSession::GameSession(const FirefightingAssets& assets, const SessionPaths& paths, std::uint32_t seed,
-                         std::vector<InputEvent> script)
+                         std::vector<InputEvent> script, bool autoplay)
     : store_(paths.prefs), analytics_(paths.events), scene_(std::make_unique<Scene>(seed)) {
   store_.Load();
   scene_->Provide(store_);
@@ -20,10 +21,18 @@ GameSession::GameSession(const FirefightingAssets& assets, const SessionPaths& p
   // remembers each frame's state at its end.
   if (!script.empty()) scene_->AddSystem<InputScriptPlayer>(std::move(script));
   input_ = &scene_->AddSystem<Input>();
+  // The autoplayer's hand comes before the UI reads the frame's presses.
+  if (autoplay) autoplayer_ = &scene_->AddSystem<Autoplayer>(objects_, seed ^ 0x5eedu);
   scene_->AddSystem<PhysicsWorld>();
   scene_->AddSystem<NavMeshSystem>();
   scene_->AddSystem<UiSystem>();
   objects_ = BuildFirefightingScene(*scene_, assets);
+}
+
+std::size_t GameSession::eventsWrittenAfterFlush() const {
+  // Flushing changes nothing a caller can see but the count's timing.
+  const_cast<Quorvel&>(analytics_).Flush();
+  return analytics_.eventsWritten();
 }
 
 void GameSession::StartPlay() {

@@ -17,6 +17,7 @@
 
 namespace fc {
 
+class Autoplayer;
 class Input;
 
 struct SessionPaths {
@@ -28,8 +29,9 @@ class GameSession {
  public:
   // Loads the settings store (a broken file is kept aside and play starts
   // from defaults) and builds the scene. The assets are validated already.
+  // With autoplay the session plays itself through its input.
   GameSession(const FirefightingAssets& assets, const SessionPaths& paths, std::uint32_t seed,
-              std::vector<InputEvent> script = {});
+              std::vector<InputEvent> script = {}, bool autoplay = false);
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
   ~GameSession();
@@ -44,14 +46,19 @@ class GameSession {
   SettingsStore& store() { return store_; }
   const SettingsStore& store() const { return store_; }
   Quorvel& analytics() { return analytics_; }
+  // Events appended to the analytics file so far (waits for the writer).
+  std::size_t eventsWrittenAfterFlush() const;
   Input& input() { return *input_; }
   const FirefightingScene& objects() const { return objects_; }
+  // The autoplayer, when the session plays itself.
+  const Autoplayer* autoplayer() const { return autoplayer_; }
 
  private:
   SettingsStore store_;
   Quorvel analytics_;
   std::unique_ptr<Scene> scene_;
   Input* input_ = nullptr;
+  Autoplayer* autoplayer_ = nullptr;
   FirefightingScene objects_;
 };
 

@@ -67,7 +67,12 @@ void GameOverScreen::OnCompleteAllFireVanished() {
   AIManager* director = AIManager::Instance();
   if (director == nullptr) return;
   const std::vector<EnemyObject*> civilians = director->generatedEnemyObjects;
-  for (EnemyObject* civilian : civilians) civilian->SwitchOffFriend();
+  for (EnemyObject* civilian : civilians) {
+    // The ring's fires were shrunk away with the others and never go out on
+    // their own: the civilian is cleared with them, so its pool stays bounded.
+    civilian->surroundedFireObject.clear();
+    civilian->SwitchOffFriend();
+  }
   auto marksOff = [](const std::vector<FlameObject*>& fires) {
     for (FlameObject* fire : fires) {
       if (fire->blackSkidMarkFx != nullptr) fire->blackSkidMarkFx->gameObject().SetActive(false);
@@ -94,11 +99,9 @@ void GameOverScreen::Update() {
 Routine GameOverScreen::GameStartSequence() {
   AIManager* director = AIManager::Instance();
   Image* overlay = blackOverlay;
-  Tween fade;
   if (overlay != nullptr) {
-    fade = scene().tweens().To([overlay] { return overlay->color.a; }, [overlay](float a) { overlay->color.a = a; }, 1.0f,
-                               1.0f);
-    blackOverlayTween = fade;
+    blackOverlayTween = scene().tweens().To([overlay] { return overlay->color.a; },
+                                            [overlay](float a) { overlay->color.a = a; }, 1.0f, 1.0f);
   }
   if (director != nullptr) {
     for (PositionTracker* member : director->allPositionTrackers) {
@@ -112,7 +115,9 @@ Routine GameOverScreen::GameStartSequence() {
     }
     director->allPositionTrackers.clear();
   }
-  if (fade.IsValid()) co_await WaitUntil{[fade] { return TweenFinished(fade); }};
+  // The wait looks at the member through this: a handle held in a local
+  // across a wait is what some compilers' coroutines destroy twice.
+  if (overlay != nullptr) co_await WaitUntil{[this] { return TweenFinished(blackOverlayTween); }};
   co_await WaitForSeconds{0.5f};
   if (director == nullptr) co_return;
   if (director->TargetPlayer != nullptr) director->TargetPlayer->CharacterIdle();

@@ -81,7 +81,12 @@ void LevelUpScreen::OnCompleteAllFireVanished() {
   AIManager* director = AIManager::Instance();
   if (director == nullptr) return;
   const std::vector<EnemyObject*> civilians = director->generatedEnemyObjects;
-  for (EnemyObject* civilian : civilians) civilian->SwitchOffFriend();
+  for (EnemyObject* civilian : civilians) {
+    // The ring's fires were shrunk away with the others and never go out on
+    // their own: the civilian is cleared with them, so its pool stays bounded.
+    civilian->surroundedFireObject.clear();
+    civilian->SwitchOffFriend();
+  }
   auto marksOff = [](const std::vector<FlameObject*>& fires) {
     for (FlameObject* fire : fires) {
       if (fire->blackSkidMarkFx != nullptr) fire->blackSkidMarkFx->gameObject().SetActive(false);
@@ -125,17 +130,21 @@ void LevelUpScreen::Update() {
   if (levelUpElement != nullptr) levelUpElement->SetActive(false);
 }
 
+Tween LevelUpScreen::FadeOverlay(float to) {
+  Image* overlay = blackOverlay;
+  blackOverlayTween =
+      scene().tweens().To([overlay] { return overlay->color.a; }, [overlay](float a) { overlay->color.a = a; }, to, 1.0f);
+  return blackOverlayTween;
+}
+
 Routine LevelUpScreen::BlackOverlaySequence() {
   AIManager* director = AIManager::Instance();
   Image* overlay = blackOverlay;
-  auto fade = [this, overlay](float to) {
-    blackOverlayTween = scene().tweens().To([overlay] { return overlay->color.a; }, [overlay](float a) { overlay->color.a = a; },
-                                            to, 1.0f);
-    return blackOverlayTween;
-  };
+  // The waits look at the member through this: a handle held in a local
+  // across a wait is what some compilers' coroutines destroy twice.
   if (overlay != nullptr) {
-    Tween out = fade(1.0f);
-    co_await WaitUntil{[out] { return TweenFinished(out); }};
+    FadeOverlay(1.0f);
+    co_await WaitUntil{[this] { return TweenFinished(blackOverlayTween); }};
   }
   if (director != nullptr) {
     director->OnPressedNextLevel();
@@ -150,8 +159,8 @@ Routine LevelUpScreen::BlackOverlaySequence() {
   ++levelUps;
   co_await WaitForSeconds{0.5f};
   if (overlay != nullptr) {
-    Tween in = fade(0.0f);
-    co_await WaitUntil{[in] { return TweenFinished(in); }};
+    FadeOverlay(0.0f);
+    co_await WaitUntil{[this] { return TweenFinished(blackOverlayTween); }};
   }
   if (director == nullptr) co_return;
   director->pauseManager.Resume();

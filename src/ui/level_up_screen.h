@@ -51,6 +51,7 @@ class LevelUpScreen : public Component {
   // screen.
   void OnCompleteAllFireVanished();
   Routine BlackOverlaySequence();
+  Tween FadeOverlay(float to);
 
   bool levelEnding_ = false;
 };

@@ -129,7 +129,8 @@ void UIManager::FillPanel() {
     button.resumeBtn->onClick().RemoveAllListeners();
     if (button.resumeText != nullptr) button.resumeText->setText(power.powerName);
     if (button.resumeImage != nullptr) button.resumeImage->sprite = power.image;
-    button.resumeBtn->onClick().AddListener([power] {
+    button.resumeBtn->onClick().AddListener([this, power] {
+      upgradesChosen.push_back(power.powerName);
       for (const auto& callback : power.OnPowerCalled) callback(power.powerName);
     });
   }

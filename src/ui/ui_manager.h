@@ -50,6 +50,7 @@ class UIManager : public Component {
   GameObject* charUpgradeEffect = nullptr;  // restarted when an upgrade is offered
   std::vector<PowerObject> randomPowerObjects;  // the draw pile while the buttons are filled
   int upgradeTiersGained = 0;  // full bars since the scene started, for summaries
+  std::vector<std::string> upgradesChosen;  // the powers pressed, in order, for summaries
 
   void Awake() override;
   void Start() override;

@@ -117,12 +117,26 @@ TEST_F(ProgramTest, ASettingsFileCutInHalfIsKeptAsideAndPlayStartsFromDefaults) 
   EXPECT_EQ(lines, 1u) << run.err;
 }
 
-TEST_F(ProgramTest, NoCommandSaysThereIsNoWindowInOneLineAndRunsTheHeadlessScene) {
-  const ProgramRun run = Run({"--seconds", "0.5", "--json"});
+TEST_F(ProgramTest, NoCommandSaysThereIsNoWindowInOneLineAndPlaysItselfHeadless) {
+  const ProgramRun run = Run({"--seconds", "5", "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.err.find("running the headless simulation instead"), std::string::npos) << run.err;
-  EXPECT_EQ(Summary(run)["scene"], "firefighting");
-  EXPECT_EQ(Summary(run)["frames"], 30);
+  EXPECT_NE(run.err.find("running the headless autoplay instead"), std::string::npos) << run.err;
+  const json summary = Summary(run);
+  EXPECT_EQ(summary["scene"], "firefighting");
+  EXPECT_EQ(summary["frames"], 300);
+  EXPECT_NE(summary["playerState"], "waiting") << "the autoplay touched the title and play started";
+}
+
+TEST_F(ProgramTest, AutoplayIsRepeatableForASeed) {
+  const ProgramRun first = Run({"sim", "--autoplay", "--seconds", "20", "--seed", "4", "--json"});
+  std::filesystem::remove(Prefs());
+  const ProgramRun second = Run({"sim", "--autoplay", "--seconds", "20", "--seed", "4", "--json"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  const json a = Summary(first);
+  EXPECT_EQ(a["stateHash"], Summary(second)["stateHash"]);
+  EXPECT_GE(a["groupsSpawned"].get<int>(), 6) << "fires arrive";
+  EXPECT_GE(a["civiliansPlaced"].get<int>(), 1) << "civilians appear";
+  EXPECT_EQ(a["groupLoops"], 1);
 }
 
 TEST_F(ProgramTest, AnInputScriptIsReadAndItsErrorsStopTheRun) {

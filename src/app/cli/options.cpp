@@ -70,6 +70,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       options.json = true;
     } else if (option == "--start") {
       options.start = true;
+    } else if (option == "--autoplay") {
+      options.autoplay = true;
     } else if (option == "--scene") {
       if (!value(text)) return result;
       if (text != "firefighting" && text != "vacuum") {
@@ -124,7 +126,7 @@ std::string HelpText() {
 
 Usage:
   firecrew [play] [options]   play the fire-fighting game (until the game window
-                              exists it runs the headless simulation instead)
+                              exists it plays itself headless instead, for 60 s)
   firecrew sim [options]      run a scene headless, as fast as the machine allows,
                               with a fixed frame time of 1/60 s, and print a summary
   firecrew help               print this reference (also --help, -h)
@@ -136,6 +138,7 @@ Options of play and sim:
   --input FILE        input script: one event per line, "SECONDS ACTION ARGS"
   --json              print the summary as one JSON object on the last line
   --start             start play at once, as if the home screen had been touched
+  --autoplay          the game plays itself as a person would, through its input
 
 Options of every command:
   --assets DIR        data folder (default: $FIRECREW_ASSETS, else the source tree's assets)

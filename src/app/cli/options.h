@@ -25,6 +25,7 @@ struct Options {
   std::optional<std::filesystem::path> input;  // input script
   bool json = false;                           // print the summary as one JSON line
   bool start = false;                          // start play at once, without the home screen
+  bool autoplay = false;                       // the game plays itself through its input
   std::optional<std::filesystem::path> assets;
   std::optional<std::filesystem::path> prefs;
   std::optional<std::filesystem::path> events;

@@ -40,7 +40,7 @@ int RunHeadless(const Options& options, const FirefightingAssets& assets, std::v
   paths.prefs = options.prefs.value_or(SettingsStore::DefaultPath());
   paths.events = options.events.value_or(Quorvel::DefaultPath());
 
-  GameSession session(assets, paths, options.seed.value_or(kDefaultSeed), std::move(script));
+  GameSession session(assets, paths, options.seed.value_or(kDefaultSeed), std::move(script), options.autoplay);
   for (std::uint64_t frame = 0; frame < frames; ++frame) {
     session.Step(kFrameTime);
     // Play starts once the scene has started, as a touch on the home
@@ -90,7 +90,12 @@ int RunFirecrew(const std::vector<std::string>& args, std::ostream& out, std::os
   }
 
   if (options.command == Command::Play) {
-    err << "firecrew: the game window is not built yet; running the headless simulation instead\n";
+    // Until the window exists, play is the game playing itself headless.
+    err << "firecrew: the game window is not built yet; running the headless autoplay instead\n";
+    Options autoplay = options;
+    autoplay.autoplay = true;
+    const int status = RunHeadless(autoplay, assets, std::move(script), out);
+    return status;
   }
   return RunHeadless(options, assets, std::move(script), out);
 }

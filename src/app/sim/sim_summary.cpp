@@ -1,10 +1,15 @@
 #include "app/sim/sim_summary.h"
 
+#include <cstdio>
 #include <string>
+#include <type_traits>
 
 #include "app/game_session.h"
 #include "crew/crew_pools.h"
 #include "fire/fire_pools.h"
+#include "fire/flame_object.h"
+#include "ui/game_over_screen.h"
+#include "ui/level_up_screen.h"
 #include "game/ai_manager.h"
 #include "game/level_manager.h"
 #include "platform/core/log.h"
@@ -90,8 +95,66 @@ nlohmann::json BuildSimSummary(const GameSession& session, const RunFacts& facts
   pool("EnemyObjectPool", objects.enemyObjectPool);
   pool("FriendsObjectPool", director.m_explosionPool);
   summary["pools"] = pools;
+  summary["levelUps"] = ui.levelUpScreen != nullptr ? ui.levelUpScreen->levelUps : 0;
+  summary["gameOvers"] = ui.gameOverScreen != nullptr ? ui.gameOverScreen->gameOvers : 0;
+  summary["upgradesChosen"] = ui.upgradesChosen;
+  summary["eventsWritten"] = session.eventsWrittenAfterFlush();
+  summary["stateHash"] = StateHash(session);
   summary["prefs"] = session.store().path().string();
   return summary;
+}
+
+namespace {
+
+// FNV-1a over the bytes of the values fed to it.
+class StateHasher {
+ public:
+  void Add(const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+      hash_ ^= bytes[i];
+      hash_ *= 1099511628211ull;
+    }
+  }
+  template <typename T>
+  void Add(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    Add(&value, sizeof(value));
+  }
+  void Add(const std::string& text) { Add(text.data(), text.size()); }
+  std::uint64_t value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+}  // namespace
+
+std::string StateHash(const GameSession& session) {
+  StateHasher h;
+  for (const auto& object : session.scene().objects()) {
+    h.Add(object->name());
+    h.Add(object->activeSelf());
+    const Vec3 p = object->transform().localPosition();
+    const Quat q = object->transform().localRotation();
+    h.Add(p.x), h.Add(p.y), h.Add(p.z), h.Add(q.x), h.Add(q.y), h.Add(q.z), h.Add(q.w);
+  }
+  const AIManager& director = *session.objects().director;
+  h.Add(director.progress), h.Add(director.rewardAmount), h.Add(director.firesPutOut), h.Add(director.groupsSpawned);
+  h.Add(director.civiliansPlaced), h.Add(director.civiliansFreed), h.Add(director.playerFollowCounter);
+  h.Add(director.allPositionTrackers.size()), h.Add(director.generatedEnemyObjects.size());
+  h.Add(director.generatedFlameObjects.size()), h.Add(director.shootedFlameObjects.size());
+  h.Add(director.allRunningFireGroups.size()), h.Add(director.runningPositionDatas.size());
+  for (const FlameObject* fire : director.generatedFlameObjects) h.Add(fire->currentFlameLife);
+  const Player& player = *session.objects().player;
+  h.Add(player.currentLevelProgress), h.Add(player.moveSpeed), h.Add(player.flameDeductionAmount);
+  h.Add(player.speedWaterThrow), h.Add(player.powerShootIndex), h.Add(player.isShootingEnemy);
+  h.Add(player.characterShouldStartMoving), h.Add(director.PauseGamePlay);
+  h.Add(session.scene().random().GetState());
+  h.Add(session.scene().time().timeScale());
+  char text[17];
+  std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(h.value()));
+  return text;
 }
 
 std::string SummaryInWords(const nlohmann::json& summary) {
@@ -107,6 +170,9 @@ std::string SummaryInWords(const nlohmann::json& summary) {
   const nlohmann::json& player = summary["player"];
   text += "fire-fighter " + summary["playerState"].get<std::string>() + " at (" + FormatFloat(player["x"].get<double>()) +
           ", " + FormatFloat(player["z"].get<double>()) + ")\n";
+  text += "level-ups " + std::to_string(summary["levelUps"].get<int>()) + ", game overs " +
+          std::to_string(summary["gameOvers"].get<int>()) + ", fires put out " + std::to_string(summary["kills"].get<int>()) +
+          ", crew " + std::to_string(summary["crew"].get<size_t>()) + "\n";
   text += "saved progress in " + summary["prefs"].get<std::string>() + "\n";
   return text;
 }

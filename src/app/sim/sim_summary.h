@@ -18,6 +18,11 @@ struct RunFacts {
 
 nlohmann::json BuildSimSummary(const GameSession& session, const RunFacts& facts);
 
+// A hash of the whole game state: every object's activity and pose, the
+// director's counters and lists, the fire-fighter's values and the random
+// numbers' state. The same data, seed and input give the same hash.
+std::string StateHash(const GameSession& session);
+
 // A few lines for a person reading the terminal.
 std::string SummaryInWords(const nlohmann::json& summary);
 

@@ -74,6 +74,7 @@ class Scene {
   RoutineScheduler& routines() { return routines_; }
   TweenManager& tweens() { return tweens_; }
   Random& random() { return random_; }
+  const Random& random() const { return random_; }
   LayerTable& layers() { return layers_; }
   const LayerTable& layers() const { return layers_; }
 
