@@ -1,0 +1,122 @@
+// The cost of one headless frame of the fire-fighting scene (logic,
+// physics, navigation, particles; nothing is drawn): in normal play driven
+// by the autoplayer, and in stress scenes with 150, 300 and 600 live fires
+// and a crew of 30. Prints the ratio of the 600-fire to the 300-fire cost.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/data/firefighting_assets.h"
+#include "app/game_session.h"
+#include "crew/crew_pools.h"
+#include "crew/position_tracker.h"
+#include "fire/fire_pools.h"
+#include "fire/flame_group.h"
+#include "game/ai_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "player/player.h"
+
+namespace fc {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+const FirefightingAssets& Assets() {
+  static const FirefightingAssets assets = LoadFirefightingAssets(FIRECREW_SOURCE_ASSETS);
+  return assets;
+}
+
+std::unique_ptr<GameSession> NewSession(bool autoplay) {
+  SetLogLevel(LogLevel::Off);
+  const std::string dir = "/tmp/firecrew-bench";
+  return std::make_unique<GameSession>(Assets(), SessionPaths{dir + "/prefs.json", dir + "/events.jsonl"}, 7,
+                                       std::vector<InputEvent>{}, autoplay);
+}
+
+// Groups of ten fires on rings around the fire-fighter, far enough out to
+// burn for the whole measurement, and a crew of 30 in its slots.
+void Populate(GameSession& session, int fires) {
+  AIManager& director = *session.objects().director;
+  Player& player = *session.objects().player;
+  player.flameDeductionAmount = 0.0f;  // nothing goes out while measured
+  director.levelData.FireGroupSpeed = 0.5f;
+  const int groups = fires / 10;
+  for (int g = 0; g < groups; ++g) {
+    const float angle = 6.2831853f * static_cast<float>(g) / static_cast<float>(groups);
+    const float radius = 40.0f + 12.0f * static_cast<float>(g % 4);
+    FlameGroup* group = director.fireGroupObjectPool->Get(true);
+    director.allRunningFireGroups.push_back(group);
+    group->transform().setPosition({radius * std::sin(angle), 1.0f, radius * std::cos(angle)});
+    group->InitializeFlameGroup(player, 10.0f, 1000, &director.generatedFlameObjects);
+  }
+  for (int i = 0; i < 30; ++i) {
+    PositionTracker* member = director.m_explosionPool->Get(false);
+    const Vec3 slot{static_cast<float>(i % 6) * 1.6f - 4.0f, 0.0f, -2.5f - 2.0f * static_cast<float>(i / 6)};
+    member->transform().setPosition(player.transform().position() + slot);
+    member->fixedDistance = slot;
+    director.allPositionTrackers.push_back(member);
+    member->InitializePositionTracker(&player, nullptr, std::make_shared<PositionData>(slot, true),
+                                      static_cast<FriendType>(i % 3));
+    member->gameObject().SetActive(true);
+  }
+}
+
+void BM_NormalPlay(benchmark::State& state) {
+  auto session = NewSession(true);
+  for (int i = 0; i < 600; ++i) session->Step(kFrame);  // title, flight, the opening wave
+  for (auto _ : state) session->Step(kFrame);
+}
+
+void BM_StressFrame(benchmark::State& state) {
+  auto session = NewSession(false);
+  session->Step(kFrame);
+  session->StartPlay();
+  Populate(*session, static_cast<int>(state.range(0)));
+  for (int i = 0; i < 120; ++i) session->Step(kFrame);  // let everything settle
+  for (auto _ : state) session->Step(kFrame);
+  state.counters["fires"] = static_cast<double>(session->objects().director->generatedFlameObjects.size());
+  state.counters["crew"] = static_cast<double>(session->objects().director->allPositionTrackers.size());
+}
+
+BENCHMARK(BM_NormalPlay)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StressFrame)
+    ->Arg(150)
+    ->Arg(300)
+    ->Arg(600)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Remembers each run's median so that the ratio can be printed.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.aggregate_name == "median") medians[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> medians;
+};
+
+}  // namespace
+}  // namespace fc
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  fc::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto at300 = reporter.medians.find("BM_StressFrame/300");
+  const auto at600 = reporter.medians.find("BM_StressFrame/600");
+  if (at300 != reporter.medians.end() && at600 != reporter.medians.end()) {
+    std::printf("600-fire frame / 300-fire frame (medians): %.2f\n", at600->second / at300->second);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
