@@ -314,7 +314,14 @@ FirefightingSceneData LoadFirefightingSceneData(const std::filesystem::path& fil
   if (root.Optional("floor")) data.floor = ReadFloor(root.Object("floor"));
   ReadPools(root.Object("pools"), data.pools);
   if (root.Optional("joystick")) data.joystick = ReadJoystick(root.Object("joystick"));
-  if (root.Optional("Formation")) data.Formation = ReadFormation(root.Object("Formation"));
+  if (root.Optional("Formation")) {
+    JsonObject crew = root.Object("Formation");
+    data.Formation = ReadFormation(crew);
+    // The crew grid grows in depth only: with no width or no spread a merge
+    // would never find a free slot.
+    if (data.Formation._unitWidth < 1) root.Fail("Formation._unitWidth", "must be at least 1 for the crew");
+    if (!(data.Formation.Spread > 0.0f)) root.Fail("Formation.Spread", "must be greater than 0 for the crew");
+  }
   if (root.Optional("Formation_Flame")) data.Formation_Flame = ReadFormation(root.Object("Formation_Flame"));
   if (root.Optional("formationFriend")) data.formationFriend = ReadFormation(root.Object("formationFriend"));
   if (root.Optional("ignoreLayerCollisions")) ReadLayerPairs(root, data.layers, data.ignoreLayerCollisions);

@@ -104,6 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadDataCase{"layerMissing", "scenes/firefighting.json", "/layers/bullet", kRemove, "layers.bullet", "required"},
         BadDataCase{"layerOutOfRange", "scenes/firefighting.json", "/layers/enemy", 32, "layers.enemy", "0..31"},
         BadDataCase{"layerTwice", "scenes/firefighting.json", "/layers/player", 9, "layers.player", "named twice"},
+        BadDataCase{"crewWithoutWidth", "scenes/firefighting.json", "/Formation/_unitWidth", 0, "Formation._unitWidth",
+                    "at least 1"},
+        BadDataCase{"crewWithoutSpread", "scenes/firefighting.json", "/Formation/Spread", 0.0, "Formation.Spread",
+                    "greater than 0"},
         BadDataCase{"vectorTooShort", "scenes/firefighting.json", "/Player/position", json::array({1, 2}),
                     "Player.position", "3 numbers"}),
     [](const ::testing::TestParamInfo<BadDataCase>& param) { return std::string(param.param.name); });
