@@ -114,10 +114,11 @@ Routine UIManager::SetProgress(float value) {
   co_await WaitForSeconds{0.1f};
   if (pausePanelUpgradeAnimator != nullptr) pausePanelUpgradeAnimator->SetTrigger(PauseIn);
   co_await WaitForSeconds{0.85f};
-  director->pauseManager.Pause();
+  if (!powerChosen_) director->pauseManager.Pause();
 }
 
 void UIManager::FillPanel() {
+  powerChosen_ = false;
   randomPowerObjects = availablePowers;
   for (ButtonObject& button : resumePowerButton) {
     if (randomPowerObjects.empty()) break;
@@ -194,6 +195,7 @@ void UIManager::OnSelectedPlayerSpeedIncrease(const std::string& /*powerName*/) 
 }
 
 void UIManager::InvokeResume() {
+  powerChosen_ = true;
   if (pausePanelUpgradeAnimator != nullptr) pausePanelUpgradeAnimator->SetTrigger(PauseOut);
 }
 

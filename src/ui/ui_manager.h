@@ -76,6 +76,11 @@ class UIManager : public Component {
   void FillPanel();
   void ResetBar();
 
+  // Set when a power is chosen after the panel was filled: a choice made
+  // while the panel was still sliding in means play must not pause after it
+  // (nothing would resume it).
+  bool powerChosen_ = false;
+
   static inline UIManager* instance_ = nullptr;
 };
 

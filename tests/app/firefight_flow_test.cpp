@@ -137,5 +137,20 @@ TEST_F(FirefightFlow, AFullBarOffersDistinctPowersPausesAndAPressAppliesAndResum
   }
 }
 
+TEST_F(FirefightFlow, APowerChosenWhileThePanelSlidesInDoesNotLeavePlayPaused) {
+  Start();
+  AIManager& director = *session->objects().director;
+  UIManager& ui = *session->objects().ui;
+  director.progress = 100.0f - director.rewardAmount;
+  SpawnGroup({0.0f, 0.0f, 5.0f}, 1);
+  ASSERT_TRUE(RunUntil([&] { return director.firesPutOut == 1; }, 20.0f));
+  Frames(10);  // the panel is on its way in; play has not paused yet
+  ASSERT_EQ(session->scene().time().timeScale(), 1.0f);
+  ui.resumePowerButton[0].resumeBtn->onClick().Invoke();
+  Frames(120);
+  EXPECT_EQ(session->scene().time().timeScale(), 1.0f) << "nothing would resume a pause after the choice";
+  EXPECT_NE(session->objects().player->StateName(), "frozen");
+}
+
 }  // namespace
 }  // namespace fc

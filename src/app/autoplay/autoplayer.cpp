@@ -102,6 +102,12 @@ void Autoplayer::BeginFrame(Scene& scene) {
     PressPower(scene);
     return;
   }
+  // A panel on its way in or out is not touched through: wait for it.
+  if (ui != nullptr && ui->pausePanelUpgradeAnimator != nullptr &&
+      ui->pausePanelUpgradeAnimator->currentStateName() != "Hidden") {
+    if (hand_ == Hand::Dragging) Release(scene);
+    return;
+  }
   Steer(scene);
 }
 
