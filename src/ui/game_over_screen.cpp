@@ -35,26 +35,9 @@ Routine GameOverScreen::GameOverSequence(Player& player) {
     }
   }
   if (director != nullptr) {
-    for (PositionTracker* member : director->allPositionTrackers) {
-      member->isShootingEnemy = false;
-      member->currentClosestEnemy = nullptr;
-      member->ShootRoutineHolder.reset();
-    }
-    const std::vector<FlameObject*> fires = director->generatedFlameObjects;
-    for (size_t i = 0; i < fires.size(); ++i) {
-      FlameObject* fire = fires[i];
-      const bool last = i + 1 == fires.size();
-      fire->FlameStateOnLevelProgress(last ? std::function<void()>([this] { OnCompleteAllFireVanished(); })
-                                           : std::function<void()>{});
-      if (fire->collider != nullptr) fire->collider->setEnabled(false);
-      if (fire->blackSkidMarkFx != nullptr && fire->blackSkidMarkFx->particleBlack != nullptr) {
-        fire->blackSkidMarkFx->particleBlack->main().loop = false;
-      }
-      std::erase(player.allNearEnemies, &fire->gameObject());
-      for (PositionTracker* member : director->allPositionTrackers) std::erase(member->allNearEnemies, &fire->gameObject());
-    }
+    EndAllShots();
     // With no fire left to carry the completion, the field is cleared now.
-    if (fires.empty()) OnCompleteAllFireVanished();
+    if (!ShrinkAllFires(player, [this] { OnCompleteAllFireVanished(); })) OnCompleteAllFireVanished();
   }
   co_await WaitForSeconds{2.0f};
   gameObject().SetActive(true);
@@ -64,29 +47,7 @@ Routine GameOverScreen::GameOverSequence(Player& player) {
 
 void GameOverScreen::OnCompleteAllFireVanished() {
   LogInfo("level up screen enabled");
-  AIManager* director = AIManager::Instance();
-  if (director == nullptr) return;
-  const std::vector<EnemyObject*> civilians = director->generatedEnemyObjects;
-  for (EnemyObject* civilian : civilians) {
-    // The ring's fires were shrunk away with the others and never go out on
-    // their own: the civilian is cleared with them, so its pool stays bounded.
-    civilian->surroundedFireObject.clear();
-    civilian->SwitchOffFriend();
-  }
-  auto marksOff = [](const std::vector<FlameObject*>& fires) {
-    for (FlameObject* fire : fires) {
-      if (fire->blackSkidMarkFx != nullptr) fire->blackSkidMarkFx->gameObject().SetActive(false);
-    }
-  };
-  marksOff(director->shootedFlameObjects);
-  marksOff(director->generatedFlameObjects);
-  scene().routines().Kill(director->moveRoutine);
-  ReturnFieldToPools();
-  director->allRunningFireGroups.clear();
-  director->shootedFlameObjects.clear();
-  director->generatedEnemyObjects.clear();
-  director->generatedFlameObjects.clear();
-  if (director->TargetPlayer != nullptr) director->TargetPlayer->InitializeUpgradeData();
+  ClearFieldAfterEnd(scene());
 }
 
 void GameOverScreen::Update() {

@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <functional>
 
-#include "crew/position_tracker.h"
-#include "fire/flame_object.h"
-#include "game/ai_manager.h"
-#include "platform/core/game_object.h"
-#include "platform/physics/collider.h"
-#include "platform/particles/particle_system.h"
-#include "fire/black_skid_mark.h"
+#include "crew/crew_pools.h"
 #include "crew/enemy_object.h"
-#include "platform/core/log.h"
-#include "platform/core/scene.h"
+#include "crew/position_tracker.h"
+#include "fire/black_skid_mark.h"
 #include "fire/fire_pools.h"
 #include "fire/flame_group.h"
-#include "crew/crew_pools.h"
+#include "fire/flame_object.h"
+#include "game/ai_manager.h"
 #include "game/level_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/input/input.h"
+#include "platform/particles/particle_system.h"
+#include "platform/physics/collider.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
@@ -33,51 +33,11 @@ void LevelUpScreen::StartLevelUpScreen() {
   virtualLevelUpScreenOn = true;
   Player& player = *director->TargetPlayer;
   player.CharacterFreeze();
-  for (PositionTracker* member : director->allPositionTrackers) {
-    member->isShootingEnemy = false;
-    member->currentClosestEnemy = nullptr;
-    member->ShootRoutineHolder.reset();
-  }
-  const std::vector<FlameObject*> fires = director->generatedFlameObjects;
-  for (size_t i = 0; i < fires.size(); ++i) {
-    FlameObject* fire = fires[i];
-    const bool last = i + 1 == fires.size();
-    fire->FlameStateOnLevelProgress(last ? std::function<void()>([this] { OnCompleteAllFireVanished(); })
-                                         : std::function<void()>{});
-    if (fire->collider != nullptr) fire->collider->setEnabled(false);
-    if (fire->blackSkidMarkFx != nullptr && fire->blackSkidMarkFx->particleBlack != nullptr) {
-      fire->blackSkidMarkFx->particleBlack->main().loop = false;
-    }
-    std::erase(player.allNearEnemies, &fire->gameObject());
-    for (PositionTracker* member : director->allPositionTrackers) std::erase(member->allNearEnemies, &fire->gameObject());
-  }
+  EndAllShots();
+  ShrinkAllFires(player, [this] { OnCompleteAllFireVanished(); });
 }
 
-void ReturnFieldToPools() {
-  AIManager* director = AIManager::Instance();
-  if (director == nullptr) return;
-  // Group fires still handed out go back to the fire pool where they stand;
-  // ring fires belong to their civilian and stay with it.
-  if (director->fireObjectPool != nullptr) {
-    auto& used = director->fireObjectPool->m_usedList;
-    for (FlameGroup* group : director->allRunningFireGroups) {
-      for (FlameObject* fire : group->allEnemies) {
-        if (std::find(used.begin(), used.end(), fire) != used.end()) director->fireObjectPool->ReturnObject(fire, false);
-      }
-      group->allEnemies.clear();
-    }
-  }
-  if (director->fireGroupObjectPool != nullptr) {
-    auto& used = director->fireGroupObjectPool->m_usedList;
-    for (FlameGroup* group : director->allRunningFireGroups) {
-      if (std::find(used.begin(), used.end(), group) != used.end()) director->fireGroupObjectPool->ReturnObject(group, true);
-    }
-  }
-}
-
-void LevelUpScreen::OnCompleteAllFireVanished() {
-  LogInfo("level up screen enabled");
-  gameObject().SetActive(true);
+void ClearFieldAfterEnd(Scene& scene) {
   AIManager* director = AIManager::Instance();
   if (director == nullptr) return;
   const std::vector<EnemyObject*> civilians = director->generatedEnemyObjects;
@@ -94,7 +54,7 @@ void LevelUpScreen::OnCompleteAllFireVanished() {
   };
   marksOff(director->shootedFlameObjects);
   marksOff(director->generatedFlameObjects);
-  scene().routines().Kill(director->moveRoutine);
+  scene.routines().Kill(director->moveRoutine);
   ReturnFieldToPools();
   director->allRunningFireGroups.clear();
   director->shootedFlameObjects.clear();
@@ -103,16 +63,78 @@ void LevelUpScreen::OnCompleteAllFireVanished() {
   if (director->TargetPlayer != nullptr) director->TargetPlayer->InitializeUpgradeData();
 }
 
+void EndAllShots() {
+  AIManager* director = AIManager::Instance();
+  if (director == nullptr) return;
+  for (PositionTracker* member : director->allPositionTrackers) {
+    member->isShootingEnemy = false;
+    member->currentClosestEnemy = nullptr;
+    member->ShootRoutineHolder.reset();
+  }
+}
+
+bool ShrinkAllFires(Player& player, const std::function<void()>& onAllVanished) {
+  AIManager* director = AIManager::Instance();
+  if (director == nullptr) return false;
+  const std::vector<FlameObject*> fires = director->generatedFlameObjects;
+  for (size_t i = 0; i < fires.size(); ++i) {
+    FlameObject* fire = fires[i];
+    const bool last = i + 1 == fires.size();
+    fire->FlameStateOnLevelProgress(last ? onAllVanished : std::function<void()>{});
+    if (fire->collider != nullptr) fire->collider->setEnabled(false);
+    if (fire->blackSkidMarkFx != nullptr && fire->blackSkidMarkFx->particleBlack != nullptr) {
+      fire->blackSkidMarkFx->particleBlack->main().loop = false;
+    }
+    std::erase(player.allNearEnemies, &fire->gameObject());
+    for (PositionTracker* member : director->allPositionTrackers)
+      std::erase(member->allNearEnemies, &fire->gameObject());
+  }
+  return !fires.empty();
+}
+
+void ReturnFieldToPools() {
+  AIManager* director = AIManager::Instance();
+  if (director == nullptr) return;
+  // Group fires still handed out go back to the fire pool where they stand;
+  // ring fires belong to their civilian and stay with it.
+  if (director->fireObjectPool != nullptr) {
+    auto& used = director->fireObjectPool->m_usedList;
+    for (FlameGroup* group : director->allRunningFireGroups) {
+      for (FlameObject* fire : group->allEnemies) {
+        if (std::find(used.begin(), used.end(), fire) != used.end())
+          director->fireObjectPool->ReturnObject(fire, false);
+      }
+      group->allEnemies.clear();
+    }
+  }
+  if (director->fireGroupObjectPool != nullptr) {
+    auto& used = director->fireGroupObjectPool->m_usedList;
+    for (FlameGroup* group : director->allRunningFireGroups) {
+      if (std::find(used.begin(), used.end(), group) != used.end())
+        director->fireGroupObjectPool->ReturnObject(group, true);
+    }
+  }
+}
+
+void LevelUpScreen::OnCompleteAllFireVanished() {
+  LogInfo("level up screen enabled");
+  gameObject().SetActive(true);
+  ClearFieldAfterEnd(scene());
+}
+
 void LevelUpScreen::OnEnable() {
   if (!levelEnding_) return;  // only the level end shows the screen
   if (levelUpElement != nullptr) levelUpElement->SetActive(true);
   if (slider == nullptr) return;
   slider->setValue(0.0f);
   Slider* bar = slider;
-  sliderTween =
-      scene().tweens().To([bar] { return bar->value(); }, [bar](float v) { bar->setValue(v); }, 1.0f, 0.5f).SetUpdate(true);
+  sliderTween = scene()
+                    .tweens()
+                    .To([bar] { return bar->value(); }, [bar](float v) { bar->setValue(v); }, 1.0f, 0.5f)
+                    .SetUpdate(true);
   AIManager* director = AIManager::Instance();
-  const int level = director != nullptr && director->_levelManager != nullptr ? director->_levelManager->GetCurrentLevel() : 0;
+  const int level =
+      director != nullptr && director->_levelManager != nullptr ? director->_levelManager->GetCurrentLevel() : 0;
   if (prevLevelTxt != nullptr) prevLevelTxt->setText(std::to_string(level));
   if (nextLevelTxt != nullptr) nextLevelTxt->setText("");
   sliderTween.OnComplete([this, level] {
@@ -132,8 +154,8 @@ void LevelUpScreen::Update() {
 
 Tween LevelUpScreen::FadeOverlay(float to) {
   Image* overlay = blackOverlay;
-  blackOverlayTween =
-      scene().tweens().To([overlay] { return overlay->color.a; }, [overlay](float a) { overlay->color.a = a; }, to, 1.0f);
+  blackOverlayTween = scene().tweens().To([overlay] { return overlay->color.a; },
+                                          [overlay](float a) { overlay->color.a = a; }, to, 1.0f);
   return blackOverlayTween;
 }
 

@@ -5,6 +5,8 @@
 // and the next level. A touch fades to black, moves to the next level,
 // sends the crew back, fades in and starts the new level's opening wave.
 
+#include <functional>
+
 #include "platform/core/component.h"
 #include "platform/routine/routine.h"
 #include "platform/tween/tween.h"
@@ -14,14 +16,16 @@ namespace fc {
 class GameObject;
 class Image;
 class Slider;
+class Player;
+class Scene;
 class TextLabel;
 
 class LevelUpScreen : public Component {
  public:
   static constexpr const char* kTypeName = "LevelUpScreen";
 
-  TextLabel* prevLevelTxt = nullptr;   // the level just finished
-  TextLabel* nextLevelTxt = nullptr;   // the next level, once the bar is full
+  TextLabel* prevLevelTxt = nullptr;  // the level just finished
+  TextLabel* nextLevelTxt = nullptr;  // the next level, once the bar is full
   Slider* slider = nullptr;
   Tween sliderTween;
   GameObject* levelUpElement = nullptr;  // the screen's visible content
@@ -60,5 +64,13 @@ class LevelUpScreen : public Component {
 // in theirs, so that nothing handed out is lost when a level ends or a run
 // restarts.
 void ReturnFieldToPools();
+
+// The end of a level or a run, shared by both screens: the crew stops
+// aiming; every listed fire shrinks away (the last one calls onAllVanished a
+// second later; false when there was no fire to call it); and, once they
+// have vanished, the field is cleared and the saved powers read again.
+void EndAllShots();
+bool ShrinkAllFires(Player& player, const std::function<void()>& onAllVanished);
+void ClearFieldAfterEnd(Scene& scene);
 
 }  // namespace fc
