@@ -24,3 +24,12 @@ endif()
 if(FIRECREW_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# Window, GL ES 3 context and input; GL ES 3.1 linked directly (glvnd's
+# libGLESv2, no loader); EGL for the surfaceless headless context; stb for
+# the font rasteriser and the PNG writer (libstb carries the implementations).
+find_package(SDL2 REQUIRED)
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED COMPONENTS EGL)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

@@ -1,0 +1,21 @@
+#include "platform/render/render_device.h"
+
+#include <algorithm>
+
+namespace fc {
+
+Rgba PixelImage::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return Rgba::Clear();
+  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+  return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, rgba[i + 3] / 255.0f};
+}
+
+int UiDrawCalls(const UiBatch& batch) {
+  int calls = 0;
+  for (size_t i = 0; i < batch.quads.size(); ++i) {
+    if (i == 0 || batch.quads[i].texture != batch.quads[i - 1].texture) ++calls;
+  }
+  return calls;
+}
+
+}  // namespace fc

@@ -1,0 +1,43 @@
+#pragma once
+// Draws a scene through a render device: the main camera's view of the
+// mesh renderers (character models posed by their animators, a soft shadow
+// under each), the particles of every emitter, the line renderers, and the
+// UI on top. A frame takes a bounded number of draws: mesh instances are
+// grouped by mesh and material kind, and all particles go into at most two
+// batches (alpha-blended, sorted far to near; additive), so the draw count
+// does not grow with the number of objects.
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/render/render_device.h"
+
+namespace fc {
+
+class Scene;
+class ModelLibrary;
+
+class SceneRenderer {
+ public:
+  // The models give the looks of composite mesh names; the font draws the
+  // UI's text (an unreadable font is reported once and the text skipped).
+  SceneRenderer(RenderDevice& device, const ModelLibrary& models, const std::filesystem::path& fontPath);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // One frame of width x height pixels into target (0: the default
+  // framebuffer). The UI is laid out for the scene's UiSystem screen size,
+  // which callers keep equal to the frame's size.
+  void Render(const Scene& scene, int width, int height, RenderTargetId target = 0);
+
+  RenderDevice& device() { return device_; }
+  const FrameStats& lastStats() const { return device_.stats(); }
+
+ private:
+  struct Impl;
+  RenderDevice& device_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace fc
