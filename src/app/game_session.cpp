@@ -35,6 +35,10 @@ std::size_t GameSession::eventsWrittenAfterFlush() const {
   return analytics_.eventsWritten();
 }
 
+void GameSession::SetScreenSize(int width, int height) {
+  scene_->system<UiSystem>()->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+}
+
 void GameSession::StartPlay() {
   // As a touch on the title view would, but without the camera's flight.
   if (objects_.ui != nullptr && objects_.ui->homeScreen != nullptr && objects_.ui->homeScreen->homeScreenOn) {

@@ -38,6 +38,10 @@ class GameSession {
 
   // One frame of the given length.
   void Step(float seconds) { scene_->Step(seconds); }
+  // The screen the UI is laid out for and the pointer moves on, in pixels
+  // (1080 x 1920 until set). Set it before the first frame, and again when
+  // a window changes size.
+  void SetScreenSize(int width, int height);
   // Starts play through the director, as the home screen does.
   void StartPlay();
 

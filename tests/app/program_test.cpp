@@ -22,10 +22,10 @@ class ProgramTest : public ::testing::Test {
   std::filesystem::path Prefs() const { return assets.scratch() / "prefs.json"; }
   std::filesystem::path Events() const { return assets.scratch() / "events.jsonl"; }
 
-  ProgramRun Run(std::vector<std::string> args) {
+  ProgramRun Run(std::vector<std::string> args, const std::string& environment = "") {
     args.insert(args.end(),
                 {"--assets", assets.directory().string(), "--prefs", Prefs().string(), "--events", Events().string()});
-    return testing::RunFirecrewProgram(args, assets.scratch().path());
+    return testing::RunFirecrewProgram(args, assets.scratch().path(), environment);
   }
 
   static json Summary(const ProgramRun& run) { return json::parse(run.LastLine()); }
@@ -117,10 +117,10 @@ TEST_F(ProgramTest, ASettingsFileCutInHalfIsKeptAsideAndPlayStartsFromDefaults) 
   EXPECT_EQ(lines, 1u) << run.err;
 }
 
-TEST_F(ProgramTest, NoCommandSaysThereIsNoWindowInOneLineAndPlaysItselfHeadless) {
-  const ProgramRun run = Run({"--seconds", "5", "--json"});
+TEST_F(ProgramTest, NoCommandWithNoDisplaySaysSoInOneLineAndPlaysItselfHeadless) {
+  const ProgramRun run = Run({"--seconds", "5", "--json"}, testing::kNoDisplay);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.err.find("running the headless autoplay instead"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("no display to open the game window on; running the headless autoplay instead"), std::string::npos) << run.err;
   const json summary = Summary(run);
   EXPECT_EQ(summary["scene"], "firefighting");
   EXPECT_EQ(summary["frames"], 300);

@@ -54,11 +54,13 @@ inline std::string ReadWholeFile(const std::filesystem::path& file) {
   return text.str();
 }
 
-// Output files go into folder.
-inline ProgramRun RunFirecrewProgram(const std::vector<std::string>& args, const std::filesystem::path& folder) {
+// Output files go into folder. environment is put before the command as
+// given (e.g. "env -u DISPLAY").
+inline ProgramRun RunFirecrewProgram(const std::vector<std::string>& args, const std::filesystem::path& folder,
+                                     const std::string& environment = "") {
   const std::filesystem::path outFile = folder / "stdout.txt";
   const std::filesystem::path errFile = folder / "stderr.txt";
-  std::string command = ShellQuote(FIRECREW_BINARY);
+  std::string command = environment + " " + ShellQuote(FIRECREW_BINARY);
   for (const std::string& arg : args) command += " " + ShellQuote(arg);
   command += " >" + ShellQuote(outFile.string()) + " 2>" + ShellQuote(errFile.string()) + " </dev/null";
   const int raw = std::system(command.c_str());
@@ -68,5 +70,8 @@ inline ProgramRun RunFirecrewProgram(const std::vector<std::string>& args, const
   run.err = ReadWholeFile(errFile);
   return run;
 }
+
+// The environment of a machine with no display.
+inline constexpr const char* kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
 
 }  // namespace fc::testing

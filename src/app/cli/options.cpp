@@ -23,6 +23,43 @@ bool ParseSeconds(std::string_view text, double& out) {
   return used == owned.size() && std::isfinite(out) && out > 0.0 && out <= kMaximumSeconds;
 }
 
+// Screen sides the renderer accepts, in pixels.
+constexpr int kMinimumSide = 16;
+constexpr int kMaximumSide = 8192;
+
+bool ParseSide(std::string_view text, int& out) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc{} && end == text.data() + text.size() && out >= kMinimumSide && out <= kMaximumSide;
+}
+
+bool ParseTime(std::string_view text, double& out) {
+  const std::string owned(text);
+  size_t used = 0;
+  try {
+    out = std::stod(owned, &used);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return used == owned.size() && std::isfinite(out) && out >= 0.0 && out <= kMaximumSeconds;
+}
+
+// Rules between options, checked once all are read.
+std::string CheckCombinations(const Options& options) {
+  if (options.command == Command::Shot) {
+    if (!options.at) return "shot needs --at SECONDS";
+    if (!options.out) return "shot needs --out FILE.png";
+  } else if (options.at || options.out) {
+    return "--at and --out belong to the shot command";
+  }
+  if (options.command != Command::Sim && (options.shotsDirectory || options.every || options.render || options.stats)) {
+    return "--shots, --every, --render and --stats belong to the sim command";
+  }
+  if (options.every && !options.shotsDirectory) return "--every needs --shots DIR";
+  if (options.every && *options.every <= 0.0) return "--every needs a number of seconds above 0";
+  if (options.stats && !options.render) return "--stats needs --render";
+  return {};
+}
+
 bool ParseSeed(std::string_view text, std::uint32_t& out) {
   std::uint64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -44,10 +81,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       options.command = Command::Play;
     else if (command == "sim")
       options.command = Command::Sim;
+    else if (command == "shot")
+      options.command = Command::Shot;
     else if (command == "help")
       options.command = Command::Help;
     else {
-      result.error = "unknown command '" + command + "' (commands: play, sim, help)";
+      result.error = "unknown command '" + command + "' (commands: play, sim, shot, help)";
       return result;
     }
     i = 1;
@@ -107,6 +146,35 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (option == "--events") {
       if (!value(text)) return result;
       options.events = text;
+    } else if (option == "--width" || option == "--height") {
+      if (!value(text)) return result;
+      int side = 0;
+      if (!ParseSide(text, side)) {
+        result.error = option + " needs a whole number of pixels from 16 to 8192, not '" + text + "'";
+        return result;
+      }
+      (option == "--width" ? options.width : options.height) = side;
+    } else if (option == "--at" || option == "--every") {
+      if (!value(text)) return result;
+      double seconds = 0.0;
+      if (!ParseTime(text, seconds)) {
+        result.error = option + " needs a number of seconds from 0 to 86400, not '" + text + "'";
+        return result;
+      }
+      (option == "--at" ? options.at : options.every) = seconds;
+    } else if (option == "--out") {
+      if (!value(text)) return result;
+      options.out = text;
+    } else if (option == "--shots") {
+      if (!value(text)) return result;
+      options.shotsDirectory = text;
+    } else if (option == "--font") {
+      if (!value(text)) return result;
+      options.font = text;
+    } else if (option == "--render") {
+      options.render = true;
+    } else if (option == "--stats") {
+      options.stats = true;
     } else if (option == "--log-level") {
       if (!value(text)) return result;
       if (!ParseLogLevel(text, options.logLevel)) {
@@ -118,6 +186,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       return result;
     }
   }
+  result.error = CheckCombinations(options);
   return result;
 }
 
@@ -125,20 +194,41 @@ std::string HelpText() {
   return R"(firecrew - steer a fire-fighter, put out fires, free civilians and grow a crew.
 
 Usage:
-  firecrew [play] [options]   play the fire-fighting game (until the game window
-                              exists it plays itself headless instead, for 60 s)
+  firecrew [play] [options]   play the fire-fighting game in a window: drag anywhere
+                              to steer; Esc (or back) quits; with no display it says
+                              so and plays itself headless instead, for 60 s
   firecrew sim [options]      run a scene headless, as fast as the machine allows,
                               with a fixed frame time of 1/60 s, and print a summary
+  firecrew shot --at S --out FILE.png [options]
+                              render the frame at S seconds headless into a PNG
   firecrew help               print this reference (also --help, -h)
 
 Options of play and sim:
   --scene NAME        firefighting (default) or vacuum
-  --seconds S         simulated seconds (sim: 10, play: 60)
+  --seconds S         simulated seconds (sim: 10; headless play: 60)
   --seed N            random seed, 0..4294967295 (default 1)
   --input FILE        input script: one event per line, "SECONDS ACTION ARGS"
   --json              print the summary as one JSON object on the last line
   --start             start play at once, as if the home screen had been touched
   --autoplay          the game plays itself as a person would, through its input
+  --width W           screen width in pixels, 16..8192 (default 1280)
+  --height H          screen height in pixels, 16..8192 (default 720); the window's
+                      first size, the size of rendered frames and of the UI layout
+  --font FILE         TrueType font of the UI text (default: $FIRECREW_FONT, else
+                      DejaVu Sans Bold from fonts-dejavu-core)
+
+Options of play:
+  --seconds S         stop after S seconds of play (default: until the window closes)
+
+Options of shot:
+  --at S              the time of the frame, in seconds from the start (0 = the first frame)
+  --out FILE          the PNG file to write
+
+Options of sim:
+  --shots DIR         write numbered screenshots (shot-0000.png, ...) into DIR
+  --every S           seconds between screenshots (default 1)
+  --render            render every frame headless (the state is the same as without)
+  --stats             with --render: add drawCalls {median, max} and frameMs to the summary
 
 Options of every command:
   --assets DIR        data folder (default: $FIRECREW_ASSETS, else the source tree's assets)

@@ -1,7 +1,8 @@
 #pragma once
 // The command line of the program:
-//   firecrew [play] [options]     play the game (headless until a window exists)
+//   firecrew [play] [options]     play the game in a window (headless autoplay with no display)
 //   firecrew sim [options]        run a scene headless as fast as possible
+//   firecrew shot [options]       render one frame headless into a PNG file
 //   firecrew help | --help | -h   print the reference
 // Parsing never exits or prints; it returns the options or a one-line error.
 
@@ -15,7 +16,7 @@
 
 namespace fc {
 
-enum class Command { Play, Sim, Help };
+enum class Command { Play, Sim, Shot, Help };
 
 struct Options {
   Command command = Command::Play;
@@ -30,6 +31,20 @@ struct Options {
   std::optional<std::filesystem::path> prefs;
   std::optional<std::filesystem::path> events;
   LogLevel logLevel = LogLevel::Info;
+
+  // Screen size in pixels: the window's first size, the size of rendered
+  // frames, and the size the UI is laid out for in every command.
+  int width = 1280;
+  int height = 720;
+  std::optional<std::filesystem::path> font;  // TrueType font of the UI text
+  // shot: the frame at this time goes to this file.
+  std::optional<double> at;
+  std::optional<std::filesystem::path> out;
+  // sim: screenshots into this folder every so many seconds.
+  std::optional<std::filesystem::path> shotsDirectory;
+  std::optional<double> every;
+  bool render = false;  // sim: render every frame headless
+  bool stats = false;   // sim: add the render figures to the summary
 };
 
 struct ParsedCommandLine {

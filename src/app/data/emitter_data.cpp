@@ -64,19 +64,44 @@ EmitterSceneData ReadEmitter(JsonObject object) {
   object.Read("playOnAwake", data.main.playOnAwake);
   std::string space = "local";
   object.Read("space", space);
-  if (space == "local") data.main.simulationSpace = SimulationSpace::Local;
-  else if (space == "world") data.main.simulationSpace = SimulationSpace::World;
-  else object.Fail("space", "must be local or world");
+  if (space == "local")
+    data.main.simulationSpace = SimulationSpace::Local;
+  else if (space == "world")
+    data.main.simulationSpace = SimulationSpace::World;
+  else
+    object.Fail("space", "must be local or world");
+  std::string blend = "alpha";
+  object.Read("blend", blend);
+  if (blend == "alpha")
+    data.renderer.blend = ParticleBlend::Alpha;
+  else if (blend == "additive")
+    data.renderer.blend = ParticleBlend::Additive;
+  else
+    object.Fail("blend", "must be alpha or additive");
+  std::string alignment = "camera";
+  object.Read("alignment", alignment);
+  if (alignment == "camera")
+    data.renderer.alignment = ParticleAlignment::Camera;
+  else if (alignment == "floor")
+    data.renderer.alignment = ParticleAlignment::Floor;
+  else
+    object.Fail("alignment", "must be camera or floor");
+  object.Read("sizeScale", data.renderer.sizeScale);
+  object.RequirePositive("sizeScale", data.renderer.sizeScale);
   object.Read("rate", data.emission.rateOverTime);
   object.RequireAtLeast("rate", data.emission.rateOverTime, 0.0f);
   if (object.Optional("shape")) {
     JsonObject shape = object.Object("shape");
     std::string type = "cone";
     shape.Read("type", type);
-    if (type == "cone") data.shape.shapeType = ShapeType::Cone;
-    else if (type == "sphere") data.shape.shapeType = ShapeType::Sphere;
-    else if (type == "circle") data.shape.shapeType = ShapeType::Circle;
-    else shape.Fail("type", "must be cone, sphere or circle");
+    if (type == "cone")
+      data.shape.shapeType = ShapeType::Cone;
+    else if (type == "sphere")
+      data.shape.shapeType = ShapeType::Sphere;
+    else if (type == "circle")
+      data.shape.shapeType = ShapeType::Circle;
+    else
+      shape.Fail("type", "must be cone, sphere or circle");
     shape.Read("angle", data.shape.angle);
     shape.Read("radius", data.shape.radius);
     shape.RequireAtLeast("radius", data.shape.radius, 0.0f);
@@ -97,6 +122,7 @@ void ApplyEmitter(ParticleSystem& emitter, const EmitterSceneData& data) {
   emitter.main() = data.main;
   emitter.emission() = data.emission;
   emitter.shape() = data.shape;
+  emitter.renderer() = data.renderer;
   ColorOverLifetimeModule& colour = emitter.colorOverLifetime();
   if (data.gradientMin && data.gradientMax) {
     colour.enabled = true;

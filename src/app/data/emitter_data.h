@@ -8,7 +8,10 @@
 //    "gradientMax": {...}}
 // A number is a constant; [a, b] is random between two constants. With one
 // "gradient" the colour follows it; with "gradientMin" and "gradientMax"
-// each particle's colour lies between the two.
+// each particle's colour lies between the two. "blend" is "alpha" (the
+// default) or "additive"; "alignment" is "camera" (the default: quads face
+// the viewer) or "floor" (flat patches on the ground); "sizeScale" (above
+// 0, default 1) multiplies the drawn size of the particles.
 
 #include <optional>
 
@@ -25,6 +28,7 @@ struct EmitterSceneData {
   MainModule main;
   EmissionModule emission;
   ShapeModule shape;
+  RendererModule renderer;
   std::optional<ColorGradient> gradient;
   std::optional<ColorGradient> gradientMin;
   std::optional<ColorGradient> gradientMax;

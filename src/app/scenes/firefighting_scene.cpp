@@ -13,36 +13,36 @@
 #include "game/ai_manager.h"
 #include "game/layer_manager.h"
 #include "game/level_manager.h"
-#include "platform/core/game_object.h"
 #include "platform/anim/animator.h"
+#include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/input/floating_joystick.h"
-#include "platform/particles/particle_system.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/slide_animation.h"
-#include "platform/ui/slider.h"
 #include "platform/misc/aim_solver.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_system.h"
+#include "platform/particles/particle_system.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slide_animation.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 #include "player/character_collison.h"
 #include "player/player.h"
 #include "player/player_input.h"
 #include "prototypes/enemy.h"
+#include "ui/game_over_screen.h"
 #include "ui/home_screen.h"
-#include "ui/smooth_follow.h"
 #include "ui/level_up_screen.h"
 #include "ui/pause_panel.h"
-#include "ui/game_over_screen.h"
+#include "ui/smooth_follow.h"
 #include "ui/ui_manager.h"
 
 namespace fc {
@@ -66,6 +66,24 @@ TextLabel& AddLabel(Scene& scene, Transform& parent, const char* name, float fon
   return label;
 }
 
+// Puts a label in a rect of `size` canvas units whose pivot sits `position`
+// away from the anchor point of its parent.
+TextLabel& Place(TextLabel& label, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size,
+                 TextAlign alignment = TextAlign::Center) {
+  RectTransform& rect = label.gameObject().AddComponent<RectTransform>();
+  rect.anchorMin = anchor;
+  rect.anchorMax = anchor;
+  rect.pivot = pivot;
+  rect.anchoredPosition = position;
+  rect.sizeDelta = size;
+  label.alignment = alignment;
+  return label;
+}
+
+constexpr Vec2 kMiddle{0.5f, 0.5f};
+// Canvas units from the top of the screen to the top of the upgrade bar.
+constexpr float kUpgradeBarTop = 170.0f;
+
 ParticleSystem& AddEmitter(Scene& scene, const char* name, Transform& parent, const EmitterSceneData& data) {
   GameObject& object = scene.CreateObject(name, &parent);
   ParticleSystem& emitter = object.AddComponent<ParticleSystem>();
@@ -86,7 +104,7 @@ RectTransform& AddRect(GameObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 
 void BuildUpgradePanel(Scene& scene, const FirefightingAssets& assets, UIManager& ui, GameObject& canvas,
                        GameObject& hud) {
   GameObject& bar = scene.CreateObject("UpgradeBar", &hud.transform());
-  AddRect(bar, {0.1f, 0.0f}, {0.9f, 0.0f}, {0.0f, 260.0f}, {0.0f, 36.0f});
+  AddRect(bar, {0.3f, 0.0f}, {0.7f, 0.0f}, {0.0f, kUpgradeBarTop + 18.0f}, {0.0f, 36.0f});
   bar.AddComponent<Image>().color = Rgba{0.1f, 0.1f, 0.15f, 0.6f};
   GameObject& fill = scene.CreateObject("Fill", &bar.transform());
   RectTransform& fillRect = AddRect(fill, {0.0f, 0.0f}, {0.0f, 1.0f}, {}, {});
@@ -99,7 +117,7 @@ void BuildUpgradePanel(Scene& scene, const FirefightingAssets& assets, UIManager
 
   GameObject& panel = *scene.FindObject("PausePanel");
   panel.transform().SetParent(&canvas.transform(), false);
-  AddRect(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 2400.0f}, {900.0f, 1100.0f});
+  AddRect(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 2400.0f}, {900.0f, 1000.0f});
   panel.AddComponent<Image>().color = Rgba{0.12f, 0.14f, 0.22f, 0.95f};
   Animator& animator = panel.AddComponent<Animator>();
   animator.controller = assets.animators.at("PausePanel");
@@ -114,12 +132,17 @@ void BuildUpgradePanel(Scene& scene, const FirefightingAssets& assets, UIManager
 
   for (int i = 0; i < assets.scene.panelButtons; ++i) {
     GameObject& buttonObject = scene.CreateObject("PowerButton" + std::to_string(i), &panel.transform());
-    AddRect(buttonObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -250.0f + 260.0f * static_cast<float>(i)}, {760.0f, 220.0f});
+    AddRect(buttonObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -230.0f + 250.0f * static_cast<float>(i)},
+            {760.0f, 210.0f});
     ButtonObject entry;
     entry.resumeImage = &buttonObject.AddComponent<Image>();
     entry.resumeBtn = &buttonObject.AddComponent<Button>();
     entry.resumeBtn->targetGraphic = entry.resumeImage;
-    entry.resumeText = &AddLabel(scene, buttonObject.transform(), "PowerName", 44.0f);
+    // Right of the power's symbol at the card's left end.
+    entry.resumeText = &Place(AddLabel(scene, buttonObject.transform(), "PowerName", 50.0f), kMiddle, kMiddle,
+                              {90.0f, 0.0f}, {560.0f, 200.0f});
+    // Dark text on the power's light picture.
+    entry.resumeText->color = Rgba{0.08f, 0.1f, 0.2f, 1.0f};
     ui.resumePowerButton.push_back(entry);
   }
   for (const PowerSceneData& power : assets.scene.powers) {
@@ -139,31 +162,47 @@ UIManager& BuildHud(Scene& scene) {
 
   GameObject& home = scene.CreateObject("HomeScreen", &canvas.transform());
   HomeScreen& homeScreen = home.AddComponent<HomeScreen>();
-  homeScreen.levelText = &AddLabel(scene, home.transform(), "HomeStageText", 48.0f);
-  homeScreen.startText = &AddLabel(scene, home.transform(), "StartText", 56.0f);
+  homeScreen.levelText =
+      &Place(AddLabel(scene, home.transform(), "HomeStageText", 48.0f), {0.5f, 0.42f}, kMiddle, {}, {800.0f, 90.0f});
+  homeScreen.startText =
+      &Place(AddLabel(scene, home.transform(), "StartText", 56.0f), {0.5f, 0.78f}, kMiddle, {}, {1000.0f, 100.0f});
   homeScreen.startText->setText("Touch to start");
-  AddLabel(scene, home.transform(), "Title", 96.0f).setText("Fire Crew");
+  Place(AddLabel(scene, home.transform(), "Title", 110.0f), {0.5f, 0.28f}, kMiddle, {}, {1100.0f, 160.0f})
+      .setText("Fire Crew");
   ui.homeScreen = &homeScreen;
 
   GameObject& hud = scene.CreateObject("GamePlayScreen", &canvas.transform());
   ui.gamePlayScreen = &hud;
-  ui.levelText = &AddLabel(scene, hud.transform(), "LevelText", 32.0f);
-  ui.levelText1 = &AddLabel(scene, hud.transform(), "StageText", 32.0f);
-  ui.levelProgressText = &AddLabel(scene, hud.transform(), "LevelProgressText", 36.0f);
+  // Along the top: the stage, the fires put out of the level's count, and
+  // the upgrade bar with the upgrade level on its left.
+  ui.levelText = &Place(AddLabel(scene, hud.transform(), "LevelText", 40.0f), {0.3f, 0.0f}, {1.0f, 0.5f},
+                        {-24.0f, kUpgradeBarTop + 18.0f}, {260.0f, 60.0f}, TextAlign::Right);
+  ui.levelText1 = &Place(AddLabel(scene, hud.transform(), "StageText", 48.0f), {0.5f, 0.0f}, {0.5f, 0.0f},
+                         {0.0f, 30.0f}, {600.0f, 70.0f});
+  ui.levelProgressText = &Place(AddLabel(scene, hud.transform(), "LevelProgressText", 44.0f), {0.5f, 0.0f},
+                                {0.5f, 0.0f}, {0.0f, 100.0f}, {600.0f, 64.0f});
 
   // Always active: it waits off screen and slides in when a power is offered.
   GameObject& panel = scene.CreateObject("PausePanel", &canvas.transform());
-  ui.levelTextInPausePanel = &AddLabel(scene, panel.transform(), "PausePanelLevelText", 32.0f);
+  ui.levelTextInPausePanel = &Place(AddLabel(scene, panel.transform(), "PausePanelLevelText", 56.0f), {0.5f, 0.0f},
+                                    {0.5f, 0.0f}, {0.0f, 40.0f}, {800.0f, 90.0f});
 
   GameObject& levelUp = scene.CreateObject("LevelUpScreen", &canvas.transform());
   LevelUpScreen& levelUpScreen = levelUp.AddComponent<LevelUpScreen>();
   ui.levelUpScreen = &levelUpScreen;
   GameObject& levelUpElement = scene.CreateObject("LevelUpElement", &levelUp.transform());
   levelUpScreen.levelUpElement = &levelUpElement;
-  AddLabel(scene, levelUpElement.transform(), "LevelCompleteText", 80.0f).setText("Level complete");
-  levelUpScreen.prevLevelTxt = &AddLabel(scene, levelUpElement.transform(), "PrevLevelText", 64.0f);
-  levelUpScreen.nextLevelTxt = &AddLabel(scene, levelUpElement.transform(), "NextLevelText", 64.0f);
-  AddLabel(scene, levelUpElement.transform(), "ContinueText", 48.0f).setText("Touch to continue");
+  Place(AddLabel(scene, levelUpElement.transform(), "LevelCompleteText", 96.0f), {0.5f, 0.28f}, kMiddle, {},
+        {1400.0f, 140.0f})
+      .setText("Level complete");
+  // The two level numbers at either end of the level bar.
+  levelUpScreen.prevLevelTxt = &Place(AddLabel(scene, levelUpElement.transform(), "PrevLevelText", 64.0f), {0.2f, 0.5f},
+                                      {1.0f, 0.5f}, {-24.0f, 0.0f}, {200.0f, 90.0f}, TextAlign::Right);
+  levelUpScreen.nextLevelTxt = &Place(AddLabel(scene, levelUpElement.transform(), "NextLevelText", 64.0f), {0.8f, 0.5f},
+                                      {0.0f, 0.5f}, {24.0f, 0.0f}, {200.0f, 90.0f}, TextAlign::Left);
+  Place(AddLabel(scene, levelUpElement.transform(), "ContinueText", 52.0f), {0.5f, 0.75f}, kMiddle, {},
+        {1100.0f, 90.0f})
+      .setText("Touch to continue");
   GameObject& levelBar = scene.CreateObject("LevelBar", &levelUpElement.transform());
   AddRect(levelBar, {0.2f, 0.5f}, {0.8f, 0.5f}, {}, {0.0f, 40.0f});
   levelBar.AddComponent<Image>().color = Rgba{0.1f, 0.1f, 0.15f, 0.6f};
@@ -178,8 +217,12 @@ UIManager& BuildHud(Scene& scene) {
   GameObject& gameOver = scene.CreateObject("GameOverScreen", &canvas.transform());
   ui.gameOverScreen = &gameOver.AddComponent<GameOverScreen>();
   GameObject& gameOverElement = scene.CreateObject("GameOverElement", &gameOver.transform());
-  AddLabel(scene, gameOverElement.transform(), "GameOverText", 80.0f).setText("Game over");
-  AddLabel(scene, gameOverElement.transform(), "ContinueText", 48.0f).setText("Touch to try again");
+  Place(AddLabel(scene, gameOverElement.transform(), "GameOverText", 110.0f), {0.5f, 0.36f}, kMiddle, {},
+        {1400.0f, 160.0f})
+      .setText("Game over");
+  Place(AddLabel(scene, gameOverElement.transform(), "ContinueText", 52.0f), {0.5f, 0.7f}, kMiddle, {},
+        {1100.0f, 90.0f})
+      .setText("Touch to try again");
   ui.gameOverScreen->gameOverElement = &gameOverElement;
   gameOver.SetActive(false);
 
@@ -246,59 +289,62 @@ constexpr float kCrateTop = 3.7f;
 // its trigger, and the ring layouts, each a ring of fires and maybe a crate.
 Template CivilianTemplate(const FirefightingSceneData& data, int civilianLayer, int fireLayer,
                           std::shared_ptr<const AnimatorController> controller) {
-  return Template("Civilian", [data, civilianLayer, fireLayer, controller](Scene& scene, Transform* parent) -> GameObject& {
-    GameObject& root = scene.CreateObject("Civilian", parent);
-    root.setLayer(civilianLayer);
-    EnemyObject& civilian = root.AddComponent<EnemyObject>();
-    const struct {
-      FriendType kind;
-      const char* name;
-      const char* mesh;
-      float scale;
-    } kinds[] = {{FriendType::female, "Woman", "civilian_woman", 1.0f},
-                 {FriendType::kids, "Child", "civilian_child", 0.7f},
-                 {FriendType::male, "Man", "civilian_man", 1.1f}};
-    for (const auto& kind : kinds) {
-      GameObject& body = scene.CreateObject(kind.name, &root.transform());
-      body.setLayer(civilianLayer);
-      body.transform().setLocalScale({kind.scale, kind.scale, kind.scale});
-      MeshRenderer& renderer = body.AddComponent<MeshRenderer>();
-      renderer.mesh = kind.mesh;
-      renderer.material = data.director.whiteMat;
-      CapsuleCollider& trigger = body.AddComponent<CapsuleCollider>();
-      trigger.isTrigger = true;
-      trigger.radius = data.civilian.bodyRadius;
-      // Down to the floor from the top of a crate: a body standing on its
-      // crate is reached by walking into the crate.
-      trigger.height = data.civilian.bodyHeight + kCrateTop;
-      trigger.center = {0.0f, (data.civilian.bodyHeight - kCrateTop) * 0.5f, 0.0f};
-      Animator& animator = body.AddComponent<Animator>();
-      animator.controller = controller;
-      body.AddComponent<FriendCollision>().friendObject = &civilian;
-      body.SetActive(false);
-      civilian.allCharacters.push_back({kind.kind, &body, &trigger, &animator, "idle"});
-    }
-    for (size_t r = 0; r < data.civilian.rings.size(); ++r) {
-      const RingSceneData& ring = data.civilian.rings[r];
-      EnemyObject::FireFormatObject layout;
-      layout.fireMainObject = &scene.CreateObject("Ring" + std::to_string(r), &root.transform());
-      for (int i = 0; i < ring.fires; ++i) {
-        const float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(ring.fires);
-        GameObject& fireObject = scene.Instantiate(FireTemplate(data.fire, fireLayer), &layout.fireMainObject->transform());
-        fireObject.transform().setLocalPosition({ring.radius * std::sin(angle), 0.64f, ring.radius * std::cos(angle)});
-        layout.associatedFires.push_back(fireObject.GetComponent<FlameObject>());
-      }
-      if (ring.crate) {
-        MeshRenderer& crate = Part(scene, "Crate", layout.fireMainObject->transform(), {0.0f, 0.0f, 0.0f}, "crate");
-        layout.crateObject = &crate.gameObject();
-      }
-      layout.fireMainObject->SetActive(false);
-      civilian.allFireFormats.push_back(layout);
-    }
-    MeshRenderer& flame = Part(scene, "FlameMesh", root.transform(), {0.0f, 0.0f, 0.0f}, "flame");
-    civilian.flameMeshDisplay = &flame;
-    return root;
-  });
+  return Template(
+      "Civilian", [data, civilianLayer, fireLayer, controller](Scene& scene, Transform* parent) -> GameObject& {
+        GameObject& root = scene.CreateObject("Civilian", parent);
+        root.setLayer(civilianLayer);
+        EnemyObject& civilian = root.AddComponent<EnemyObject>();
+        const struct {
+          FriendType kind;
+          const char* name;
+          const char* mesh;
+          float scale;
+        } kinds[] = {{FriendType::female, "Woman", "civilian_woman", 1.0f},
+                     {FriendType::kids, "Child", "civilian_child", 0.7f},
+                     {FriendType::male, "Man", "civilian_man", 1.1f}};
+        for (const auto& kind : kinds) {
+          GameObject& body = scene.CreateObject(kind.name, &root.transform());
+          body.setLayer(civilianLayer);
+          body.transform().setLocalScale({kind.scale, kind.scale, kind.scale});
+          MeshRenderer& renderer = body.AddComponent<MeshRenderer>();
+          renderer.mesh = kind.mesh;
+          renderer.material = data.director.whiteMat;
+          CapsuleCollider& trigger = body.AddComponent<CapsuleCollider>();
+          trigger.isTrigger = true;
+          trigger.radius = data.civilian.bodyRadius;
+          // Down to the floor from the top of a crate: a body standing on its
+          // crate is reached by walking into the crate.
+          trigger.height = data.civilian.bodyHeight + kCrateTop;
+          trigger.center = {0.0f, (data.civilian.bodyHeight - kCrateTop) * 0.5f, 0.0f};
+          Animator& animator = body.AddComponent<Animator>();
+          animator.controller = controller;
+          body.AddComponent<FriendCollision>().friendObject = &civilian;
+          body.SetActive(false);
+          civilian.allCharacters.push_back({kind.kind, &body, &trigger, &animator, "idle"});
+        }
+        for (size_t r = 0; r < data.civilian.rings.size(); ++r) {
+          const RingSceneData& ring = data.civilian.rings[r];
+          EnemyObject::FireFormatObject layout;
+          layout.fireMainObject = &scene.CreateObject("Ring" + std::to_string(r), &root.transform());
+          for (int i = 0; i < ring.fires; ++i) {
+            const float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(ring.fires);
+            GameObject& fireObject =
+                scene.Instantiate(FireTemplate(data.fire, fireLayer), &layout.fireMainObject->transform());
+            fireObject.transform().setLocalPosition(
+                {ring.radius * std::sin(angle), 0.64f, ring.radius * std::cos(angle)});
+            layout.associatedFires.push_back(fireObject.GetComponent<FlameObject>());
+          }
+          if (ring.crate) {
+            MeshRenderer& crate = Part(scene, "Crate", layout.fireMainObject->transform(), {0.0f, 0.0f, 0.0f}, "crate");
+            layout.crateObject = &crate.gameObject();
+          }
+          layout.fireMainObject->SetActive(false);
+          civilian.allFireFormats.push_back(layout);
+        }
+        MeshRenderer& flame = Part(scene, "FlameMesh", root.transform(), {0.0f, 0.0f, 0.0f}, "flame");
+        civilian.flameMeshDisplay = &flame;
+        return root;
+      });
 }
 
 // A crew member: its trigger volume (which meets only fires), its
@@ -306,69 +352,71 @@ Template CivilianTemplate(const FirefightingSceneData& data, int civilianLayer, 
 // points and stream heads; the man's model has no aim rigs.
 Template CrewTemplate(const FirefightingSceneData& data, int crewLayer, int waterLayer,
                       std::shared_ptr<const AnimatorController> controller) {
-  return Template("CrewMember", [data, crewLayer, waterLayer, controller](Scene& scene, Transform* parent) -> GameObject& {
-    GameObject& root = scene.CreateObject("CrewMember", parent);
-    root.setLayer(crewLayer);
-    PositionTracker& member = root.AddComponent<PositionTracker>();
-    root.AddComponent<Rigidbody>().isKinematic = true;
-    SphereCollider& volume = root.AddComponent<SphereCollider>();
-    volume.isTrigger = true;
-    volume.radius = data.crew.triggerRadius;
-    NavMeshAgent& agent = root.AddComponent<NavMeshAgent>();
-    agent.speed = data.crew.agent.speed;
-    agent.acceleration = data.crew.agent.acceleration;
-    agent.angularSpeed = data.crew.agent.angularSpeed;
-    agent.radius = data.crew.agent.radius;
-    member._agent = &agent;
-    const struct {
-      FriendType kind;
-      const char* name;
-      const char* mesh;
-      Rgba colour;
-      bool aimRigs;
-    } kinds[] = {{FriendType::female, "WomanModel", "crew_woman", Rgba{1.0f, 0.55f, 0.2f}, true},
-                 {FriendType::kids, "ChildModel", "crew_child", Rgba{1.0f, 0.85f, 0.2f}, true},
-                 {FriendType::male, "ManModel", "crew_man", Rgba{0.95f, 0.35f, 0.25f}, false}};
-    for (const auto& kind : kinds) {
-      GameObject& model = scene.CreateObject(kind.name, &root.transform());
-      model.AddComponent<Rigidbody>().isKinematic = true;
-      CapsuleCollider& body = model.AddComponent<CapsuleCollider>();
-      body.isTrigger = true;
-      body.radius = data.crew.bodyRadius;
-      body.height = data.crew.bodyHeight;
-      body.center = {0.0f, data.crew.bodyHeight * 0.5f, 0.0f};
-      MeshRenderer& renderer = model.AddComponent<MeshRenderer>();
-      renderer.mesh = kind.mesh;
-      renderer.material.color = kind.colour;
-      CharacterCollison& collision = model.AddComponent<CharacterCollison>();
-      collision.pt = &member;
-      Animator& animator = model.AddComponent<Animator>();
-      animator.controller = controller;
-      animator.BindEvent("ShootCrowdFromAnimEvent", [&collision] { collision.ShootCrowdFromAnimEvent(); });
-      collision.animator = &animator;
-      GameObject& spine = Point(scene, "Spine", model.transform(), {0.0f, data.crew.bodyHeight * 0.6f, 0.0f});
-      if (kind.aimRigs) {
-        AimSolver& bodyRig = model.AddComponent<AimSolver>();
-        bodyRig.bodyJoint = &spine.transform();
-        AimSolver& headRig = model.AddComponent<AimSolver>();
-        headRig.headJoint = &Point(scene, "Head", spine.transform(), {0.0f, 0.4f, 0.0f}).transform();
-        collision.aimC = &bodyRig;
-        collision.aimCHead = &headRig;
-      }
-      collision.shootPoint = &Point(scene, "ShootPoint", spine.transform(), {0.2f, 0.0f, 0.5f});
-      collision.midDest = &Point(scene, "MidDest", model.transform(), {0.0f, 2.0f, 3.0f});
-      collision.finalDest = &Point(scene, "FinalDest", model.transform(), {0.0f, 0.0f, 6.0f});
-      for (int h = 0; h < 2; ++h) {
-        GameObject& head = StreamHead(scene, h == 0 ? "WaterHead0" : "WaterHead1", waterLayer, h == 0, data.waterHeadRadius);
-        head.transform().SetParent(&model.transform(), false);
-        ApplyEmitter(head.AddComponent<ParticleSystem>(), data.waterHead);
-        collision.waterShootingPistols.push_back(&head);
-      }
-      model.SetActive(false);
-      member.availableFriends.push_back({kind.kind, &collision});
-    }
-    return root;
-  });
+  return Template(
+      "CrewMember", [data, crewLayer, waterLayer, controller](Scene& scene, Transform* parent) -> GameObject& {
+        GameObject& root = scene.CreateObject("CrewMember", parent);
+        root.setLayer(crewLayer);
+        PositionTracker& member = root.AddComponent<PositionTracker>();
+        root.AddComponent<Rigidbody>().isKinematic = true;
+        SphereCollider& volume = root.AddComponent<SphereCollider>();
+        volume.isTrigger = true;
+        volume.radius = data.crew.triggerRadius;
+        NavMeshAgent& agent = root.AddComponent<NavMeshAgent>();
+        agent.speed = data.crew.agent.speed;
+        agent.acceleration = data.crew.agent.acceleration;
+        agent.angularSpeed = data.crew.agent.angularSpeed;
+        agent.radius = data.crew.agent.radius;
+        member._agent = &agent;
+        const struct {
+          FriendType kind;
+          const char* name;
+          const char* mesh;
+          Rgba colour;
+          bool aimRigs;
+        } kinds[] = {{FriendType::female, "WomanModel", "crew_woman", Rgba{1.0f, 0.55f, 0.2f}, true},
+                     {FriendType::kids, "ChildModel", "crew_child", Rgba{1.0f, 0.85f, 0.2f}, true},
+                     {FriendType::male, "ManModel", "crew_man", Rgba{0.95f, 0.35f, 0.25f}, false}};
+        for (const auto& kind : kinds) {
+          GameObject& model = scene.CreateObject(kind.name, &root.transform());
+          model.AddComponent<Rigidbody>().isKinematic = true;
+          CapsuleCollider& body = model.AddComponent<CapsuleCollider>();
+          body.isTrigger = true;
+          body.radius = data.crew.bodyRadius;
+          body.height = data.crew.bodyHeight;
+          body.center = {0.0f, data.crew.bodyHeight * 0.5f, 0.0f};
+          MeshRenderer& renderer = model.AddComponent<MeshRenderer>();
+          renderer.mesh = kind.mesh;
+          renderer.material.color = kind.colour;
+          CharacterCollison& collision = model.AddComponent<CharacterCollison>();
+          collision.pt = &member;
+          Animator& animator = model.AddComponent<Animator>();
+          animator.controller = controller;
+          animator.BindEvent("ShootCrowdFromAnimEvent", [&collision] { collision.ShootCrowdFromAnimEvent(); });
+          collision.animator = &animator;
+          GameObject& spine = Point(scene, "Spine", model.transform(), {0.0f, data.crew.bodyHeight * 0.6f, 0.0f});
+          if (kind.aimRigs) {
+            AimSolver& bodyRig = model.AddComponent<AimSolver>();
+            bodyRig.bodyJoint = &spine.transform();
+            AimSolver& headRig = model.AddComponent<AimSolver>();
+            headRig.headJoint = &Point(scene, "Head", spine.transform(), {0.0f, 0.4f, 0.0f}).transform();
+            collision.aimC = &bodyRig;
+            collision.aimCHead = &headRig;
+          }
+          collision.shootPoint = &Point(scene, "ShootPoint", spine.transform(), {0.2f, 0.0f, 0.5f});
+          collision.midDest = &Point(scene, "MidDest", model.transform(), {0.0f, 2.0f, 3.0f});
+          collision.finalDest = &Point(scene, "FinalDest", model.transform(), {0.0f, 0.0f, 6.0f});
+          for (int h = 0; h < 2; ++h) {
+            GameObject& head =
+                StreamHead(scene, h == 0 ? "WaterHead0" : "WaterHead1", waterLayer, h == 0, data.waterHeadRadius);
+            head.transform().SetParent(&model.transform(), false);
+            ApplyEmitter(head.AddComponent<ParticleSystem>(), data.waterHead);
+            collision.waterShootingPistols.push_back(&head);
+          }
+          model.SetActive(false);
+          member.availableFriends.push_back({kind.kind, &collision});
+        }
+        return root;
+      });
 }
 
 Template BurnMarkTemplate(const EmitterSceneData& data) {
@@ -468,6 +516,7 @@ Player& BuildFireFighter(Scene& scene, const FirefightingAssets& assets, Camera&
   bodyVolume.radius = data.bodyRadius;
   bodyVolume.height = data.bodyHeight;
   bodyVolume.center = {0.0f, data.bodyHeight * 0.5f, 0.0f};
+  model.AddComponent<MeshRenderer>().mesh = "firefighter";
   CharacterCollison& collision = model.AddComponent<CharacterCollison>();
   collision.character = &player;
   collision.animator = &animator;
@@ -497,9 +546,14 @@ Player& BuildFireFighter(Scene& scene, const FirefightingAssets& assets, Camera&
   collision.shootPoint = player.shootPoint;
   collision.midDest = player.shootMidPoint;
   collision.finalDest = player.shootEndPoint;
+  // The two anchors only mark where the hose reel goes; the reel itself is
+  // the one drawn, snapped to one of them.
   player.backHose = &Part(scene, "BackHose", model.transform(), data.backHose, "cylinder");
+  player.backHose->setEnabled(false);
   player.frontHose = &Part(scene, "FrontHose", model.transform(), data.frontHose, "cylinder");
-  player.playerHose = &Part(scene, "PlayerHose", root.transform(), data.backHose, "cylinder").gameObject();
+  player.frontHose->setEnabled(false);
+  MeshRenderer& reel = Part(scene, "PlayerHose", root.transform(), data.backHose, "hose_reel");
+  player.playerHose = &reel.gameObject();
   player.playerHosePipe = &Part(scene, "PlayerHosePipe", root.transform(), data.frontHose, "hose").gameObject();
   player.shootHolder = &scene.CreateObject("ShootHolder");
   player.followObject = &Point(scene, "FollowObject", root.transform(), data.followObject);
@@ -511,13 +565,14 @@ Player& BuildFireFighter(Scene& scene, const FirefightingAssets& assets, Camera&
     const std::string name = "WaterHead" + std::to_string(i);
     const bool withCollider = i == 0;  // only head 0 puts fires out
     player.waterShootingPistolTemplates[i] =
-        Template(name, [name, waterLayer, withCollider, radius = sceneData.waterHeadRadius,
-                        spray = sceneData.waterHead](Scene& s, Transform* parent) -> GameObject& {
-          GameObject& copy = StreamHead(s, name.c_str(), waterLayer, withCollider, radius);
-          if (parent != nullptr) copy.transform().SetParent(parent, false);
-          ApplyEmitter(copy.AddComponent<ParticleSystem>(), spray);
-          return copy;
-        });
+        Template(name,
+                 [name, waterLayer, withCollider, radius = sceneData.waterHeadRadius, spray = sceneData.waterHead](
+                     Scene& s, Transform* parent) -> GameObject& {
+                   GameObject& copy = StreamHead(s, name.c_str(), waterLayer, withCollider, radius);
+                   if (parent != nullptr) copy.transform().SetParent(parent, false);
+                   ApplyEmitter(copy.AddComponent<ParticleSystem>(), spray);
+                   return copy;
+                 });
     player.waterShootingPistols[i] = &scene.Instantiate(player.waterShootingPistolTemplates[i]);
   }
   for (const TierSceneData& tierData : sceneData.powerShoots) {
@@ -629,15 +684,16 @@ FirefightingScene BuildFirefightingScene(Scene& scene, const FirefightingAssets&
       &BuildPool<FiresObjectPool>(scene, data, "FiresObjectPool", FireTemplate(data.fire, fireLayer));
   director.fireGroupObjectPool =
       &BuildPool<FireGroupObjectPool>(scene, data, "FireGroupObjectPool", ItemTemplate<FlameGroup>("FireGroup", 0));
-  director.blackSkidMarkObjectPool = &BuildPool<BlackSkidMarkObjectPool>(scene, data, "BlackSkidMarkObjectPool",
-                                                                         BurnMarkTemplate(data.burnMark));
+  director.blackSkidMarkObjectPool =
+      &BuildPool<BlackSkidMarkObjectPool>(scene, data, "BlackSkidMarkObjectPool", BurnMarkTemplate(data.burnMark));
   const auto civilians = CivilianTemplate(data, civilianLayer, fireLayer, assets.animators.at("Civilian"));
-  director.whiteFriendsObjectPool = &BuildPool<WhiteFriendsObjectPool>(scene, data, "WhiteFriendsObjectPool", civilians);
+  director.whiteFriendsObjectPool =
+      &BuildPool<WhiteFriendsObjectPool>(scene, data, "WhiteFriendsObjectPool", civilians);
   built.enemyObjectPool = &BuildPool<EnemyObjectPool>(scene, data, "EnemyObjectPool", civilians);
-  director.m_explosionPool = &BuildPool<FriendsObjectPool>(
-      scene, data, "FriendsObjectPool",
-      CrewTemplate(data, scene.layers().NameToLayer("crew"), scene.layers().NameToLayer("bullet"),
-                   assets.animators.at("Crew")));
+  director.m_explosionPool =
+      &BuildPool<FriendsObjectPool>(scene, data, "FriendsObjectPool",
+                                    CrewTemplate(data, scene.layers().NameToLayer("crew"),
+                                                 scene.layers().NameToLayer("bullet"), assets.animators.at("Crew")));
   return built;
 }
 

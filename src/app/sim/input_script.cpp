@@ -118,33 +118,6 @@ InputEvent ParseLine(const LineParser& p, int lineNumber) {
   return event;
 }
 
-void Apply(const InputEvent& event, Input& input) {
-  switch (event.kind) {
-    case InputEvent::Kind::Touch:
-      if (event.hasPosition)
-        input.SetPointer(event.down, event.value);
-      else
-        input.SetPointer(event.down);
-      break;
-    case InputEvent::Kind::Touch2:
-      input.SetSecondary(event.down);
-      break;
-    case InputEvent::Kind::Stick:
-      input.SetStick(event.value);
-      break;
-    case InputEvent::Kind::Axis:
-      input.SetAxis("Horizontal", event.value.x);
-      input.SetAxis("Vertical", event.value.y);
-      break;
-    case InputEvent::Kind::Key:
-      input.SetKey(event.code, event.down);
-      break;
-    case InputEvent::Kind::Button:
-      input.SetButton(event.name, event.down);
-      break;
-  }
-}
-
 }  // namespace
 
 std::vector<InputEvent> ParseInputScript(std::string_view text, const std::string& fileName) {
@@ -181,7 +154,34 @@ void InputScriptPlayer::BeginFrame(Scene& scene) {
   Input* input = scene.system<Input>();
   if (input == nullptr) return;
   const double frameEnd = scene.time().unscaledTime();
-  while (next_ < events_.size() && events_[next_].time <= frameEnd + kTimeSlack) Apply(events_[next_++], *input);
+  while (next_ < events_.size() && events_[next_].time <= frameEnd + kTimeSlack) ApplyInputEvent(events_[next_++], *input);
+}
+
+void ApplyInputEvent(const InputEvent& event, Input& input) {
+  switch (event.kind) {
+    case InputEvent::Kind::Touch:
+      if (event.hasPosition)
+        input.SetPointer(event.down, event.value);
+      else
+        input.SetPointer(event.down);
+      break;
+    case InputEvent::Kind::Touch2:
+      input.SetSecondary(event.down);
+      break;
+    case InputEvent::Kind::Stick:
+      input.SetStick(event.value);
+      break;
+    case InputEvent::Kind::Axis:
+      input.SetAxis("Horizontal", event.value.x);
+      input.SetAxis("Vertical", event.value.y);
+      break;
+    case InputEvent::Kind::Key:
+      input.SetKey(event.code, event.down);
+      break;
+    case InputEvent::Kind::Button:
+      input.SetButton(event.name, event.down);
+      break;
+  }
 }
 
 }  // namespace fc

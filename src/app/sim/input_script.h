@@ -39,6 +39,11 @@ struct InputEvent {
 std::vector<InputEvent> ParseInputScript(std::string_view text, const std::string& fileName);
 std::vector<InputEvent> LoadInputScript(const std::filesystem::path& file);
 
+class Input;
+
+// Applies one event to the input, as a window's event would.
+void ApplyInputEvent(const InputEvent& event, Input& input);
+
 // Feeds a script into the scene's Input. Add it to the scene before the
 // systems that read input.
 class InputScriptPlayer : public SceneSystem {

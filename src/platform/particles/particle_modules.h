@@ -115,4 +115,22 @@ struct SizeOverLifetimeModule {
   float endMultiplier = 1.0f;
 };
 
+// How the renderer draws the particles: Alpha blends them over what is
+// behind (smoke, water, burn marks); Additive adds their light (flames,
+// sparks), so overlapping particles glow brighter.
+enum class ParticleBlend { Alpha, Additive };
+
+// Which way the particles' quads face: Camera turns them to the viewer;
+// Floor lays them flat on the x-z plane at their height, as patches on the
+// ground (burn marks, puddles).
+enum class ParticleAlignment { Camera, Floor };
+
+struct RendererModule {
+  ParticleBlend blend = ParticleBlend::Alpha;
+  ParticleAlignment alignment = ParticleAlignment::Camera;
+  // Drawn size = simulated size x sizeScale: the look of an emitter can be
+  // tuned without touching the sizes that game code sets and reads.
+  float sizeScale = 1.0f;
+};
+
 }  // namespace fc

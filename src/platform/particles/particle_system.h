@@ -68,6 +68,8 @@ class ParticleSystem : public Component {
   const ColorOverLifetimeModule& colorOverLifetime() const { return colorOverLifetime_; }
   SizeOverLifetimeModule& sizeOverLifetime() { return sizeOverLifetime_; }
   const SizeOverLifetimeModule& sizeOverLifetime() const { return sizeOverLifetime_; }
+  RendererModule& renderer() { return renderer_; }
+  const RendererModule& renderer() const { return renderer_; }
 
   void Play(bool withChildren = true);
   void Pause(bool withChildren = true);
@@ -139,6 +141,7 @@ class ParticleSystem : public Component {
   float time_ = 0.0f;
   float emissionDebt_ = 0.0f;  // fraction of a particle owed by the rate, 0..1
   Random random_;
+  RendererModule renderer_;
   std::vector<Particle> particles_;
   // Where the emitter was at the end of the last simulated frame, so that
   // emission in World or Custom space follows its path.

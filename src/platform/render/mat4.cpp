@@ -44,8 +44,22 @@ Mat4 Mat4::View(Vec3 position, Quat rotation) {
   const Vec3 up = rotation * Vec3{0.0f, 1.0f, 0.0f};
   const Vec3 back = rotation * Vec3{0.0f, 0.0f, -1.0f};
   Mat4 result;
-  result.m = {right.x, up.x, back.x, 0.0f, right.y, up.y, back.y, 0.0f, right.z, up.z, back.z, 0.0f,
-              -Vec3::Dot(right, position), -Vec3::Dot(up, position), -Vec3::Dot(back, position), 1.0f};
+  result.m = {right.x,
+              up.x,
+              back.x,
+              0.0f,
+              right.y,
+              up.y,
+              back.y,
+              0.0f,
+              right.z,
+              up.z,
+              back.z,
+              0.0f,
+              -Vec3::Dot(right, position),
+              -Vec3::Dot(up, position),
+              -Vec3::Dot(back, position),
+              1.0f};
   return result;
 }
 

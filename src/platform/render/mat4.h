@@ -29,7 +29,7 @@ struct Mat4 {
   float& at(int row, int column) { return m[static_cast<size_t>(column * 4 + row)]; }
   float at(int row, int column) const { return m[static_cast<size_t>(column * 4 + row)]; }
 
-  Vec3 TransformPoint(Vec3 point) const;       // w = 1, no divide
+  Vec3 TransformPoint(Vec3 point) const;          // w = 1, no divide
   Vec3 TransformDirection(Vec3 direction) const;  // w = 0
   // Transforms (x, y, z, 1) and divides by w: clip space to normalised
   // device coordinates. A point behind the camera has w <= 0 and gives

@@ -31,8 +31,7 @@ const MeshData* NullRenderDevice::mesh(MeshId id) const {
 }
 
 TextureId NullRenderDevice::CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba, bool) {
-  if (width <= 0 || height <= 0 ||
-      rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
     LogError("render: a texture needs a positive size and width x height x 4 bytes");
     return 0;
   }
@@ -105,7 +104,9 @@ PixelImage NullRenderDevice::ReadPixels(RenderTargetId target) {
     return image;
   }
   const Rgba c = last_.view.background;
-  const auto byte = [](float v) { return static_cast<std::uint8_t>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : v * 255.0f + 0.5f); };
+  const auto byte = [](float v) {
+    return static_cast<std::uint8_t>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : v * 255.0f + 0.5f);
+  };
   image.rgba.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
   for (size_t i = 0; i < image.rgba.size(); i += 4) {
     image.rgba[i] = byte(c.r);

@@ -72,7 +72,7 @@ struct MeshBatch {
 };
 
 struct ParticleInstance {
-  Vec3 position;  // world
+  Vec3 position;      // world
   float size = 1.0f;  // world units across
   Rgba color = Rgba::White();
   float rotation = 0.0f;  // degrees about the view axis
@@ -80,7 +80,7 @@ struct ParticleInstance {
 
 struct ParticleBatch {
   BlendMode blend = BlendMode::Alpha;  // Alpha: sorted far to near by the caller
-  TextureId texture = 0;  // the sprite; 0 draws the device's soft round sprite
+  TextureId texture = 0;               // the sprite; 0 draws the device's soft round sprite
   std::vector<ParticleInstance> particles;
 };
 
@@ -143,6 +143,9 @@ class RenderDevice {
   // The picture of a render target (0: the default framebuffer), rows from
   // the top. Waits for the GPU. An empty image for an unknown target.
   virtual PixelImage ReadPixels(RenderTargetId target) = 0;
+  // Waits until the GPU has finished every draw so far (for measuring a
+  // frame's full cost). Nothing to wait for by default.
+  virtual void Finish() {}
 
   virtual std::string name() const = 0;  // "null" or "gl"
 };

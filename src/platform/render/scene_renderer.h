@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/render/render_device.h"
 
@@ -30,6 +31,9 @@ class SceneRenderer {
   // framebuffer). The UI is laid out for the scene's UiSystem screen size,
   // which callers keep equal to the frame's size.
   void Render(const Scene& scene, int width, int height, RenderTargetId target = 0);
+
+  // Makes UI images that name this sprite show the picture.
+  void AddSprite(const std::string& name, const PixelImage& picture);
 
   RenderDevice& device() { return device_; }
   const FrameStats& lastStats() const { return device_.stats(); }

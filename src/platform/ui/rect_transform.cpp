@@ -73,6 +73,11 @@ Rect ScreenRectOf(const GameObject& object) {
   return {left, top, std::max(a.x, b.x) - left, std::max(a.y, b.y) - top};
 }
 
+Vec2 LayoutSizeOf(const GameObject& object) {
+  const Placement placed = Place(object);
+  return {placed.rect.width, placed.rect.height};
+}
+
 Vec2 ScreenScaleOf(const GameObject& object) { return Place(object).scale; }
 
 const Canvas* CanvasOf(const GameObject& object) {

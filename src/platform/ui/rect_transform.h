@@ -54,6 +54,12 @@ class RectTransform : public Component {
 // The screen rect of any object in a widget tree: its RectTransform's rect,
 // or for an object with none the rect it fills (see above).
 Rect ScreenRectOf(const GameObject& object);
+// The rect's own width and height, in the units it is laid out in (its
+// parent's, before its own scale). Unlike ScreenRectOf, which gives the
+// area covered, this is negative along an axis where sizeDelta shrinks the
+// rect past its anchors (a slider fill with a margin at value 0), so a
+// renderer can leave out a rect that has shrunk past nothing.
+Vec2 LayoutSizeOf(const GameObject& object);
 // Screen pixels per canvas unit at the object, along x and y: the canvas's
 // scale factor times the local scales down the chain. A label's font size
 // in canvas units times the y scale is its size in pixels.

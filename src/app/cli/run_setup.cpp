@@ -1,0 +1,25 @@
+#include "app/cli/run_setup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/analytics.h"
+#include "platform/core/settings_store.h"
+#include "platform/render/font_atlas.h"
+
+namespace fc {
+
+SessionPaths SessionPathsOf(const Options& options) {
+  SessionPaths paths;
+  paths.prefs = options.prefs.value_or(SettingsStore::DefaultPath());
+  paths.events = options.events.value_or(Quorvel::DefaultPath());
+  return paths;
+}
+
+std::filesystem::path FontOf(const Options& options) { return options.font.value_or(DefaultFontPath()); }
+
+std::uint64_t FramesIn(double seconds) {
+  return static_cast<std::uint64_t>(std::max(1.0, std::round(seconds * kFramesPerSecond)));
+}
+
+}  // namespace fc

@@ -1,0 +1,14 @@
+#include "app/view/firefighting_renderer.h"
+
+#include "app/looks/firefighting_sprites.h"
+
+namespace fc {
+
+std::unique_ptr<SceneRenderer> MakeFirefightingRenderer(RenderDevice& device, const ModelLibrary& models,
+                                                        const std::filesystem::path& font) {
+  auto renderer = std::make_unique<SceneRenderer>(device, models, font);
+  for (const auto& [name, picture] : FirefightingSprites()) renderer->AddSprite(name, picture);
+  return renderer;
+}
+
+}  // namespace fc

@@ -1,0 +1,81 @@
+#include "platform/render/gl/gl_program.h"
+
+#include <GLES3/gl31.h>
+
+#include <vector>
+
+namespace fc::gl {
+
+namespace {
+
+// A compiler log is several lines; the error is one.
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string ShaderLog(GLuint shader) {
+  GLint length = 0;
+  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1), '\0');
+  glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+  return OneLine(log.data());
+}
+
+std::string ProgramLog(GLuint program) {
+  GLint length = 0;
+  glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+  std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1), '\0');
+  glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+  return OneLine(log.data());
+}
+
+GLuint CompileShader(GLenum stage, const char* source, std::string_view label, std::string* error) {
+  GLuint shader = glCreateShader(stage);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint compiled = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+  if (compiled != GL_TRUE) {
+    if (error) {
+      *error = "gl: the " + std::string(label) + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+               " shader does not compile: " + ShaderLog(shader);
+    }
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+unsigned BuildProgram(std::string_view label, const char* vertexSource, const char* fragmentSource,
+                      std::string* error) {
+  GLuint vertex = CompileShader(GL_VERTEX_SHADER, vertexSource, label, error);
+  if (vertex == 0) return 0;
+  GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentSource, label, error);
+  if (fragment == 0) {
+    glDeleteShader(vertex);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vertex);
+  glAttachShader(program, fragment);
+  glLinkProgram(program);
+  // The program keeps what it linked; the shader objects are not needed.
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (linked != GL_TRUE) {
+    if (error) *error = "gl: the " + std::string(label) + " program does not link: " + ProgramLog(program);
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+}  // namespace fc::gl

@@ -1,0 +1,248 @@
+#include "platform/render/gl/gl_render_device.h"
+
+#include <GLES3/gl31.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "platform/core/log.h"
+#include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/gl_shaders.h"
+#include "platform/render/gl/gl_vertex_layout.h"
+#include "platform/render/soft_sprite.h"
+
+namespace fc {
+
+namespace {
+
+constexpr int kSpriteSize = 64;
+
+// Checks that a current context can run the device; one line in *error
+// when it cannot.
+bool ContextIsUsable(std::string* error) {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (version == nullptr) {
+    if (error) *error = "gl: no GL context is current on this thread";
+    return false;
+  }
+  const std::string text = version;
+  GLint major = 0;
+  GLint minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  if (text.rfind("OpenGL ES ", 0) != 0 || major * 10 + minor < 31) {
+    if (error) *error = "gl: OpenGL ES 3.1 or newer is needed, the current context is \"" + text + "\"";
+    return false;
+  }
+  return true;
+}
+
+bool DefaultFramebufferExists() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_UNDEFINED;
+}
+
+}  // namespace
+
+std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string* error) {
+  if (!ContextIsUsable(error)) return nullptr;
+  std::unique_ptr<GlRenderDevice> device(new GlRenderDevice(DefaultFramebufferExists()));
+  if (!device->BuildPrograms(error)) return nullptr;
+  device->BuildFixedGeometry();
+  return device;
+}
+
+GlRenderDevice::GlRenderDevice(bool hasDefaultFramebuffer) : hasDefaultFramebuffer_(hasDefaultFramebuffer) {
+  glGenBuffers(1, &frameUniforms_);
+  glBindBuffer(GL_UNIFORM_BUFFER, frameUniforms_);
+  glBufferData(GL_UNIFORM_BUFFER, sizeof(gl::FrameUniforms), nullptr, GL_DYNAMIC_DRAW);
+  glBindBufferBase(GL_UNIFORM_BUFFER, gl::kFrameBlockBinding, frameUniforms_);
+}
+
+GlRenderDevice::~GlRenderDevice() {
+  glBindVertexArray(0);
+  for (const Mesh& mesh : meshes_) {
+    glDeleteVertexArrays(1, &mesh.vertexArray);
+    glDeleteBuffers(1, &mesh.vertexBuffer);
+    glDeleteBuffers(1, &mesh.indexBuffer);
+  }
+  // A target's colour texture is also in textures_: free it once.
+  for (Target& target : targets_) {
+    textures_[target.texture - 1] = 0;
+    FreeTarget(target);
+  }
+  FreeTarget(screenStandIn_);
+  glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+  glDeleteTextures(1, &whiteTexture_);
+  glDeleteTextures(1, &spriteTexture_);
+  const GLuint arrays[] = {particleArray_, lineArray_, uiArray_};
+  glDeleteVertexArrays(3, arrays);
+  glDeleteBuffers(1, &particleQuad_);
+  glDeleteBuffers(1, &frameUniforms_);
+  for (GLuint program : {programs_.mesh, programs_.particle, programs_.line, programs_.ui}) glDeleteProgram(program);
+}
+
+bool GlRenderDevice::BuildPrograms(std::string* error) {
+  const auto build = [error](const char* label, const gl::ProgramSource& source) {
+    return gl::BuildProgram(label, source.vertex.c_str(), source.fragment.c_str(), error);
+  };
+  programs_.mesh = build("mesh", gl::MeshProgram());
+  if (programs_.mesh == 0) return false;
+  programs_.particle = build("particle", gl::ParticleProgram());
+  if (programs_.particle == 0) return false;
+  programs_.line = build("line", gl::LineProgram());
+  if (programs_.line == 0) return false;
+  programs_.ui = build("ui", gl::UiProgram());
+  return programs_.ui != 0;
+}
+
+void GlRenderDevice::BeginFrame(const FrameView& view, RenderTargetId target) {
+  running_ = FrameStats{};
+  frameHasTarget_ = false;
+  float clipYScale = -1.0f;  // off-screen pictures are stored top row first
+  if (target == 0) {
+    screenWidth_ = view.width;
+    screenHeight_ = view.height;
+    if (!BindScreen(view.width, view.height)) return;
+    if (hasDefaultFramebuffer_) clipYScale = 1.0f;
+  } else {
+    const Target* found = FindTarget(target);
+    if (found == nullptr) {
+      LogError("render: a frame on unknown render target " + FormatInt(target) + " draws nothing");
+      return;
+    }
+    if (view.width <= 0 || view.height <= 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, found->framebuffer);
+  }
+  frameHasTarget_ = true;
+  WriteFrameUniforms(view, clipYScale);
+
+  glViewport(0, 0, view.width, view.height);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);  // a masked depth buffer would not clear
+  glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
+  glClearDepthf(1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_CULL_FACE);
+}
+
+bool GlRenderDevice::BindScreen(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (hasDefaultFramebuffer_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+  }
+  if (screenStandIn_.width != width || screenStandIn_.height != height) {
+    FreeTarget(screenStandIn_);
+    screenStandIn_ = Target{};
+    if (!MakeTarget(width, height, screenStandIn_)) return false;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, screenStandIn_.framebuffer);
+  return true;
+}
+
+void GlRenderDevice::WriteFrameUniforms(const FrameView& view, float clipYScale) {
+  gl::FrameUniforms frame{};
+  std::memcpy(frame.view, view.view.m.data(), sizeof(frame.view));
+  std::memcpy(frame.projection, view.projection.m.data(), sizeof(frame.projection));
+  const Vec3 light = view.lightDirection.Normalized();
+  const float lightDirection[4] = {light.x, light.y, light.z, 0.0f};
+  const float lightColor[4] = {view.lightColor.r, view.lightColor.g, view.lightColor.b, view.lightColor.a};
+  const float settings[4] = {view.ambient, clipYScale, static_cast<float>(view.width), static_cast<float>(view.height)};
+  std::memcpy(frame.lightDirection, lightDirection, sizeof(lightDirection));
+  std::memcpy(frame.lightColor, lightColor, sizeof(lightColor));
+  std::memcpy(frame.settings, settings, sizeof(settings));
+  glBindBuffer(GL_UNIFORM_BUFFER, frameUniforms_);
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(frame), &frame);
+}
+
+void GlRenderDevice::EndFrame() {
+  stats_ = running_;
+  frameHasTarget_ = false;
+}
+
+void GlRenderDevice::Finish() { glFinish(); }
+
+PixelImage GlRenderDevice::ReadPixels(RenderTargetId target) {
+  PixelImage image;
+  GLuint framebuffer = 0;
+  bool topRowFirst = true;
+  if (target == 0) {
+    if (screenWidth_ <= 0 || screenHeight_ <= 0) return image;
+    if (hasDefaultFramebuffer_) {
+      topRowFirst = false;
+    } else {
+      if (screenStandIn_.framebuffer == 0) return image;
+      framebuffer = screenStandIn_.framebuffer;
+    }
+    image.width = screenWidth_;
+    image.height = screenHeight_;
+  } else {
+    const Target* found = FindTarget(target);
+    if (found == nullptr) return image;
+    framebuffer = found->framebuffer;
+    image.width = found->width;
+    image.height = found->height;
+  }
+
+  const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+  image.rgba.resize(rowBytes * static_cast<size_t>(image.height));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  if (!topRowFirst) {
+    std::vector<std::uint8_t> row(rowBytes);
+    for (size_t top = 0, bottom = static_cast<size_t>(image.height) - 1; top < bottom; ++top, --bottom) {
+      std::uint8_t* a = image.rgba.data() + top * rowBytes;
+      std::uint8_t* b = image.rgba.data() + bottom * rowBytes;
+      std::memcpy(row.data(), a, rowBytes);
+      std::memcpy(a, b, rowBytes);
+      std::memcpy(b, row.data(), rowBytes);
+    }
+  }
+  return image;
+}
+
+void GlRenderDevice::BuildFixedGeometry() {
+  const std::vector<std::uint8_t> white(4, 255);
+  whiteTexture_ = MakeTexture(1, 1, white.data(), false);
+  const std::vector<std::uint8_t> sprite = SoftRoundSprite(kSpriteSize);
+  spriteTexture_ = MakeTexture(kSpriteSize, kSpriteSize, sprite.data(), true);
+
+  // Particles: a strip over the four corners of a unit quad, then the
+  // streamed ParticleInstance records, read as they are laid out.
+  static_assert(sizeof(ParticleInstance) == 36, "ParticleInstance is streamed as it is laid out");
+  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+  glGenBuffers(1, &particleQuad_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glGenVertexArrays(1, &particleArray_);
+  glBindVertexArray(particleArray_);
+  gl::AttachBuffer(gl::kPerVertexBinding, particleQuad_, 2 * sizeof(float));
+  gl::FloatAttribute(gl::kParticleCorner, 2, 0, gl::kPerVertexBinding);
+  gl::AttachBuffer(gl::kPerInstanceBinding, particleInstances_.name(), sizeof(ParticleInstance));
+  gl::FloatAttribute(gl::kParticlePositionSize, 4, offsetof(ParticleInstance, position), gl::kPerInstanceBinding);
+  gl::FloatAttribute(gl::kParticleColor, 4, offsetof(ParticleInstance, color), gl::kPerInstanceBinding);
+  gl::FloatAttribute(gl::kParticleRotation, 1, offsetof(ParticleInstance, rotation), gl::kPerInstanceBinding);
+
+  static_assert(sizeof(LineVertex) == 28, "LineVertex is streamed as it is laid out");
+  glGenVertexArrays(1, &lineArray_);
+  glBindVertexArray(lineArray_);
+  gl::AttachBuffer(gl::kPerVertexBinding, lineVertices_.name(), sizeof(LineVertex));
+  gl::FloatAttribute(gl::kLinePosition, 3, offsetof(LineVertex, position), gl::kPerVertexBinding);
+  gl::FloatAttribute(gl::kLineColor, 4, offsetof(LineVertex, color), gl::kPerVertexBinding);
+
+  // UI vertices: x, y, u, v, r, g, b, a.
+  glGenVertexArrays(1, &uiArray_);
+  glBindVertexArray(uiArray_);
+  gl::AttachBuffer(gl::kPerVertexBinding, uiVertices_.name(), 8 * sizeof(float));
+  gl::FloatAttribute(gl::kUiPosition, 2, 0, gl::kPerVertexBinding);
+  gl::FloatAttribute(gl::kUiUv, 2, 2 * sizeof(float), gl::kPerVertexBinding);
+  gl::FloatAttribute(gl::kUiColor, 4, 4 * sizeof(float), gl::kPerVertexBinding);
+  glBindVertexArray(0);
+}
+
+}  // namespace fc

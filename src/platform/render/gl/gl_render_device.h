@@ -1,0 +1,153 @@
+#pragma once
+// The render device on OpenGL ES 3.1, drawing with the context that is
+// current on the calling thread (a window's, or a HeadlessGlContext).
+//
+//   std::string error;
+//   auto device = GlRenderDevice::Create(&error);  // null + one line when the context will not do
+//   device->BeginFrame(view, 0);
+//   device->DrawMeshes(batch);                     // one instanced draw
+//   device->EndFrame();
+//   PixelImage picture = device->ReadPixels(0);
+//
+// How the batches are drawn (see RenderDevice for the contract):
+// - Meshes: one glDrawElementsInstanced per batch, the model matrix and
+//   colour streamed per instance. Lit meshes take
+//   colour * (ambient + (1 - ambient) * max(0, N . -lightDirection)) * lightColor,
+//   with normals through the model's inverse transpose (exact under
+//   non-uniform scale). Depth test LESS; depthWrite off masks depth.
+// - Particles: one instanced draw of camera-facing quads built in view
+//   space; depth tested, never written. Texture 0 is a built-in 64 x 64
+//   soft round sprite.
+// - Lines: one draw of the triangles, alpha-blended, depth tested, never
+//   written (ribbons are see-through).
+// - UI: quads in pixels from the top left, no depth test, straight alpha
+//   blending, one draw per run of quads sharing a texture.
+// Blending: Alpha is SRC_ALPHA / ONE_MINUS_SRC_ALPHA, Additive SRC_ALPHA /
+// ONE; the target's alpha accumulates coverage in both. Faces are never
+// culled.
+//
+// Textures: uv (0, 0) is the top-left of the picture, for textures made
+// from pixels and for render targets' colour textures alike. To make that
+// hold, off-screen targets are drawn upside down in clip space, so their
+// first row in memory is the picture's top row.
+//
+// Target 0 on a context with no default framebuffer (headless) is an
+// off-screen picture of the frame's size, so frames and ReadPixels(0) work
+// the same with and without a window.
+//
+// Bad input never reaches GL: resources that cannot be made give 0 and one
+// logged line, as NullRenderDevice does; a batch naming an unknown mesh is
+// skipped and an unknown texture draws as white, each reported once. A
+// frame begun on an unknown target (or of no size) draws nothing. Draw
+// calls are counted as NullRenderDevice counts them for every batch that
+// is drawn.
+//
+// The destructor frees every GL object; the context must still be current.
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/render/gl/gl_stream_buffer.h"
+#include "platform/render/render_device.h"
+
+namespace fc {
+
+class GlRenderDevice : public RenderDevice {
+ public:
+  // Null, with one line in *error (when error is not null), when no context
+  // is current, the context is not OpenGL ES 3.1 or newer, or a program does
+  // not build (the compiler's log is in the line).
+  static std::unique_ptr<GlRenderDevice> Create(std::string* error);
+  ~GlRenderDevice() override;
+  GlRenderDevice(const GlRenderDevice&) = delete;
+  GlRenderDevice& operator=(const GlRenderDevice&) = delete;
+
+  MeshId CreateMesh(const MeshData& mesh) override;
+  TextureId CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba, bool smooth) override;
+  RenderTargetId CreateRenderTarget(int width, int height) override;
+  TextureId colorTexture(RenderTargetId target) const override;
+
+  void BeginFrame(const FrameView& view, RenderTargetId target) override;
+  void DrawMeshes(const MeshBatch& batch) override;
+  void DrawParticles(const ParticleBatch& batch) override;
+  void DrawLines(const LineBatch& batch) override;
+  void DrawUi(const UiBatch& batch) override;
+  void EndFrame() override;
+  const FrameStats& stats() const override { return stats_; }
+
+  PixelImage ReadPixels(RenderTargetId target) override;
+  void Finish() override;  // glFinish
+  std::string name() const override { return "gl"; }
+
+ private:
+  // GL object names; 0 is none.
+  struct Mesh {
+    unsigned vertexArray = 0;
+    unsigned vertexBuffer = 0;
+    unsigned indexBuffer = 0;
+    int indexCount = 0;
+  };
+  struct Target {
+    unsigned framebuffer = 0;
+    unsigned colorBuffer = 0;  // a texture
+    unsigned depthBuffer = 0;
+    TextureId texture = 0;  // colorBuffer's id; 0 for the screen stand-in
+    int width = 0;
+    int height = 0;
+  };
+  struct Programs {
+    unsigned mesh = 0;
+    unsigned particle = 0;
+    unsigned line = 0;
+    unsigned ui = 0;
+  };
+
+  explicit GlRenderDevice(bool hasDefaultFramebuffer);
+  bool BuildPrograms(std::string* error);
+  void BuildFixedGeometry();
+
+  // Resources.
+  unsigned MakeTexture(int width, int height, const std::uint8_t* rgba, bool smooth);
+  bool MakeTarget(int width, int height, Target& target);
+  void FreeTarget(Target& target);
+  const Target* FindTarget(RenderTargetId id) const;
+  // The GL texture to draw with for `id`; `none` stands for id 0.
+  unsigned TextureFor(TextureId id, unsigned none);
+
+  // Frames.
+  void WriteFrameUniforms(const FrameView& view, float clipYScale);
+  bool BindScreen(int width, int height);
+  bool drawing() const { return frameHasTarget_; }
+
+  const bool hasDefaultFramebuffer_;
+  Programs programs_;
+  unsigned frameUniforms_ = 0;
+  gl::StreamBuffer meshInstances_;
+  gl::StreamBuffer particleInstances_;
+  gl::StreamBuffer lineVertices_;
+  gl::StreamBuffer uiVertices_;
+  unsigned particleQuad_ = 0;  // the four corners of a particle
+  unsigned particleArray_ = 0;
+  unsigned lineArray_ = 0;
+  unsigned uiArray_ = 0;
+  unsigned whiteTexture_ = 0;
+  unsigned spriteTexture_ = 0;
+
+  std::vector<Mesh> meshes_;        // MeshId - 1
+  std::vector<unsigned> textures_;  // TextureId - 1, render targets' colour included
+  std::vector<Target> targets_;     // RenderTargetId - 1
+  Target screenStandIn_;            // target 0 when there is no default framebuffer
+  std::unordered_set<MeshId> reportedMeshes_;
+  std::unordered_set<TextureId> reportedTextures_;
+  std::vector<float> uiScratch_;  // the UI batch's vertices, reused frame after frame
+
+  bool frameHasTarget_ = false;
+  int screenWidth_ = 0;  // size of the last frame drawn on target 0
+  int screenHeight_ = 0;
+  FrameStats running_;
+  FrameStats stats_;
+};
+
+}  // namespace fc

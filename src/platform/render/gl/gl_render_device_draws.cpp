@@ -1,0 +1,140 @@
+// The batches of a frame on the GL device: each sets all the state it
+// draws with, so batches can come in any order.
+
+#include <GLES3/gl31.h>
+
+#include "platform/core/log.h"
+#include "platform/render/gl/gl_render_device.h"
+#include "platform/render/gl/gl_shaders.h"
+
+namespace fc {
+
+namespace {
+
+// The target's alpha accumulates coverage ("over") in every blended mode,
+// so a render texture drawn later is as opaque as what was drawn into it.
+void ApplyBlend(BlendMode blend) {
+  switch (blend) {
+    case BlendMode::Opaque:
+      glDisable(GL_BLEND);
+      return;
+    case BlendMode::Alpha:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      return;
+    case BlendMode::Additive:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      return;
+  }
+}
+
+void ApplyDepth(bool test, bool write) {
+  if (test) {
+    glEnable(GL_DEPTH_TEST);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  glDepthMask(write ? GL_TRUE : GL_FALSE);
+}
+
+void BindTexture(GLuint texture) {
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+// Two triangles per quad (x, y, u, v, r, g, b, a per vertex), appended.
+void AppendUiQuad(const UiQuad& quad, std::vector<float>& out) {
+  const float corners[4][4] = {{quad.min.x, quad.min.y, quad.uvMin.x, quad.uvMin.y},
+                               {quad.max.x, quad.min.y, quad.uvMax.x, quad.uvMin.y},
+                               {quad.min.x, quad.max.y, quad.uvMin.x, quad.uvMax.y},
+                               {quad.max.x, quad.max.y, quad.uvMax.x, quad.uvMax.y}};
+  for (int corner : {0, 1, 2, 2, 1, 3}) {
+    out.insert(out.end(), corners[corner], corners[corner] + 4);
+    out.insert(out.end(), {quad.color.r, quad.color.g, quad.color.b, quad.color.a});
+  }
+}
+
+constexpr int kUiVerticesPerQuad = 6;
+
+}  // namespace
+
+void GlRenderDevice::DrawMeshes(const MeshBatch& batch) {
+  if (batch.instances.empty() || !drawing()) return;
+  if (batch.mesh == 0 || batch.mesh > meshes_.size()) {
+    if (reportedMeshes_.insert(batch.mesh).second) {
+      LogError("render: a batch of unknown mesh " + FormatInt(batch.mesh) + " is not drawn");
+    }
+    return;
+  }
+  const Mesh& mesh = meshes_[batch.mesh - 1];
+  const auto count = static_cast<GLsizei>(batch.instances.size());
+  meshInstances_.Upload(batch.instances.data(), batch.instances.size() * sizeof(MeshInstance));
+
+  glUseProgram(programs_.mesh);
+  glUniform1i(gl::kMeshLitUniform, batch.lit ? 1 : 0);
+  BindTexture(TextureFor(batch.texture, whiteTexture_));
+  ApplyBlend(batch.blend);
+  ApplyDepth(true, batch.depthWrite);
+  glBindVertexArray(mesh.vertexArray);
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+
+  running_.drawCalls += 1;
+  running_.meshInstances += count;
+}
+
+void GlRenderDevice::DrawParticles(const ParticleBatch& batch) {
+  if (batch.particles.empty() || !drawing()) return;
+  const auto count = static_cast<GLsizei>(batch.particles.size());
+  particleInstances_.Upload(batch.particles.data(), batch.particles.size() * sizeof(ParticleInstance));
+
+  glUseProgram(programs_.particle);
+  BindTexture(TextureFor(batch.texture, spriteTexture_));
+  ApplyBlend(batch.blend);
+  ApplyDepth(true, false);
+  glBindVertexArray(particleArray_);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+
+  running_.drawCalls += 1;
+  running_.particles += count;
+}
+
+void GlRenderDevice::DrawLines(const LineBatch& batch) {
+  if (batch.triangles.size() < 3 || !drawing()) return;
+  // A trailing partial triangle is not drawn.
+  const size_t vertices = batch.triangles.size() / 3 * 3;
+  lineVertices_.Upload(batch.triangles.data(), vertices * sizeof(LineVertex));
+
+  glUseProgram(programs_.line);
+  ApplyBlend(BlendMode::Alpha);
+  ApplyDepth(true, false);
+  glBindVertexArray(lineArray_);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices));
+
+  running_.drawCalls += 1;
+}
+
+void GlRenderDevice::DrawUi(const UiBatch& batch) {
+  if (batch.quads.empty() || !drawing()) return;
+  uiScratch_.clear();
+  for (const UiQuad& quad : batch.quads) AppendUiQuad(quad, uiScratch_);
+  uiVertices_.Upload(uiScratch_.data(), uiScratch_.size() * sizeof(float));
+
+  glUseProgram(programs_.ui);
+  ApplyBlend(BlendMode::Alpha);
+  ApplyDepth(false, false);
+  glBindVertexArray(uiArray_);
+  // One draw per run of quads that share a texture, in the batch's order.
+  size_t runStart = 0;
+  for (size_t i = 1; i <= batch.quads.size(); ++i) {
+    if (i < batch.quads.size() && batch.quads[i].texture == batch.quads[runStart].texture) continue;
+    BindTexture(TextureFor(batch.quads[runStart].texture, whiteTexture_));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runStart) * kUiVerticesPerQuad,
+                 static_cast<GLsizei>(i - runStart) * kUiVerticesPerQuad);
+    running_.drawCalls += 1;
+    runStart = i;
+  }
+  running_.uiQuads += static_cast<int>(batch.quads.size());
+}
+
+}  // namespace fc

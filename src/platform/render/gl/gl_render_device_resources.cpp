@@ -1,0 +1,190 @@
+// Meshes, textures and render targets of the GL device.
+
+#include <GLES3/gl31.h>
+
+#include <cstddef>
+
+#include "platform/core/log.h"
+#include "platform/render/gl/gl_render_device.h"
+#include "platform/render/gl/gl_shaders.h"
+#include "platform/render/gl/gl_vertex_layout.h"
+
+namespace fc {
+
+namespace {
+
+bool MeshIsUsable(const MeshData& mesh) {
+  if (mesh.vertices.empty() || mesh.indices.empty() || mesh.indices.size() % 3 != 0) return false;
+  for (std::uint32_t index : mesh.indices) {
+    if (index >= mesh.vertices.size()) return false;
+  }
+  return true;
+}
+
+int MaxTextureSize() {
+  GLint size = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+  return size;
+}
+
+// Drops errors left by others, so that a check after a call sees its own.
+void ClearGlErrors() {
+  while (glGetError() != GL_NO_ERROR) {
+  }
+}
+
+}  // namespace
+
+MeshId GlRenderDevice::CreateMesh(const MeshData& data) {
+  if (!MeshIsUsable(data)) {
+    LogError("render: a mesh needs vertices and whole triangles of indices within them");
+    return 0;
+  }
+  static_assert(sizeof(MeshVertex) == 32, "MeshVertex is uploaded as it is laid out");
+  static_assert(sizeof(MeshInstance) == 80, "MeshInstance is streamed as it is laid out");
+
+  Mesh mesh;
+  mesh.indexCount = static_cast<int>(data.indices.size());
+  glGenVertexArrays(1, &mesh.vertexArray);
+  glBindVertexArray(mesh.vertexArray);
+  glGenBuffers(1, &mesh.vertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  gl::AttachBuffer(gl::kPerVertexBinding, mesh.vertexBuffer, sizeof(MeshVertex));
+  gl::FloatAttribute(gl::kMeshPosition, 3, offsetof(MeshVertex, position), gl::kPerVertexBinding);
+  gl::FloatAttribute(gl::kMeshNormal, 3, offsetof(MeshVertex, normal), gl::kPerVertexBinding);
+  gl::FloatAttribute(gl::kMeshUv, 2, offsetof(MeshVertex, uv), gl::kPerVertexBinding);
+
+  // Every mesh reads its instances from the one streamed buffer: the model
+  // matrix's four columns, then the colour.
+  gl::AttachBuffer(gl::kPerInstanceBinding, meshInstances_.name(), sizeof(MeshInstance));
+  for (unsigned column = 0; column < 4; ++column) {
+    gl::FloatAttribute(gl::kMeshModelColumn0 + column, 4, offsetof(MeshInstance, model) + column * sizeof(float[4]),
+                       gl::kPerInstanceBinding);
+  }
+  gl::FloatAttribute(gl::kMeshInstanceColor, 4, offsetof(MeshInstance, color), gl::kPerInstanceBinding);
+
+  glGenBuffers(1, &mesh.indexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+
+  meshes_.push_back(mesh);
+  return static_cast<MeshId>(meshes_.size());
+}
+
+TextureId GlRenderDevice::CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba, bool smooth) {
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    LogError("render: a texture needs a positive size and width x height x 4 bytes");
+    return 0;
+  }
+  if (width > MaxTextureSize() || height > MaxTextureSize()) {
+    LogError("render: a texture of " + FormatInt(width) + " x " + FormatInt(height) + " is larger than the GPU's " +
+             FormatInt(MaxTextureSize()));
+    return 0;
+  }
+  const GLuint texture = MakeTexture(width, height, rgba.data(), smooth);
+  if (texture == 0) {
+    LogError("render: the GPU could not store a texture of " + FormatInt(width) + " x " + FormatInt(height));
+    return 0;
+  }
+  textures_.push_back(texture);
+  return static_cast<TextureId>(textures_.size());
+}
+
+unsigned GlRenderDevice::MakeTexture(int width, int height, const std::uint8_t* rgba, bool smooth) {
+  ClearGlErrors();
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Rows from the top go in first, so v = 0 is the picture's top.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (glGetError() != GL_NO_ERROR) {
+    glDeleteTextures(1, &texture);
+    return 0;
+  }
+  return texture;
+}
+
+RenderTargetId GlRenderDevice::CreateRenderTarget(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    LogError("render: a render target needs a positive size");
+    return 0;
+  }
+  Target target;
+  if (!MakeTarget(width, height, target)) {
+    LogError("render: the GPU could not make a render target of " + FormatInt(width) + " x " + FormatInt(height));
+    return 0;
+  }
+  textures_.push_back(target.colorBuffer);
+  target.texture = static_cast<TextureId>(textures_.size());
+  targets_.push_back(target);
+  return static_cast<RenderTargetId>(targets_.size());
+}
+
+bool GlRenderDevice::MakeTarget(int width, int height, Target& target) {
+  GLint maxRenderbuffer = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+  if (width > MaxTextureSize() || height > MaxTextureSize() || width > maxRenderbuffer || height > maxRenderbuffer) {
+    return false;
+  }
+  target.width = width;
+  target.height = height;
+  target.colorBuffer = MakeTexture(width, height, nullptr, true);
+  if (target.colorBuffer == 0) return false;
+
+  // A target may be made in the middle of a frame: keep drawing where the
+  // frame draws.
+  GLint frameFramebuffer = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frameFramebuffer);
+  ClearGlErrors();
+  glGenRenderbuffers(1, &target.depthBuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, target.depthBuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glGenFramebuffers(1, &target.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.colorBuffer, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depthBuffer);
+  const bool complete =
+      glGetError() == GL_NO_ERROR && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameFramebuffer));
+  if (!complete) {
+    FreeTarget(target);
+    target = Target{};
+    return false;
+  }
+  return true;
+}
+
+void GlRenderDevice::FreeTarget(Target& target) {
+  glDeleteFramebuffers(1, &target.framebuffer);
+  glDeleteRenderbuffers(1, &target.depthBuffer);
+  glDeleteTextures(1, &target.colorBuffer);
+}
+
+const GlRenderDevice::Target* GlRenderDevice::FindTarget(RenderTargetId id) const {
+  if (id == 0 || id > targets_.size()) return nullptr;
+  return &targets_[id - 1];
+}
+
+TextureId GlRenderDevice::colorTexture(RenderTargetId target) const {
+  const Target* found = FindTarget(target);
+  return found ? found->texture : 0;
+}
+
+unsigned GlRenderDevice::TextureFor(TextureId id, unsigned none) {
+  if (id == 0) return none;
+  if (id <= textures_.size()) return textures_[id - 1];
+  if (reportedTextures_.insert(id).second) LogError("render: unknown texture " + FormatInt(id) + " draws as white");
+  return whiteTexture_;
+}
+
+}  // namespace fc

@@ -1,0 +1,155 @@
+#include "platform/render/gl/gl_shaders.h"
+
+namespace fc::gl {
+
+namespace {
+
+// Shared by both stages of every program: the block must be declared
+// alike in each stage, precision included.
+const char* const kPrelude = R"(#version 310 es
+precision highp float;
+layout(std140, binding = 0) uniform Frame {
+  mat4 view;
+  mat4 projection;
+  vec4 lightDirection;
+  vec4 lightColor;
+  vec4 settings;
+} frame;
+)";
+
+// Clip-space position with the frame's y scale applied.
+const char* const kPlace = R"(
+vec4 Place(vec4 clip) { return vec4(clip.x, clip.y * frame.settings.y, clip.zw); }
+)";
+
+std::string Stage(const char* body) { return std::string(kPrelude) + body; }
+std::string VertexStage(const char* body) { return std::string(kPrelude) + kPlace + body; }
+
+}  // namespace
+
+ProgramSource MeshProgram() {
+  return {VertexStage(R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+layout(location = 7) in vec4 a_color;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+  // Normals go through the inverse transpose of the model's 3 x 3 part, so
+  // they stay perpendicular to surfaces under non-uniform scale. The
+  // cofactor matrix (columns b x c, c x a, a x b) is that inverse transpose
+  // times the determinant: the same direction once normalised, with the
+  // determinant's sign undoing the flip of mirroring scales.
+  vec3 a = model[0].xyz;
+  vec3 b = model[1].xyz;
+  vec3 c = model[2].xyz;
+  mat3 cofactor = mat3(cross(b, c), cross(c, a), cross(a, b));
+  float handedness = dot(a, cross(b, c)) < 0.0 ? -1.0 : 1.0;
+  v_normal = cofactor * a_normal * handedness;
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = Place(frame.projection * frame.view * model * vec4(a_position, 1.0));
+}
+)"),
+          Stage(R"(
+layout(location = 0) uniform int u_lit;
+layout(binding = 0) uniform sampler2D u_texture;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+  vec4 color = v_color * texture(u_texture, v_uv);
+  if (u_lit != 0) {
+    float normalLength = length(v_normal);
+    vec3 normal = normalLength > 0.0 ? v_normal / normalLength : vec3(0.0);
+    float facing = max(0.0, dot(normal, -frame.lightDirection.xyz));
+    float ambient = frame.settings.x;
+    color.rgb *= (ambient + (1.0 - ambient) * facing) * frame.lightColor.rgb;
+  }
+  o_color = color;
+}
+)")};
+}
+
+ProgramSource ParticleProgram() {
+  return {VertexStage(R"(
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec4 a_positionSize;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_rotation;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  // The quad is built in view space, so it always faces the camera; a
+  // positive rotation turns it counter-clockwise as the viewer sees it.
+  float angle = radians(a_rotation);
+  float s = sin(angle);
+  float c = cos(angle);
+  vec2 corner = vec2(c * a_corner.x - s * a_corner.y, s * a_corner.x + c * a_corner.y);
+  vec4 eye = frame.view * vec4(a_positionSize.xyz, 1.0);
+  eye.xy += corner * a_positionSize.w;
+  v_uv = vec2(a_corner.x + 0.5, 0.5 - a_corner.y);
+  v_color = a_color;
+  gl_Position = Place(frame.projection * eye);
+}
+)"),
+          Stage(R"(
+layout(binding = 0) uniform sampler2D u_sprite;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color * texture(u_sprite, v_uv); }
+)")};
+}
+
+ProgramSource LineProgram() {
+  return {VertexStage(R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_color;
+out vec4 v_color;
+void main() {
+  v_color = a_color;
+  gl_Position = Place(frame.projection * frame.view * vec4(a_position, 1.0));
+}
+)"),
+          Stage(R"(
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)")};
+}
+
+ProgramSource UiProgram() {
+  return {VertexStage(R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  // Pixels from the top left to normalised device coordinates (y up).
+  vec2 size = frame.settings.zw;
+  vec2 ndc = vec2(a_position.x / size.x * 2.0 - 1.0, 1.0 - a_position.y / size.y * 2.0);
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = Place(vec4(ndc, 0.0, 1.0));
+}
+)"),
+          Stage(R"(
+layout(binding = 0) uniform sampler2D u_texture;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color * texture(u_texture, v_uv); }
+)")};
+}
+
+}  // namespace fc::gl

@@ -1,0 +1,61 @@
+#pragma once
+// The GLSL ES 3.10 programs of the GL device and the layouts they share
+// with the C++ side: vertex attribute locations, the frame's uniform block
+// and the one uniform set per draw.
+//
+// Every program reads the frame block at binding 0 and samples its texture
+// on unit 0. Positions leave each vertex shader with y scaled by
+// FrameUniforms::settings.y (+1 or -1) so that off-screen targets can be
+// drawn with their top row first (see GlRenderDevice).
+
+#include <string>
+
+namespace fc::gl {
+
+// std140 layout of the "Frame" uniform block.
+struct FrameUniforms {
+  float view[16];
+  float projection[16];
+  float lightDirection[4];  // xyz: unit direction the light travels
+  float lightColor[4];
+  float settings[4];  // ambient, clip-space y scale, target width, target height
+};
+static_assert(sizeof(FrameUniforms) == 176, "std140 layout of the Frame block");
+
+inline constexpr unsigned kFrameBlockBinding = 0;
+
+// The shader sources spell these numbers out in their layout qualifiers.
+
+// Mesh attributes: per vertex, then per instance (divisor 1).
+inline constexpr unsigned kMeshPosition = 0;
+inline constexpr unsigned kMeshNormal = 1;
+inline constexpr unsigned kMeshUv = 2;
+inline constexpr unsigned kMeshModelColumn0 = 3;  // four columns: 3..6
+inline constexpr unsigned kMeshInstanceColor = 7;
+// Uniform location of the mesh program's lighting switch (an int).
+inline constexpr int kMeshLitUniform = 0;
+
+// Particle attributes: the quad's corner per vertex, the rest per instance.
+inline constexpr unsigned kParticleCorner = 0;
+inline constexpr unsigned kParticlePositionSize = 1;  // xyz position, w size
+inline constexpr unsigned kParticleColor = 2;
+inline constexpr unsigned kParticleRotation = 3;
+
+inline constexpr unsigned kLinePosition = 0;
+inline constexpr unsigned kLineColor = 1;
+
+inline constexpr unsigned kUiPosition = 0;  // pixels, top-left origin
+inline constexpr unsigned kUiUv = 1;
+inline constexpr unsigned kUiColor = 2;
+
+struct ProgramSource {
+  std::string vertex;
+  std::string fragment;
+};
+
+ProgramSource MeshProgram();
+ProgramSource ParticleProgram();
+ProgramSource LineProgram();
+ProgramSource UiProgram();
+
+}  // namespace fc::gl

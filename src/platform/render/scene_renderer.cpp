@@ -1,0 +1,310 @@
+#include "platform/render/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/anim/animator.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/particles/particle_system.h"
+#include "platform/render/camera.h"
+#include "platform/render/font_atlas.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/model.h"
+#include "platform/render/soft_sprite.h"
+#include "platform/ui/ui_painter.h"
+
+namespace fc {
+
+namespace {
+
+// The sun: high, from behind the camera's left shoulder, so the faces the
+// camera sees are lit.
+constexpr Vec3 kLightDirection{0.35f, -1.0f, 0.45f};
+constexpr float kAmbient = 0.5f;
+// Shadows sit this far above the surface a character stands on, so the
+// depth test does not let the surface hide them.
+constexpr float kShadowLift = 0.03f;
+constexpr Rgba kShadowColor{0.0f, 0.0f, 0.0f, 0.38f};
+constexpr int kSoftSpriteSize = 64;
+
+struct BatchKey {
+  MeshId mesh = 0;
+  TextureId texture = 0;
+  bool lit = true;
+  BlendMode blend = BlendMode::Opaque;
+  bool depthWrite = true;
+
+  bool operator==(const BatchKey&) const = default;
+};
+
+// Objects named this way below a model's object are its aim joints; their
+// turns become the model's upper-body and head turns.
+constexpr const char* kSpineJointName = "Spine";
+constexpr const char* kHeadJointName = "Head";
+
+Transform* ChildNamed(const Transform& parent, const char* name) {
+  for (Transform* child : parent.children()) {
+    if (child->gameObject().name() == name) return child;
+  }
+  return nullptr;
+}
+
+const Animator* NearestAnimator(const GameObject& object) {
+  for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+    if (const Animator* animator = t->gameObject().GetComponent<Animator>();
+        animator != nullptr && animator->enabled()) {
+      return animator;
+    }
+  }
+  return nullptr;
+}
+
+ModelPose PoseOf(const GameObject& object) {
+  ModelPose pose;
+  if (const Animator* animator = NearestAnimator(object)) pose.pose = animator->pose();
+  if (const Transform* spine = ChildNamed(object.transform(), kSpineJointName)) {
+    pose.spine = spine->localRotation();
+    if (const Transform* head = ChildNamed(*spine, kHeadJointName)) pose.head = head->localRotation();
+  }
+  return pose;
+}
+
+BlendMode BlendOf(const Material& material, Rgba color) {
+  return material.transparent || color.a < 1.0f ? BlendMode::Alpha : BlendMode::Opaque;
+}
+
+}  // namespace
+
+struct SceneRenderer::Impl {
+  explicit Impl(RenderDevice& device, const ModelLibrary& modelLibrary, const std::filesystem::path& fontPath)
+      : models(modelLibrary) {
+    for (const auto& [name, data] : BuiltInMeshes()) meshes[name] = device.CreateMesh(data);
+    softSprite = device.CreateTexture(kSoftSpriteSize, kSoftSpriteSize, SoftRoundSprite(kSoftSpriteSize), true);
+    std::string error;
+    font = FontAtlas::Load(fontPath, device, &error);
+    if (!font) LogError("render: " + error + "; the UI is drawn without text");
+    painter = std::make_unique<UiPainter>(device, font.get());
+  }
+
+  MeshBatch& Batch(const BatchKey& key) {
+    for (size_t i = 0; i < used; ++i) {
+      const MeshBatch& b = batches[i];
+      if (BatchKey{b.mesh, b.texture, b.lit, b.blend, b.depthWrite} == key) return batches[i];
+    }
+    if (used == batches.size()) batches.emplace_back();
+    MeshBatch& batch = batches[used++];
+    batch.mesh = key.mesh;
+    batch.texture = key.texture;
+    batch.lit = key.lit;
+    batch.blend = key.blend;
+    batch.depthWrite = key.depthWrite;
+    batch.instances.clear();
+    return batch;
+  }
+
+  MeshId Mesh(const std::string& name) {
+    if (auto it = meshes.find(name); it != meshes.end()) return it->second;
+    if (reportedMeshes.insert(name).second) LogError("render: no mesh or model named \"" + name + "\"");
+    return 0;
+  }
+
+  void AddRenderer(const MeshRenderer& renderer) {
+    const GameObject& object = renderer.gameObject();
+    const Transform& transform = object.transform();
+    const Mat4 world = Mat4::TRS(transform.position(), transform.rotation(), transform.lossyScale());
+    const Rgba tint = renderer.material.color;
+    if (const Model* model = models.Find(renderer.mesh)) {
+      posed.clear();
+      PoseModel(*model, PoseOf(object), tint, posed);
+      for (const PosedPart& part : posed) {
+        const MeshId mesh = Mesh(part.part->mesh);
+        if (mesh == 0) continue;
+        const BlendMode blend = BlendOf(renderer.material, part.color);
+        Batch({mesh, 0, part.part->lit && renderer.material.lit, blend, blend == BlendMode::Opaque})
+            .instances.push_back({world * part.local, part.color});
+      }
+      if (model->shadowRadius > 0.0f) AddShadow(transform, model->shadowRadius);
+      return;
+    }
+    const MeshId mesh = Mesh(renderer.mesh);
+    if (mesh == 0) return;
+    const BlendMode blend = BlendOf(renderer.material, tint);
+    Batch({mesh, 0, renderer.material.lit, blend, blend == BlendMode::Opaque}).instances.push_back({world, tint});
+  }
+
+  void AddShadow(const Transform& transform, float radius) {
+    const Vec3 feet = transform.position();
+    const float scale = transform.lossyScale().x;
+    const float across = 2.0f * radius * scale;
+    const Mat4 placed = Mat4::TRS({feet.x, feet.y + kShadowLift, feet.z}, Quat::Identity(), {across, 1.0f, across});
+    Batch({Mesh("disc"), softSprite, false, BlendMode::Alpha, false}).instances.push_back({placed, kShadowColor});
+  }
+
+  void AddParticles(const ParticleSystem& emitter, Vec3 cameraPosition, Vec3 cameraForward) {
+    const ParticleFrame frame = emitter.simulationFrame();
+    const bool additive = emitter.renderer().blend == ParticleBlend::Additive;
+    if (emitter.renderer().alignment == ParticleAlignment::Floor) {
+      AddFloorPatches(emitter, frame, additive);
+      return;
+    }
+    std::vector<ParticleInstance>& out = additive ? additiveParticles.particles : alphaParticles.particles;
+    const float scale = emitter.renderer().sizeScale;
+    for (const Particle& p : emitter.particles()) {
+      if (p.size <= 0.0f || p.color.a <= 0.0f) continue;
+      const Vec3 at = frame.PointToWorld(p.position);
+      out.push_back({at, p.size * scale, p.color, p.rotation});
+      if (!additive) depths.push_back(Vec3::Dot(at - cameraPosition, cameraForward));
+    }
+  }
+
+  // Flat soft patches in one mesh batch per blend mode; they do not write
+  // depth, so patches on the same spot blend instead of flickering.
+  void AddFloorPatches(const ParticleSystem& emitter, const ParticleFrame& frame, bool additive) {
+    const BatchKey key{Mesh("disc"), softSprite, false, additive ? BlendMode::Additive : BlendMode::Alpha, false};
+    const float scale = emitter.renderer().sizeScale;
+    for (const Particle& p : emitter.particles()) {
+      if (p.size <= 0.0f || p.color.a <= 0.0f) continue;
+      const float across = p.size * scale;
+      const Mat4 placed =
+          Mat4::TRS(frame.PointToWorld(p.position), Quat::AngleAxis(p.rotation, Vec3::Up()), {across, 1.0f, across});
+      Batch(key).instances.push_back({placed, p.color});
+    }
+  }
+
+  // Far to near, so nearer alpha-blended particles cover farther ones.
+  void SortAlphaParticles() {
+    order.resize(depths.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [this](size_t a, size_t b) { return depths[a] > depths[b]; });
+    sorted.clear();
+    for (size_t i : order) sorted.push_back(alphaParticles.particles[i]);
+    alphaParticles.particles.swap(sorted);
+  }
+
+  void AddLine(const LineRenderer& line, Vec3 cameraPosition) {
+    if (line.positions.size() < 2 || line.width <= 0.0f) return;
+    const Transform& transform = line.gameObject().transform();
+    const auto world = [&](size_t i) {
+      return line.useWorldSpace ? line.positions[i] : transform.TransformPoint(line.positions[i]);
+    };
+    for (size_t i = 0; i + 1 < line.positions.size(); ++i) {
+      const Vec3 a = world(i);
+      const Vec3 b = world(i + 1);
+      const Vec3 along = b - a;
+      Vec3 side = Vec3::Cross(along, cameraPosition - (a + b) * 0.5f).Normalized() * (line.width * 0.5f);
+      if (side == Vec3{}) continue;  // a zero-length segment, or one pointing at the camera
+      const LineVertex v[4] = {
+          {a - side, line.color}, {a + side, line.color}, {b + side, line.color}, {b - side, line.color}};
+      for (int k : {0, 1, 2, 0, 2, 3}) lines.triangles.push_back(v[k]);
+    }
+  }
+
+  const ModelLibrary& models;
+  std::unordered_map<std::string, MeshId> meshes;
+  std::unordered_set<std::string> reportedMeshes;
+  TextureId softSprite = 0;
+  std::unique_ptr<FontAtlas> font;
+  std::unique_ptr<UiPainter> painter;
+
+  // Frame scratch, kept between frames so that a steady frame allocates
+  // nothing.
+  std::vector<MeshBatch> batches;
+  size_t used = 0;
+  std::vector<PosedPart> posed;
+  ParticleBatch alphaParticles;
+  ParticleBatch additiveParticles;
+  std::vector<float> depths;
+  std::vector<size_t> order;
+  std::vector<ParticleInstance> sorted;
+  LineBatch lines;
+  bool reportedNoCamera = false;
+};
+
+SceneRenderer::SceneRenderer(RenderDevice& device, const ModelLibrary& models, const std::filesystem::path& fontPath)
+    : device_(device), impl_(std::make_unique<Impl>(device, models, fontPath)) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::AddSprite(const std::string& name, const PixelImage& picture) {
+  const TextureId texture = device_.CreateTexture(picture.width, picture.height, picture.rgba, true);
+  if (texture != 0) impl_->painter->AddSprite(name, texture);
+}
+
+void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTargetId target) {
+  Impl& f = *impl_;
+  FrameView view;
+  view.width = width;
+  view.height = height;
+  view.lightDirection = kLightDirection.Normalized();
+  view.ambient = kAmbient;
+  const Camera* camera = nullptr;
+  for (const Camera* candidate : scene.FindAll<Camera>()) {
+    if (candidate->enabled()) {
+      camera = candidate;
+      break;
+    }
+  }
+  Vec3 cameraForward = Vec3::Forward();
+  if (camera != nullptr) {
+    const Transform& t = camera->transform();
+    view.cameraPosition = t.position();
+    cameraForward = t.forward();
+    view.view = Mat4::View(view.cameraPosition, t.rotation());
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    view.projection = Mat4::Perspective(camera->fieldOfView, aspect, camera->nearClip, camera->farClip);
+    view.background = camera->backgroundColor;
+  } else if (!f.reportedNoCamera) {
+    f.reportedNoCamera = true;
+    LogError("render: the scene has no enabled camera; only the UI is drawn");
+  }
+
+  f.used = 0;
+  f.alphaParticles.particles.clear();
+  f.alphaParticles.blend = BlendMode::Alpha;
+  f.additiveParticles.particles.clear();
+  f.additiveParticles.blend = BlendMode::Additive;
+  f.depths.clear();
+  f.lines.triangles.clear();
+  if (camera != nullptr) {
+    for (const auto& object : scene.objects()) {
+      if (object->destroyPending() || !object->activeInHierarchy()) continue;
+      for (const auto& component : object->components()) {
+        if (!component->enabled()) continue;
+        const Component* c = component.get();
+        if (const auto* renderer = dynamic_cast<const MeshRenderer*>(c)) {
+          f.AddRenderer(*renderer);
+        } else if (const auto* emitter = dynamic_cast<const ParticleSystem*>(c)) {
+          f.AddParticles(*emitter, view.cameraPosition, cameraForward);
+        } else if (const auto* line = dynamic_cast<const LineRenderer*>(c)) {
+          f.AddLine(*line, view.cameraPosition);
+        }
+      }
+    }
+    f.SortAlphaParticles();
+  }
+
+  device_.BeginFrame(view, target);
+  // Opaque first, then what blends over it: floor shadows, see-through
+  // meshes, particles, ribbons.
+  for (size_t i = 0; i < f.used; ++i) {
+    if (f.batches[i].blend == BlendMode::Opaque) device_.DrawMeshes(f.batches[i]);
+  }
+  for (size_t i = 0; i < f.used; ++i) {
+    if (f.batches[i].blend != BlendMode::Opaque) device_.DrawMeshes(f.batches[i]);
+  }
+  device_.DrawParticles(f.alphaParticles);
+  device_.DrawParticles(f.additiveParticles);
+  device_.DrawLines(f.lines);
+  device_.DrawUi(f.painter->Paint(scene));
+  device_.EndFrame();
+}
+
+}  // namespace fc

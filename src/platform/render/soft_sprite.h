@@ -1,0 +1,14 @@
+#pragma once
+// A round picture that fades from opaque in the middle to clear at the
+// rim: the shadow under a character and the default particle sprite.
+
+#include <cstdint>
+#include <vector>
+
+namespace fc {
+
+// size x size RGBA8 pixels, white, alpha falling smoothly from 1 at the
+// centre to 0 at the edge of the inscribed circle.
+std::vector<std::uint8_t> SoftRoundSprite(int size);
+
+}  // namespace fc

@@ -1,0 +1,58 @@
+// The draws a frame of the real game takes, counted on the recording
+// device: a handful in normal play, and the same handful with 300 fires
+// burning on the floor, since fires, people and particles share batches.
+
+#include <gtest/gtest.h>
+
+#include "app/looks/firefighting_models.h"
+#include "app/screen_session.h"
+#include "app/view/firefighting_renderer.h"
+#include "game/ai_manager.h"
+#include "platform/render/font_atlas.h"
+#include "platform/render/null_render_device.h"
+#include "player/player.h"
+
+namespace fc {
+namespace {
+
+class DrawCountTest : public testing::ScreenSession {
+ protected:
+  void SetUp() override {
+    Start(5);
+    session->SetScreenSize(1280, 720);
+    renderer = MakeFirefightingRenderer(device, models, DefaultFontPath());
+  }
+  FrameStats Draw() {
+    renderer->Render(session->scene(), 1280, 720);
+    return device.stats();
+  }
+
+  NullRenderDevice device;
+  ModelLibrary models = FirefightingModels();
+  std::unique_ptr<SceneRenderer> renderer;
+};
+
+TEST_F(DrawCountTest, ThreeHundredFiresTakeNoMoreDrawsThanNormalPlay) {
+  session->StartPlay();
+  Seconds(3.0f);
+  const FrameStats normal = Draw();
+  EXPECT_LE(normal.drawCalls, 60);
+
+  // Groups of ten fires in a ring around the fire-fighter, a few more than
+  // 300 fires, as the fire-fighter puts some out meanwhile.
+  player().transform().setPosition({0.0f, 0.0f, 0.0f});
+  for (int g = 0; g < 34; ++g) {
+    const float angle = 2.0f * 3.14159265f * static_cast<float>(g) / 34.0f;
+    SpawnGroup({30.0f * std::sin(angle), 0.0f, 30.0f * std::cos(angle)}, 10);
+  }
+  Frames(20);
+  ASSERT_GE(director().generatedFlameObjects.size(), 300u);
+  const FrameStats crowded = Draw();
+  EXPECT_GT(crowded.particles, normal.particles * 5) << "the fires are drawn";
+  EXPECT_LE(crowded.drawCalls, 60);
+  EXPECT_LE(crowded.drawCalls, normal.drawCalls + 2)
+      << "normal " << normal.drawCalls << ", with 300 fires " << crowded.drawCalls;
+}
+
+}  // namespace
+}  // namespace fc

@@ -1,0 +1,226 @@
+// Frames of the real game rendered headless on the GPU, checked where the
+// player looks: the labels of the title and of the HUD stand out from what
+// is behind them, a fire's place on screen holds flame colours, the black
+// overlay is black at the peak of its fade, and the upgrade panel's buttons
+// carry the powers' names. Skipped where no EGL device exists.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/data/firefighting_assets.h"
+#include "app/game_session.h"
+#include "app/view/headless_view.h"
+#include "fire/flame_object.h"
+#include "game/ai_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scratch_directory.h"
+#include "platform/particles/particle_system.h"
+#include "platform/render/camera.h"
+#include "platform/render/font_atlas.h"
+#include "platform/render/png_file.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
+#include "ui/game_over_screen.h"
+#include "ui/home_screen.h"
+#include "ui/level_up_screen.h"
+#include "ui/power_object.h"
+#include "ui/ui_manager.h"
+
+namespace fc {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr std::uint32_t kSeed = 5;
+
+bool NearWhite(Rgba c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }
+bool FlameColoured(Rgba c) { return c.r > 0.75f && c.b < 0.35f && c.r - c.b > 0.45f; }
+
+int CountIn(const PixelImage& image, const Rect& rect, const std::function<bool(Rgba)>& test) {
+  int count = 0;
+  const int x0 = std::max(0, static_cast<int>(rect.x));
+  const int y0 = std::max(0, static_cast<int>(rect.y));
+  const int x1 = std::min(image.width, static_cast<int>(rect.xMax()));
+  const int y1 = std::min(image.height, static_cast<int>(rect.yMax()));
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) count += test(image.At(x, y)) ? 1 : 0;
+  }
+  return count;
+}
+
+class RenderedFramesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    view = HeadlessView::Create(kWidth, kHeight, DefaultFontPath(), &error);
+    if (!view) GTEST_SKIP() << "no EGL device: " << error;
+    if (!std::filesystem::exists(DefaultFontPath())) GTEST_SKIP() << "no UI font at " << DefaultFontPath();
+    assets = LoadFirefightingAssets(FIRECREW_TEST_ASSETS);
+    session = std::make_unique<GameSession>(assets, SessionPaths{folder / "prefs.json", folder / "events.jsonl"}, kSeed,
+                                            std::vector<InputEvent>{}, true);
+    session->SetScreenSize(kWidth, kHeight);
+  }
+
+  void TearDown() override {
+    session.reset();
+    view.reset();
+  }
+
+  UIManager& ui() { return *session->objects().ui; }
+
+  // Frames until the condition holds, at most the given seconds.
+  bool RunUntil(const std::function<bool()>& condition, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+      if (condition()) return true;
+      session->Step(1.0f / 60.0f);
+    }
+    return condition();
+  }
+
+  // The frame as it is now. With FIRECREW_SHOTS_DIR set, it is also kept
+  // there as NAME.png, for people to look at.
+  PixelImage Shoot(const std::string& name) {
+    view->Render(session->scene());
+    PixelImage image = view->Capture();
+    if (const char* shots = std::getenv("FIRECREW_SHOTS_DIR"); shots != nullptr && *shots != '\0') {
+      std::string error;
+      EXPECT_TRUE(WritePng(std::filesystem::path(shots) / (name + ".png"), image, &error)) << error;
+    }
+    return image;
+  }
+
+  // Where a world point lands on the frame, in pixels from the top left.
+  Vec2 OnScreen(Vec3 world) const {
+    const Camera& camera = *session->objects().camera;
+    const Mat4 viewProjection =
+        Mat4::Perspective(camera.fieldOfView, static_cast<float>(kWidth) / kHeight, camera.nearClip, camera.farClip) *
+        Mat4::View(camera.transform().position(), camera.transform().rotation());
+    const Vec3 ndc = viewProjection.ProjectPoint(world);
+    return {(ndc.x + 1.0f) * 0.5f * kWidth, (1.0f - ndc.y) * 0.5f * kHeight};
+  }
+
+  testing::ScratchDirectory folder{"frames"};
+  FirefightingAssets assets;
+  std::unique_ptr<HeadlessView> view;
+  std::unique_ptr<GameSession> session;
+};
+
+TEST_F(RenderedFramesTest, TheTitleAndTheHudLabelsStandOutFromTheFloor) {
+  session->Step(1.0f / 60.0f);
+  PixelImage title = Shoot("home");
+  const GameObject* titleLabel = session->scene().FindObject("Title");
+  ASSERT_NE(titleLabel, nullptr);
+  EXPECT_GT(CountIn(title, ScreenRectOf(*titleLabel), NearWhite), 400) << "\"Fire Crew\" is written on the title";
+
+  ASSERT_TRUE(
+      RunUntil([&] { return ui().gamePlayScreen->activeInHierarchy() && !ui().homeScreen->homeScreenOn; }, 10.0f));
+  session->Step(1.0f / 60.0f);
+  const PixelImage hud = Shoot("hud");
+  for (const TextLabel* label : {ui().levelText, ui().levelText1, ui().levelProgressText}) {
+    ASSERT_FALSE(label->text().empty()) << label->gameObject().name();
+    const Rect rect = ScreenRectOf(label->gameObject());
+    EXPECT_GT(CountIn(hud, rect, NearWhite), 40) << label->gameObject().name() << " \"" << label->text() << "\"";
+    // The label's rect is not all white: the text is drawn over the floor.
+    EXPECT_LT(CountIn(hud, rect, NearWhite), static_cast<int>(rect.width * rect.height * 0.6f))
+        << label->gameObject().name();
+  }
+}
+
+TEST_F(RenderedFramesTest, AFiresPlaceOnScreenHoldsFlameColours) {
+  AIManager& director = *session->objects().director;
+  const FlameObject* seen = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (const FlameObject* fire : director.generatedFlameObjects) {
+          const Vec2 at = OnScreen(fire->transform().position());
+          const bool burning = fire->gameObject().activeInHierarchy() && fire->flameParticleSystem != nullptr &&
+                               fire->flameParticleSystem->particleCount() >= 10;
+          if (burning && at.x > 80 && at.x < kWidth - 80 && at.y > 200 && at.y < kHeight - 80) {
+            seen = fire;
+            return true;
+          }
+        }
+        return false;
+      },
+      30.0f));
+  const PixelImage frame = Shoot("fires");
+  const Vec2 at = OnScreen(seen->transform().position());
+  const Rect around{at.x - 40.0f, at.y - 60.0f, 80.0f, 80.0f};
+  EXPECT_GT(CountIn(frame, around, FlameColoured), 150) << "at " << at.x << ", " << at.y;
+  // Far from every fire, no flame colours.
+  EXPECT_EQ(CountIn(frame, Rect{0.0f, kHeight - 8.0f, 8.0f, 8.0f}, FlameColoured), 0);
+}
+
+TEST_F(RenderedFramesTest, TheBlackOverlayIsBlackAtThePeakOfItsFade) {
+  Image* overlay = ui().levelUpScreen->blackOverlay;
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return overlay->color.a >= 0.999f; }, 240.0f)) << "a level end or game over fades out";
+  const PixelImage frame = Shoot("black-overlay");
+  for (const auto& [x, y] : {std::pair{kWidth / 2, kHeight / 2}, std::pair{2, 2}, std::pair{kWidth - 3, kHeight - 3}}) {
+    const Rgba c = frame.At(x, y);
+    EXPECT_LT(std::max({c.r, c.g, c.b}), 0.02f) << x << ", " << y;
+  }
+}
+
+TEST_F(RenderedFramesTest, ThePanelsButtonsShowThePowersOnOffer) {
+  const GameObject* panel = session->scene().FindObject("PausePanel");
+  ASSERT_NE(panel, nullptr);
+  // The panel has slid in when its rect is centred on the screen.
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        const Vec2 centre = ScreenRectOf(*panel).center();
+        return std::abs(centre.x - kWidth / 2.0f) < 1.0f && std::abs(centre.y - kHeight / 2.0f) < 1.0f;
+      },
+      240.0f))
+      << "the upgrade bar fills and the panel slides in";
+  const PixelImage frame = Shoot("upgrade-panel");
+  std::vector<std::string> powerNames;
+  for (const PowerObject& power : ui().availablePowers) powerNames.push_back(power.powerName);
+  for (const ButtonObject& button : ui().resumePowerButton) {
+    const std::string& name = button.resumeText->text();
+    EXPECT_NE(std::find(powerNames.begin(), powerNames.end(), name), powerNames.end()) << name;
+    const Rect labelRect = ScreenRectOf(button.resumeText->gameObject());
+    const int dark = CountIn(frame, labelRect, [](Rgba c) { return c.r < 0.25f && c.g < 0.25f && c.b < 0.35f; });
+    EXPECT_GT(dark, 150) << "the dark letters of \"" << name << "\"";
+    // The card behind the letters is light.
+    const Rect card = ScreenRectOf(button.resumeImage->gameObject());
+    EXPECT_GT(CountIn(frame, card, [](Rgba c) { return c.r + c.g + c.b > 1.8f; }),
+              static_cast<int>(card.width * card.height * 0.4f))
+        << name;
+  }
+}
+
+TEST_F(RenderedFramesTest, TheEndScreensWriteTheirWordsOverTheGame) {
+  struct Case {
+    const char* shot;
+    const char* label;
+    std::function<GameObject*()> element;
+  } cases[] = {
+      {"game-over", "GameOverText", [&] { return ui().gameOverScreen->gameOverElement; }},
+      {"level-up", "LevelCompleteText", [&] { return ui().levelUpScreen->levelUpElement; }},
+  };
+  for (const Case& c : cases) {
+    GameObject* element = c.element();
+    ASSERT_NE(element, nullptr) << c.shot;
+    // The screen is up and no fade darkens it.
+    const Image* overlay = ui().levelUpScreen->blackOverlay;
+    ASSERT_TRUE(RunUntil([&] { return element->activeInHierarchy() && overlay->color.a < 0.02f; }, 900.0f)) << c.shot;
+    const PixelImage frame = Shoot(c.shot);
+    const GameObject* label = nullptr;
+    for (Transform* child : element->transform().children()) {
+      if (child->gameObject().name() == c.label) label = &child->gameObject();
+    }
+    ASSERT_NE(label, nullptr) << c.label;
+    const Rect rect = ScreenRectOf(*label);
+    EXPECT_GT(CountIn(frame, rect, NearWhite), 600) << c.shot << ": the big words are written";
+  }
+}
+
+}  // namespace
+}  // namespace fc
