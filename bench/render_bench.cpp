@@ -126,7 +126,7 @@ struct RenderBench {
                                  Rgba{1, random.Value(), 0.2f, 0.5f},
                                  random.Range(0, 360)});
     }
-    const std::vector<std::uint8_t> white(16 * 16 * 4, 255);
+    const std::vector<std::uint8_t> white(std::size_t{16} * 16 * 4, 255);
     const TextureId panel = device->CreateTexture(16, 16, white, true);
     const TextureId glyphs = device->CreateTexture(16, 16, white, true);
     for (int i = 0; i < kUiQuads; ++i) {

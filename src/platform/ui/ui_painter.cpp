@@ -34,9 +34,9 @@ constexpr float kNotInteractableBrightness = 0.5f;
 // The joystick: a faint shaded disc inside a white ring shows the reach of
 // the stick (readable on light and dark floors alike), a clearer knob
 // follows the finger.
-constexpr Rgba kJoystickBaseColor{0.0f, 0.0f, 0.0f, 0.18f};
-constexpr Rgba kJoystickRimColor{1.0f, 1.0f, 1.0f, 0.7f};
-constexpr Rgba kJoystickKnobColor{1.0f, 1.0f, 1.0f, 0.8f};
+constexpr Rgba kJoystickBaseColor{0.0f, 0.0f, 0.0f, 0.12f};
+constexpr Rgba kJoystickRimColor{1.0f, 1.0f, 1.0f, 0.5f};
+constexpr Rgba kJoystickKnobColor{1.0f, 1.0f, 1.0f, 0.45f};
 constexpr float kJoystickKnobRadiusShare = 0.45f;
 
 // White pixels whose alpha is coverage(distance from the centre, radius),

@@ -16,11 +16,15 @@
 #include "app/game_session.h"
 #include "app/view/headless_view.h"
 #include "fire/flame_object.h"
+#include "crew/position_tracker.h"
 #include "game/ai_manager.h"
+#include "player/character_collison.h"
+#include "player/player.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scratch_directory.h"
 #include "platform/particles/particle_system.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/png_file.h"
 #include "platform/ui/image.h"
@@ -220,6 +224,60 @@ TEST_F(RenderedFramesTest, TheEndScreensWriteTheirWordsOverTheGame) {
     const Rect rect = ScreenRectOf(*label);
     EXPECT_GT(CountIn(frame, rect, NearWhite), 600) << c.shot << ": the big words are written";
   }
+}
+
+TEST_F(RenderedFramesTest, ACrewMemberIsDrawnInItsKindsColour) {
+  AIManager& director = *session->objects().director;
+  const MeshRenderer* body = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (const PositionTracker* member : director.allPositionTrackers) {
+          if (member->charCollision == nullptr) continue;
+          const Vec3 where = member->transform().position();
+          const Vec3 player = session->objects().player->transform().position();
+          const Vec2 at = OnScreen(where);
+          // Away from the fire-fighter, so that only the member is looked at.
+          const bool apart = (where - player).Length() > 4.0f;
+          if (apart && at.x > 60 && at.x < kWidth - 60 && at.y > 200 && at.y < kHeight - 60) {
+            body = member->charCollision->gameObject().GetComponent<MeshRenderer>();
+            return body != nullptr;
+          }
+        }
+        return false;
+      },
+      900.0f))
+      << "a civilian is freed and joins the crew";
+  const PixelImage frame = Shoot("crew");
+  const Rgba tint = body->material.color;
+  const Vec2 at = OnScreen(body->transform().position() + Vec3{0.0f, 1.2f, 0.0f});
+  // Lit or in shade, the clothes keep the tint's hue: its green share of red.
+  const int clothes = CountIn(frame, Rect{at.x - 30.0f, at.y - 40.0f, 60.0f, 70.0f}, [&](Rgba c) {
+    return c.r > 0.35f && std::abs(c.g / c.r - tint.g / tint.r) < 0.12f && std::abs(c.b / c.r - tint.b / tint.r) < 0.12f;
+  });
+  EXPECT_GT(clothes, 25) << body->mesh << " at " << at.x << ", " << at.y;
+}
+
+TEST_F(RenderedFramesTest, WaterInFlightIsDrawnAsBlueStreams) {
+  const ParticleSystem* head = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (const ParticleSystem* emitter : session->scene().FindAll<ParticleSystem>()) {
+          if (!emitter->gameObject().name().starts_with("WaterHead") || emitter->particleCount() < 8) continue;
+          const Vec2 at = OnScreen(emitter->transform().position());
+          if (at.x > 60 && at.x < kWidth - 60 && at.y > 200 && at.y < kHeight - 60) {
+            head = emitter;
+            return true;
+          }
+        }
+        return false;
+      },
+      60.0f))
+      << "the fire-fighter throws water at a fire";
+  const PixelImage frame = Shoot("water");
+  const Vec2 at = OnScreen(head->transform().position());
+  const int blue = CountIn(frame, Rect{at.x - 40.0f, at.y - 40.0f, 80.0f, 80.0f},
+                           [](Rgba c) { return c.b > c.r + 0.2f && c.b > c.g + 0.05f; });
+  EXPECT_GT(blue, 40) << "at " << at.x << ", " << at.y;
 }
 
 }  // namespace

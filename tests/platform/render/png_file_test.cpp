@@ -31,7 +31,7 @@ PixelImage Gradient(int width, int height) {
   PixelImage image;
   image.width = width;
   image.height = height;
-  image.rgba.resize(static_cast<size_t>(width * height * 4));
+  image.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   for (size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = static_cast<std::uint8_t>(i * 7);
   return image;
 }
