@@ -12,7 +12,8 @@ namespace {
 // The longest run the simulator accepts: a day of game time.
 constexpr double kMaximumSeconds = 24.0 * 60.0 * 60.0;
 
-bool ParseSeconds(std::string_view text, double& out) {
+// A number of seconds up to a day, above 0 (or from 0 when zero is allowed).
+bool ParseSeconds(std::string_view text, double& out, bool zeroAllowed = false) {
   const std::string owned(text);
   size_t used = 0;
   try {
@@ -20,7 +21,8 @@ bool ParseSeconds(std::string_view text, double& out) {
   } catch (const std::exception&) {
     return false;
   }
-  return used == owned.size() && std::isfinite(out) && out > 0.0 && out <= kMaximumSeconds;
+  const bool inRange = zeroAllowed ? out >= 0.0 : out > 0.0;
+  return used == owned.size() && std::isfinite(out) && inRange && out <= kMaximumSeconds;
 }
 
 // Screen sides the renderer accepts, in pixels.
@@ -30,17 +32,6 @@ constexpr int kMaximumSide = 8192;
 bool ParseSide(std::string_view text, int& out) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
   return error == std::errc{} && end == text.data() + text.size() && out >= kMinimumSide && out <= kMaximumSide;
-}
-
-bool ParseTime(std::string_view text, double& out) {
-  const std::string owned(text);
-  size_t used = 0;
-  try {
-    out = std::stod(owned, &used);
-  } catch (const std::exception&) {
-    return false;
-  }
-  return used == owned.size() && std::isfinite(out) && out >= 0.0 && out <= kMaximumSeconds;
 }
 
 // Rules between options, checked once all are read.
@@ -55,7 +46,6 @@ std::string CheckCombinations(const Options& options) {
     return "--shots, --every, --render and --stats belong to the sim command";
   }
   if (options.every && !options.shotsDirectory) return "--every needs --shots DIR";
-  if (options.every && *options.every <= 0.0) return "--every needs a number of seconds above 0";
   if (options.stats && !options.render) return "--stats needs --render";
   return {};
 }
@@ -157,8 +147,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (option == "--at" || option == "--every") {
       if (!value(text)) return result;
       double seconds = 0.0;
-      if (!ParseTime(text, seconds)) {
-        result.error = option + " needs a number of seconds from 0 to 86400, not '" + text + "'";
+      if (!ParseSeconds(text, seconds, option == "--at")) {
+        result.error = option +
+                       (option == "--at" ? " needs a number of seconds from 0" : " needs a number of seconds above 0") +
+                       " to 86400, not '" + text + "'";
         return result;
       }
       (option == "--at" ? options.at : options.every) = seconds;

@@ -4,18 +4,6 @@
 
 namespace fc {
 
-namespace {
-
-bool MeshIsUsable(const MeshData& mesh) {
-  if (mesh.vertices.empty() || mesh.indices.empty() || mesh.indices.size() % 3 != 0) return false;
-  for (std::uint32_t index : mesh.indices) {
-    if (index >= mesh.vertices.size()) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 MeshId NullRenderDevice::CreateMesh(const MeshData& mesh) {
   if (!MeshIsUsable(mesh)) {
     LogError("render: a mesh needs vertices and whole triangles of indices within them");
@@ -31,7 +19,7 @@ const MeshData* NullRenderDevice::mesh(MeshId id) const {
 }
 
 TextureId NullRenderDevice::CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba, bool) {
-  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+  if (!PixelsAreUsable(width, height, rgba)) {
     LogError("render: a texture needs a positive size and width x height x 4 bytes");
     return 0;
   }

@@ -18,4 +18,16 @@ int UiDrawCalls(const UiBatch& batch) {
   return calls;
 }
 
+bool MeshIsUsable(const MeshData& mesh) {
+  if (mesh.vertices.empty() || mesh.indices.empty() || mesh.indices.size() % 3 != 0) return false;
+  for (std::uint32_t index : mesh.indices) {
+    if (index >= mesh.vertices.size()) return false;
+  }
+  return true;
+}
+
+bool PixelsAreUsable(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  return width > 0 && height > 0 && rgba.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+}
+
 }  // namespace fc

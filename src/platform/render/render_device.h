@@ -158,4 +158,10 @@ namespace fc {
 // with the same texture. Both back-ends count (and draw) it this way.
 int UiDrawCalls(const UiBatch& batch);
 
+// What both back-ends accept: a mesh with vertices and whole triangles of
+// indices within them.
+bool MeshIsUsable(const MeshData& mesh);
+// RGBA8 pixels of a positive width and height, four bytes each.
+bool PixelsAreUsable(int width, int height, const std::vector<std::uint8_t>& rgba);
+
 }  // namespace fc

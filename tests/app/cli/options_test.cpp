@@ -36,6 +36,27 @@ TEST(CommandLine, SimWithEveryOption) {
   EXPECT_EQ(o.logLevel, LogLevel::Off);
 }
 
+TEST(CommandLine, RenderingOptionsAndTheirDefaults) {
+  const ParsedCommandLine shot = ParseCommandLine({"shot", "--at", "0", "--out", "f.png", "--autoplay"});
+  ASSERT_TRUE(shot.ok()) << shot.error;
+  EXPECT_EQ(shot.options.command, Command::Shot);
+  EXPECT_EQ(*shot.options.at, 0.0) << "the first frame";
+  EXPECT_EQ(*shot.options.out, "f.png");
+  EXPECT_EQ(shot.options.width, 1280);
+  EXPECT_EQ(shot.options.height, 720);
+
+  const ParsedCommandLine sim = ParseCommandLine({"sim", "--shots", "d", "--every", "0.5", "--render", "--stats",
+                                                  "--width", "720", "--height", "1280", "--font", "f.ttf"});
+  ASSERT_TRUE(sim.ok()) << sim.error;
+  EXPECT_EQ(*sim.options.shotsDirectory, "d");
+  EXPECT_EQ(*sim.options.every, 0.5);
+  EXPECT_TRUE(sim.options.render);
+  EXPECT_TRUE(sim.options.stats);
+  EXPECT_EQ(sim.options.width, 720);
+  EXPECT_EQ(sim.options.height, 1280);
+  EXPECT_EQ(*sim.options.font, "f.ttf");
+}
+
 TEST(CommandLine, HelpInEveryForm) {
   for (const char* form : {"help", "--help", "-h"}) {
     const ParsedCommandLine parsed = ParseCommandLine({form});
@@ -64,6 +85,10 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheProblem) {
       {{"sim", "--seed", "12x"}, "'12x'"},
       {{"sim", "--scene", "moon"}, "firefighting or vacuum"},
       {{"--log-level", "loud"}, "info, error or off"},
+      {{"sim", "--shots", "d", "--every", "0"}, "--every needs a number of seconds above 0"},
+      {{"sim", "--height", "9000"}, "16 to 8192"},
+      {{"sim", "--width", "12.5"}, "'12.5'"},
+      {{"shot", "--at", "x", "--out", "f.png"}, "'x'"},
   };
   for (const auto& c : cases) {
     const ParsedCommandLine parsed = ParseCommandLine(c.args);

@@ -13,14 +13,6 @@ namespace fc {
 
 namespace {
 
-bool MeshIsUsable(const MeshData& mesh) {
-  if (mesh.vertices.empty() || mesh.indices.empty() || mesh.indices.size() % 3 != 0) return false;
-  for (std::uint32_t index : mesh.indices) {
-    if (index >= mesh.vertices.size()) return false;
-  }
-  return true;
-}
-
 int MaxTextureSize() {
   GLint size = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
@@ -76,7 +68,7 @@ MeshId GlRenderDevice::CreateMesh(const MeshData& data) {
 }
 
 TextureId GlRenderDevice::CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba, bool smooth) {
-  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+  if (!PixelsAreUsable(width, height, rgba)) {
     LogError("render: a texture needs a positive size and width x height x 4 bytes");
     return 0;
   }
