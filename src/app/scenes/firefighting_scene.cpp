@@ -163,11 +163,13 @@ UIManager& BuildHud(Scene& scene) {
   GameObject& home = scene.CreateObject("HomeScreen", &canvas.transform());
   HomeScreen& homeScreen = home.AddComponent<HomeScreen>();
   homeScreen.levelText =
-      &Place(AddLabel(scene, home.transform(), "HomeStageText", 48.0f), {0.5f, 0.42f}, kMiddle, {}, {800.0f, 90.0f});
+      &Place(AddLabel(scene, home.transform(), "HomeStageText", 56.0f), {0.5f, 0.25f}, kMiddle, {}, {800.0f, 90.0f});
   homeScreen.startText =
-      &Place(AddLabel(scene, home.transform(), "StartText", 56.0f), {0.5f, 0.78f}, kMiddle, {}, {1000.0f, 100.0f});
+      &Place(AddLabel(scene, home.transform(), "StartText", 60.0f), {0.5f, 0.86f}, kMiddle, {}, {1000.0f, 100.0f});
   homeScreen.startText->setText("Touch to start");
-  Place(AddLabel(scene, home.transform(), "Title", 110.0f), {0.5f, 0.28f}, kMiddle, {}, {1100.0f, 160.0f})
+  // Above and below the fire-fighter, who stands in the middle of the title
+  // view.
+  Place(AddLabel(scene, home.transform(), "Title", 120.0f), {0.5f, 0.12f}, kMiddle, {}, {1100.0f, 170.0f})
       .setText("Fire Crew");
   ui.homeScreen = &homeScreen;
 

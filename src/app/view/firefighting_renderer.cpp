@@ -7,7 +7,7 @@ namespace fc {
 std::unique_ptr<SceneRenderer> MakeFirefightingRenderer(RenderDevice& device, const ModelLibrary& models,
                                                         const std::filesystem::path& font) {
   auto renderer = std::make_unique<SceneRenderer>(device, models, font);
-  for (const auto& [name, picture] : FirefightingSprites()) renderer->AddSprite(name, picture);
+  for (const auto& [name, picture] : FirefightingSprites()) renderer->AddPicture(name, picture);
   return renderer;
 }
 

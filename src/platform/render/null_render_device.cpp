@@ -48,7 +48,9 @@ void NullRenderDevice::BeginFrame(const FrameView& view, RenderTargetId target) 
 }
 
 void NullRenderDevice::DrawMeshes(const MeshBatch& batch) {
-  if (batch.instances.empty()) return;
+  // As the GL device: a batch of a mesh it never made draws (and counts)
+  // nothing.
+  if (batch.instances.empty() || mesh(batch.mesh) == nullptr) return;
   current_.meshes.push_back(batch);
   running_.drawCalls += 1;
   running_.meshInstances += static_cast<int>(batch.instances.size());

@@ -110,6 +110,13 @@ struct SceneRenderer::Impl {
     return batch;
   }
 
+  TextureId Picture(const std::string& name) {
+    if (name.empty()) return 0;
+    if (auto it = pictures.find(name); it != pictures.end()) return it->second;
+    if (reportedPictures.insert(name).second) LogError("render: no picture named \"" + name + "\"; drawn untextured");
+    return 0;
+  }
+
   MeshId Mesh(const std::string& name) {
     if (auto it = meshes.find(name); it != meshes.end()) return it->second;
     if (reportedMeshes.insert(name).second) LogError("render: no mesh or model named \"" + name + "\"");
@@ -121,6 +128,7 @@ struct SceneRenderer::Impl {
     const Transform& transform = object.transform();
     const Mat4 world = Mat4::TRS(transform.position(), transform.rotation(), transform.lossyScale());
     const Rgba tint = renderer.material.color;
+    const TextureId texture = Picture(renderer.material.texture);
     if (const Model* model = models.Find(renderer.mesh)) {
       posed.clear();
       PoseModel(*model, PoseOf(object), tint, posed);
@@ -128,7 +136,7 @@ struct SceneRenderer::Impl {
         const MeshId mesh = Mesh(part.part->mesh);
         if (mesh == 0) continue;
         const BlendMode blend = BlendOf(renderer.material, part.color);
-        Batch({mesh, 0, part.part->lit && renderer.material.lit, blend, blend == BlendMode::Opaque})
+        Batch({mesh, texture, part.part->lit && renderer.material.lit, blend, blend == BlendMode::Opaque})
             .instances.push_back({world * part.local, part.color});
       }
       if (model->shadowRadius > 0.0f) AddShadow(transform, model->shadowRadius);
@@ -137,7 +145,7 @@ struct SceneRenderer::Impl {
     const MeshId mesh = Mesh(renderer.mesh);
     if (mesh == 0) return;
     const BlendMode blend = BlendOf(renderer.material, tint);
-    Batch({mesh, 0, renderer.material.lit, blend, blend == BlendMode::Opaque}).instances.push_back({world, tint});
+    Batch({mesh, texture, renderer.material.lit, blend, blend == BlendMode::Opaque}).instances.push_back({world, tint});
   }
 
   void AddShadow(const Transform& transform, float radius) {
@@ -210,6 +218,8 @@ struct SceneRenderer::Impl {
   const ModelLibrary& models;
   std::unordered_map<std::string, MeshId> meshes;
   std::unordered_set<std::string> reportedMeshes;
+  std::unordered_map<std::string, TextureId> pictures;
+  std::unordered_set<std::string> reportedPictures;
   TextureId softSprite = 0;
   std::unique_ptr<FontAtlas> font;
   std::unique_ptr<UiPainter> painter;
@@ -233,9 +243,11 @@ SceneRenderer::SceneRenderer(RenderDevice& device, const ModelLibrary& models, c
 
 SceneRenderer::~SceneRenderer() = default;
 
-void SceneRenderer::AddSprite(const std::string& name, const PixelImage& picture) {
+void SceneRenderer::AddPicture(const std::string& name, const PixelImage& picture) {
   const TextureId texture = device_.CreateTexture(picture.width, picture.height, picture.rgba, true);
-  if (texture != 0) impl_->painter->AddSprite(name, texture);
+  if (texture == 0) return;
+  impl_->painter->AddSprite(name, texture);
+  impl_->pictures[name] = texture;
 }
 
 void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTargetId target) {

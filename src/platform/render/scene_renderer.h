@@ -32,8 +32,11 @@ class SceneRenderer {
   // which callers keep equal to the frame's size.
   void Render(const Scene& scene, int width, int height, RenderTargetId target = 0);
 
-  // Makes UI images that name this sprite show the picture.
-  void AddSprite(const std::string& name, const PixelImage& picture);
+  // Names a picture: UI images whose sprite is this name show it, and mesh
+  // renderers whose material texture is this name are drawn with it
+  // (multiplied by their colour). A texture name that was never added is
+  // reported once and drawn untextured.
+  void AddPicture(const std::string& name, const PixelImage& picture);
 
   RenderDevice& device() { return device_; }
   const FrameStats& lastStats() const { return device_.stats(); }

@@ -50,6 +50,8 @@ TEST_F(GlFrameTest, FiguresMatchTheRecordingDeviceForTheSameFrame) {
   MeshBatch boxes{.mesh = box, .instances = {}};
   boxes.instances = {Placed({-1, 0, 4}, Rgba{1, 0, 0, 1}), Placed({1, 0, 4}, Rgba{0, 1, 0, 1})};
   const MeshBatch noBoxes{.mesh = box, .instances = {}};
+  MeshBatch unknownMesh{.mesh = box + 100, .instances = {}};
+  unknownMesh.instances = {Placed({0, 0, 4}, Rgba{1, 1, 1, 1})};
   ParticleBatch sparks;
   sparks.particles.resize(5);
   const ParticleBatch noSparks;
@@ -66,6 +68,7 @@ TEST_F(GlFrameTest, FiguresMatchTheRecordingDeviceForTheSameFrame) {
     d->BeginFrame(View(), 0);
     d->DrawMeshes(boxes);
     d->DrawMeshes(noBoxes);
+    d->DrawMeshes(unknownMesh);
     d->DrawParticles(sparks);
     d->DrawParticles(noSparks);
     d->DrawLines(ribbon);

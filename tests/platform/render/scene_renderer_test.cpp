@@ -250,5 +250,26 @@ TEST_F(SceneRendererTest, WithNoCameraOnlyTheInterfaceIsDrawnAndThatIsSaidOnce) 
   EXPECT_EQ(log.Count("no enabled camera"), 1u);
 }
 
+TEST_F(SceneRendererTest, AMaterialTextureNamesAnAddedPictureAndAnUnknownOneIsReportedOnce) {
+  PixelImage checker;
+  checker.width = 2;
+  checker.height = 2;
+  checker.rgba.assign(16, 200);
+  renderer->AddPicture("checker", checker);
+  AddRenderer("box", {0.0f, 0.0f, 0.0f}).material.texture = "checker";
+  AddRenderer("box", {2.0f, 0.0f, 0.0f}).material.texture = "missing";
+  AddRenderer("box", {4.0f, 0.0f, 0.0f});
+  LogCapture log;
+  RenderFrame();
+  const auto& frame = RenderFrame();
+  ASSERT_EQ(frame.meshes.size(), 2u) << "textured and untextured boxes are two batches";
+  size_t textured = 0;
+  size_t plain = 0;
+  for (const MeshBatch& batch : frame.meshes) (batch.texture != 0 ? textured : plain) += batch.instances.size();
+  EXPECT_EQ(textured, 1u);
+  EXPECT_EQ(plain, 2u) << "the unknown picture draws untextured";
+  EXPECT_EQ(log.Count("no picture named \"missing\""), 1u);
+}
+
 }  // namespace
 }  // namespace fc
