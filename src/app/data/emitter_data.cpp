@@ -88,6 +88,7 @@ EmitterSceneData ReadEmitter(JsonObject object) {
     object.Fail("alignment", "must be camera or floor");
   object.Read("sizeScale", data.renderer.sizeScale);
   object.RequirePositive("sizeScale", data.renderer.sizeScale);
+  object.Read("sprite", data.renderer.sprite);
   object.Read("rate", data.emission.rateOverTime);
   object.RequireAtLeast("rate", data.emission.rateOverTime, 0.0f);
   if (object.Optional("shape")) {

@@ -11,7 +11,8 @@
 // each particle's colour lies between the two. "blend" is "alpha" (the
 // default) or "additive"; "alignment" is "camera" (the default: quads face
 // the viewer) or "floor" (flat patches on the ground); "sizeScale" (above
-// 0, default 1) multiplies the drawn size of the particles.
+// 0, default 1) multiplies the drawn size of the particles; "sprite" names
+// the picture on each particle (default: a soft round spot).
 
 #include <optional>
 

@@ -77,12 +77,42 @@ PixelImage Card(Rgba fill, Rgba edge, const Shape& symbol, Rgba symbolColour) {
   return image;
 }
 
+// A tongue of flame for fire particles: white (the particle's colour tints
+// it), round and soft at the bottom, narrowing to a point at the top.
+PixelImage FlameTongue() {
+  constexpr int kSize = 64;
+  constexpr float kTip = 0.04f;     // top of the tongue, as a share of the height
+  constexpr float kBelly = 0.62f;   // centre of its round bottom
+  constexpr float kRadius = 0.33f;  // of the round bottom
+  PixelImage image;
+  image.width = kSize;
+  image.height = kSize;
+  image.rgba.assign(static_cast<size_t>(kSize) * kSize * 4, 255);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / kSize - 0.5f;
+      const float v = (static_cast<float>(y) + 0.5f) / kSize;
+      float d = 1.0f;  // 0 on the centre line, 1 at the edge
+      if (v >= kBelly) {
+        d = std::hypot(u, v - kBelly) / kRadius;
+      } else if (v > kTip) {
+        const float halfWidth = kRadius * std::sqrt((v - kTip) / (kBelly - kTip));
+        d = std::abs(u) / halfWidth;
+      }
+      const float alpha = std::clamp(1.0f - d, 0.0f, 1.0f);
+      image.rgba[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4 + 3] = Byte(std::sqrt(alpha));
+    }
+  }
+  return image;
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, PixelImage>> FirefightingSprites() {
   const float cy = kCardHeight * 0.5f;
   const Rgba water{0.15f, 0.45f, 0.95f, 1.0f};
   return {
+      {"flame", FlameTongue()},
       {"power_streams", Card(
                             {0.62f, 0.82f, 1.0f}, {0.2f, 0.45f, 0.85f},
                             [cy](float x, float y) {

@@ -9,6 +9,7 @@
 // Distances are metres, speeds metres per second, angles degrees.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/color.h"
@@ -131,6 +132,9 @@ struct RendererModule {
   // Drawn size = simulated size x sizeScale: the look of an emitter can be
   // tuned without touching the sizes that game code sets and reads.
   float sizeScale = 1.0f;
+  // The picture on each particle, by the name the renderer knows it by;
+  // empty for a soft round spot.
+  std::string sprite;
 };
 
 }  // namespace fc

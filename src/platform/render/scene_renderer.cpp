@@ -35,6 +35,13 @@ constexpr float kShadowLift = 0.03f;
 constexpr Rgba kShadowColor{0.0f, 0.0f, 0.0f, 0.38f};
 constexpr int kSoftSpriteSize = 64;
 
+// The particles of one blend mode and sprite, with their distances along
+// the view for sorting.
+struct ParticleLayer {
+  ParticleBatch batch;
+  std::vector<float> depths;
+};
+
 struct BatchKey {
   MeshId mesh = 0;
   TextureId texture = 0;
@@ -156,20 +163,35 @@ struct SceneRenderer::Impl {
     Batch({Mesh("disc"), softSprite, false, BlendMode::Alpha, false}).instances.push_back({placed, kShadowColor});
   }
 
+  // The batch of particles drawn with this blend and sprite.
+  ParticleLayer& Layer(BlendMode blend, TextureId sprite) {
+    for (size_t i = 0; i < usedLayers; ++i) {
+      if (layers[i].batch.blend == blend && layers[i].batch.texture == sprite) return layers[i];
+    }
+    if (usedLayers == layers.size()) layers.emplace_back();
+    ParticleLayer& layer = layers[usedLayers++];
+    layer.batch.blend = blend;
+    layer.batch.texture = sprite;
+    layer.batch.particles.clear();
+    layer.depths.clear();
+    return layer;
+  }
+
   void AddParticles(const ParticleSystem& emitter, Vec3 cameraPosition, Vec3 cameraForward) {
     const ParticleFrame frame = emitter.simulationFrame();
-    const bool additive = emitter.renderer().blend == ParticleBlend::Additive;
-    if (emitter.renderer().alignment == ParticleAlignment::Floor) {
+    const RendererModule& look = emitter.renderer();
+    const bool additive = look.blend == ParticleBlend::Additive;
+    if (look.alignment == ParticleAlignment::Floor) {
       AddFloorPatches(emitter, frame, additive);
       return;
     }
-    std::vector<ParticleInstance>& out = additive ? additiveParticles.particles : alphaParticles.particles;
-    const float scale = emitter.renderer().sizeScale;
+    if (emitter.particles().empty()) return;
+    ParticleLayer& layer = Layer(additive ? BlendMode::Additive : BlendMode::Alpha, Picture(look.sprite));
     for (const Particle& p : emitter.particles()) {
       if (p.size <= 0.0f || p.color.a <= 0.0f) continue;
       const Vec3 at = frame.PointToWorld(p.position);
-      out.push_back({at, p.size * scale, p.color, p.rotation});
-      if (!additive) depths.push_back(Vec3::Dot(at - cameraPosition, cameraForward));
+      layer.batch.particles.push_back({at, p.size * look.sizeScale, p.color, p.rotation});
+      layer.depths.push_back(Vec3::Dot(at - cameraPosition, cameraForward));
     }
   }
 
@@ -188,13 +210,13 @@ struct SceneRenderer::Impl {
   }
 
   // Far to near, so nearer alpha-blended particles cover farther ones.
-  void SortAlphaParticles() {
-    order.resize(depths.size());
+  void SortByDepth(ParticleLayer& layer) {
+    order.resize(layer.depths.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [this](size_t a, size_t b) { return depths[a] > depths[b]; });
+    std::sort(order.begin(), order.end(), [&layer](size_t a, size_t b) { return layer.depths[a] > layer.depths[b]; });
     sorted.clear();
-    for (size_t i : order) sorted.push_back(alphaParticles.particles[i]);
-    alphaParticles.particles.swap(sorted);
+    for (size_t i : order) sorted.push_back(layer.batch.particles[i]);
+    layer.batch.particles.swap(sorted);
   }
 
   void AddLine(const LineRenderer& line, Vec3 cameraPosition) {
@@ -229,9 +251,8 @@ struct SceneRenderer::Impl {
   std::vector<MeshBatch> batches;
   size_t used = 0;
   std::vector<PosedPart> posed;
-  ParticleBatch alphaParticles;
-  ParticleBatch additiveParticles;
-  std::vector<float> depths;
+  std::vector<ParticleLayer> layers;
+  size_t usedLayers = 0;
   std::vector<size_t> order;
   std::vector<ParticleInstance> sorted;
   LineBatch lines;
@@ -279,11 +300,7 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTarg
   }
 
   f.used = 0;
-  f.alphaParticles.particles.clear();
-  f.alphaParticles.blend = BlendMode::Alpha;
-  f.additiveParticles.particles.clear();
-  f.additiveParticles.blend = BlendMode::Additive;
-  f.depths.clear();
+  f.usedLayers = 0;
   f.lines.triangles.clear();
   if (camera != nullptr) {
     for (const auto& object : scene.objects()) {
@@ -300,7 +317,9 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTarg
         }
       }
     }
-    f.SortAlphaParticles();
+    for (size_t i = 0; i < f.usedLayers; ++i) {
+      if (f.layers[i].batch.blend == BlendMode::Alpha) f.SortByDepth(f.layers[i]);
+    }
   }
 
   device_.BeginFrame(view, target);
@@ -312,8 +331,11 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTarg
   for (size_t i = 0; i < f.used; ++i) {
     if (f.batches[i].blend != BlendMode::Opaque) device_.DrawMeshes(f.batches[i]);
   }
-  device_.DrawParticles(f.alphaParticles);
-  device_.DrawParticles(f.additiveParticles);
+  for (BlendMode blend : {BlendMode::Alpha, BlendMode::Additive}) {
+    for (size_t i = 0; i < f.usedLayers; ++i) {
+      if (f.layers[i].batch.blend == blend) device_.DrawParticles(f.layers[i].batch);
+    }
+  }
   device_.DrawLines(f.lines);
   device_.DrawUi(f.painter->Paint(scene));
   device_.EndFrame();

@@ -3,9 +3,9 @@
 // mesh renderers (character models posed by their animators, a soft shadow
 // under each), the particles of every emitter, the line renderers, and the
 // UI on top. A frame takes a bounded number of draws: mesh instances are
-// grouped by mesh and material kind, and all particles go into at most two
-// batches (alpha-blended, sorted far to near; additive), so the draw count
-// does not grow with the number of objects.
+// grouped by mesh and material kind, and particles by blend mode and sprite
+// (alpha-blended batches sorted far to near and drawn before the additive
+// ones), so the draw count does not grow with the number of objects.
 
 #include <filesystem>
 #include <memory>
@@ -32,9 +32,10 @@ class SceneRenderer {
   // which callers keep equal to the frame's size.
   void Render(const Scene& scene, int width, int height, RenderTargetId target = 0);
 
-  // Names a picture: UI images whose sprite is this name show it, and mesh
+  // Names a picture: UI images whose sprite is this name show it, mesh
   // renderers whose material texture is this name are drawn with it
-  // (multiplied by their colour). A texture name that was never added is
+  // (multiplied by their colour), and so are the particles of emitters whose
+  // renderer sprite is this name. A texture name that was never added is
   // reported once and drawn untextured.
   void AddPicture(const std::string& name, const PixelImage& picture);
 

@@ -15,21 +15,21 @@
 #include "app/data/firefighting_assets.h"
 #include "app/game_session.h"
 #include "app/view/headless_view.h"
-#include "fire/flame_object.h"
 #include "crew/position_tracker.h"
+#include "fire/flame_object.h"
 #include "game/ai_manager.h"
-#include "player/character_collison.h"
-#include "player/player.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scratch_directory.h"
 #include "platform/particles/particle_system.h"
 #include "platform/render/camera.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/render/font_atlas.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/png_file.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
+#include "player/character_collison.h"
+#include "player/player.h"
 #include "ui/game_over_screen.h"
 #include "ui/home_screen.h"
 #include "ui/level_up_screen.h"
@@ -66,8 +66,14 @@ class RenderedFramesTest : public ::testing::Test {
     if (!view) GTEST_SKIP() << "no EGL device: " << error;
     if (!std::filesystem::exists(DefaultFontPath())) GTEST_SKIP() << "no UI font at " << DefaultFontPath();
     assets = LoadFirefightingAssets(FIRECREW_TEST_ASSETS);
+    Begin(true);
+  }
+
+  // A new session that plays itself, or waits for touches.
+  void Begin(bool autoplay) {
+    session.reset();
     session = std::make_unique<GameSession>(assets, SessionPaths{folder / "prefs.json", folder / "events.jsonl"}, kSeed,
-                                            std::vector<InputEvent>{}, true);
+                                            std::vector<InputEvent>{}, autoplay);
     session->SetScreenSize(kWidth, kHeight);
   }
 
@@ -116,15 +122,18 @@ class RenderedFramesTest : public ::testing::Test {
 };
 
 TEST_F(RenderedFramesTest, TheTitleAndTheHudLabelsStandOutFromTheFloor) {
+  // Nobody touches the title: it stays up.
+  Begin(false);
   session->Step(1.0f / 60.0f);
   PixelImage title = Shoot("home");
   const GameObject* titleLabel = session->scene().FindObject("Title");
   ASSERT_NE(titleLabel, nullptr);
   EXPECT_GT(CountIn(title, ScreenRectOf(*titleLabel), NearWhite), 400) << "\"Fire Crew\" is written on the title";
 
+  session->StartPlay();
   ASSERT_TRUE(
       RunUntil([&] { return ui().gamePlayScreen->activeInHierarchy() && !ui().homeScreen->homeScreenOn; }, 10.0f));
-  session->Step(1.0f / 60.0f);
+  RunUntil([] { return false; }, 2.0f);
   const PixelImage hud = Shoot("hud");
   for (const TextLabel* label : {ui().levelText, ui().levelText1, ui().levelProgressText}) {
     ASSERT_FALSE(label->text().empty()) << label->gameObject().name();
@@ -252,7 +261,8 @@ TEST_F(RenderedFramesTest, ACrewMemberIsDrawnInItsKindsColour) {
   const Vec2 at = OnScreen(body->transform().position() + Vec3{0.0f, 1.2f, 0.0f});
   // Lit or in shade, the clothes keep the tint's hue: its green share of red.
   const int clothes = CountIn(frame, Rect{at.x - 30.0f, at.y - 40.0f, 60.0f, 70.0f}, [&](Rgba c) {
-    return c.r > 0.35f && std::abs(c.g / c.r - tint.g / tint.r) < 0.12f && std::abs(c.b / c.r - tint.b / tint.r) < 0.12f;
+    return c.r > 0.35f && std::abs(c.g / c.r - tint.g / tint.r) < 0.12f &&
+           std::abs(c.b / c.r - tint.b / tint.r) < 0.12f;
   });
   EXPECT_GT(clothes, 25) << body->mesh << " at " << at.x << ", " << at.y;
 }

@@ -271,5 +271,25 @@ TEST_F(SceneRendererTest, AMaterialTextureNamesAnAddedPictureAndAnUnknownOneIsRe
   EXPECT_EQ(log.Count("no picture named \"missing\""), 1u);
 }
 
+TEST_F(SceneRendererTest, ParticlesShareABatchPerBlendAndSpriteWithAlphaBatchesDrawnFirst) {
+  PixelImage tongue;
+  tongue.width = 2;
+  tongue.height = 2;
+  tongue.rgba.assign(16, 255);
+  renderer->AddPicture("tongue", tongue);
+  for (int i = 0; i < 4; ++i) {
+    AddFlame({static_cast<float>(i), 0.0f, 0.0f}, ParticleBlend::Alpha).renderer().sprite = i % 2 == 0 ? "tongue" : "";
+  }
+  AddFlame({0.0f, 0.0f, 5.0f}, ParticleBlend::Additive);
+  const auto& frame = RenderFrame();
+  ASSERT_EQ(frame.particles.size(), 3u);
+  EXPECT_EQ(frame.particles[0].blend, BlendMode::Alpha);
+  EXPECT_EQ(frame.particles[1].blend, BlendMode::Alpha);
+  EXPECT_EQ(frame.particles[2].blend, BlendMode::Additive);
+  EXPECT_NE(frame.particles[0].texture, frame.particles[1].texture);
+  EXPECT_EQ(frame.particles[0].particles.size(), 10u);
+  EXPECT_EQ(frame.particles[1].particles.size(), 10u);
+}
+
 }  // namespace
 }  // namespace fc
