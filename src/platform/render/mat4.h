@@ -26,8 +26,8 @@ struct Mat4 {
   // forward is rotation * +z): world to GL eye space.
   static Mat4 View(Vec3 position, Quat rotation);
 
-  float& at(int row, int column) { return m[static_cast<size_t>(column * 4 + row)]; }
-  float at(int row, int column) const { return m[static_cast<size_t>(column * 4 + row)]; }
+  float& at(int row, int column) { return m[static_cast<size_t>(column) * 4 + static_cast<size_t>(row)]; }
+  float at(int row, int column) const { return m[static_cast<size_t>(column) * 4 + static_cast<size_t>(row)]; }
 
   Vec3 TransformPoint(Vec3 point) const;          // w = 1, no divide
   Vec3 TransformDirection(Vec3 direction) const;  // w = 0
