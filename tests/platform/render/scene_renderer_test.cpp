@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -289,6 +290,46 @@ TEST_F(SceneRendererTest, ParticlesShareABatchPerBlendAndSpriteWithAlphaBatchesD
   EXPECT_NE(frame.particles[0].texture, frame.particles[1].texture);
   EXPECT_EQ(frame.particles[0].particles.size(), 10u);
   EXPECT_EQ(frame.particles[1].particles.size(), 10u);
+}
+
+// A figure with one leg, on an object whose parent plays a walk: the leg
+// swings as the clip plays, and a "Spine" child's turn turns the body.
+TEST_F(SceneRendererTest, ModelsArePosedByTheNearestAnimatorAndTheirAimJoints) {
+  Model walker;
+  walker.parts = {{"box", ModelJoint::LegLeft, {-0.1f, 0.1f, 0.0f}, {}, {0.1f, 0.1f, 0.1f}},
+                  {"box", ModelJoint::Spine, {0.0f, 1.2f, 0.3f}, {}, {0.1f, 0.1f, 0.1f}}};
+  models.Add("walker", walker);
+  auto controller = std::make_shared<AnimatorController>();
+  controller->states = {{"Walk", AnimationClip{"walk", 1.0f, true, PoseKind::Walk, {}}, 1.0f}};
+  controller->defaultState = "Walk";
+  GameObject* model = nullptr;
+  {
+    Scene::BuildScope build(scene);
+    GameObject& root = scene.CreateObject("Walker");
+    root.AddComponent<Animator>().controller = controller;
+    model = &scene.CreateObject("Model", &root.transform());
+    model->AddComponent<MeshRenderer>().mesh = "walker";
+    scene.CreateObject("Spine", &model->transform());
+  }
+  const auto partCentres = [&] {
+    const auto& frame = RenderFrame();
+    std::vector<Vec3> centres;
+    for (const MeshBatch& batch : frame.meshes) {
+      if (batch.blend != BlendMode::Opaque) continue;
+      for (const MeshInstance& instance : batch.instances) centres.push_back(instance.model.TransformPoint({}));
+    }
+    return centres;
+  };
+  const std::vector<Vec3> first = partCentres();
+  for (int i = 0; i < 14; ++i) scene.Step(1.0f / 60.0f);
+  const std::vector<Vec3> later = partCentres();
+  ASSERT_EQ(first.size(), 2u);
+  ASSERT_EQ(later.size(), 2u);
+  EXPECT_GT((later[0] - first[0]).Length(), 0.02f) << "the foot moves with the walk";
+
+  model->transform().Find("Spine")->setLocalRotation(Quat::Euler(0.0f, 90.0f, 0.0f));
+  const std::vector<Vec3> turned = partCentres();
+  EXPECT_GT(turned[1].x - later[1].x, 0.2f) << "what was in front of the chest is now to its right";
 }
 
 }  // namespace
