@@ -48,6 +48,8 @@ TEST_F(DrawCountTest, ThreeHundredFiresTakeNoMoreDrawsThanNormalPlay) {
   Frames(20);
   ASSERT_GE(director().generatedFlameObjects.size(), 300u);
   const FrameStats crowded = Draw();
+  RecordProperty("drawCallsNormal", normal.drawCalls);
+  RecordProperty("drawCallsWith300Fires", crowded.drawCalls);
   EXPECT_GT(crowded.particles, normal.particles * 5) << "the fires are drawn";
   EXPECT_LE(crowded.drawCalls, 60);
   EXPECT_LE(crowded.drawCalls, normal.drawCalls + 2)
