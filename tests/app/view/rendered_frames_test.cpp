@@ -290,5 +290,35 @@ TEST_F(RenderedFramesTest, WaterInFlightIsDrawnAsBlueStreams) {
   EXPECT_GT(blue, 40) << "at " << at.x << ", " << at.y;
 }
 
+TEST_F(RenderedFramesTest, AFireHitByWaterFlashesWhite) {
+  AIManager& director = *session->objects().director;
+  const FlameObject* flashing = nullptr;
+  const auto white = [](const FlameObject* fire) {
+    const auto& keys = fire->flameParticleSystem->colorOverLifetime().color.gradientMin.colorKeys();
+    return !keys.empty() && keys.front().color == Rgba::White();
+  };
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (const FlameObject* fire : director.generatedFlameObjects) {
+          const Vec2 at = OnScreen(fire->transform().position());
+          if (white(fire) && fire->flameParticleSystem->particleCount() >= 10 && at.x > 80 && at.x < kWidth - 80 &&
+              at.y > 200 && at.y < kHeight - 80) {
+            flashing = fire;
+            return true;
+          }
+        }
+        return false;
+      },
+      60.0f))
+      << "water reaches a fire in view";
+  const PixelImage frame = Shoot("fire-flash");
+  const Vec2 at = OnScreen(flashing->transform().position());
+  // Pale and bright: white at half opacity over the flame and the floor.
+  const int pale = CountIn(frame, Rect{at.x - 40.0f, at.y - 70.0f, 80.0f, 90.0f}, [](Rgba c) {
+    return std::min({c.r, c.g, c.b}) > 0.7f && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 0.25f;
+  });
+  EXPECT_GT(pale, 60) << "at " << at.x << ", " << at.y;
+}
+
 }  // namespace
 }  // namespace fc
