@@ -14,6 +14,8 @@ Material ReadMaterial(JsonObject object) {
   material.name = object.String("name");
   object.Read("color", material.color);
   object.Read("texture", material.texture);
+  object.Read("tiling", material.tiling);
+  object.RequirePositive("tiling", material.tiling);
   object.Read("lit", material.lit);
   object.Read("transparent", material.transparent);
   object.RejectUnknownKeys();

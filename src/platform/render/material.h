@@ -11,7 +11,10 @@ namespace fc {
 struct Material {
   std::string name;
   Rgba color = Rgba::White();
-  std::string texture;  // asset path; empty for none
+  std::string texture;  // a picture's name (see SceneRenderer::AddPicture); empty for none
+  // How many times the texture repeats across the mesh's texture
+  // coordinates (a tiled picture's pattern over a large floor).
+  float tiling = 1.0f;
   bool lit = true;
   bool transparent = false;
 

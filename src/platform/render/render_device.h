@@ -68,6 +68,7 @@ struct MeshBatch {
   bool lit = true;
   BlendMode blend = BlendMode::Opaque;
   bool depthWrite = true;  // shadows and decals on the floor clear it
+  Vec2 uvScale{1.0f, 1.0f};  // texture coordinates are multiplied by this (tiling)
   std::vector<MeshInstance> instances;
 };
 
@@ -125,6 +126,9 @@ class RenderDevice {
   // RGBA8 rows from the top; `smooth` filters linearly, otherwise nearest.
   // Returns 0 for a size that is not positive or pixels of the wrong length.
   virtual TextureId CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba, bool smooth) = 0;
+  // A picture that repeats beyond 0..1 (a floor's pattern): smooth, with
+  // mipmaps so that it stays calm far away. Validated as CreateTexture.
+  virtual TextureId CreateTiledTexture(int width, int height, const std::vector<std::uint8_t>& rgba) = 0;
   // An off-screen colour + depth target; colorTexture gives its picture as
   // a texture for later draws (a render texture).
   virtual RenderTargetId CreateRenderTarget(int width, int height) = 0;

@@ -48,6 +48,7 @@ struct BatchKey {
   bool lit = true;
   BlendMode blend = BlendMode::Opaque;
   bool depthWrite = true;
+  float tiling = 1.0f;
 
   bool operator==(const BatchKey&) const = default;
 };
@@ -104,7 +105,7 @@ struct SceneRenderer::Impl {
   MeshBatch& Batch(const BatchKey& key) {
     for (size_t i = 0; i < used; ++i) {
       const MeshBatch& b = batches[i];
-      if (BatchKey{b.mesh, b.texture, b.lit, b.blend, b.depthWrite} == key) return batches[i];
+      if (BatchKey{b.mesh, b.texture, b.lit, b.blend, b.depthWrite, b.uvScale.x} == key) return batches[i];
     }
     if (used == batches.size()) batches.emplace_back();
     MeshBatch& batch = batches[used++];
@@ -113,6 +114,7 @@ struct SceneRenderer::Impl {
     batch.lit = key.lit;
     batch.blend = key.blend;
     batch.depthWrite = key.depthWrite;
+    batch.uvScale = {key.tiling, key.tiling};
     batch.instances.clear();
     return batch;
   }
@@ -152,7 +154,8 @@ struct SceneRenderer::Impl {
     const MeshId mesh = Mesh(renderer.mesh);
     if (mesh == 0) return;
     const BlendMode blend = BlendOf(renderer.material, tint);
-    Batch({mesh, texture, renderer.material.lit, blend, blend == BlendMode::Opaque}).instances.push_back({world, tint});
+    Batch({mesh, texture, renderer.material.lit, blend, blend == BlendMode::Opaque, renderer.material.tiling})
+        .instances.push_back({world, tint});
   }
 
   void AddShadow(const Transform& transform, float radius) {
@@ -263,6 +266,11 @@ SceneRenderer::SceneRenderer(RenderDevice& device, const ModelLibrary& models, c
     : device_(device), impl_(std::make_unique<Impl>(device, models, fontPath)) {}
 
 SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::AddTiledPicture(const std::string& name, const PixelImage& picture) {
+  const TextureId texture = device_.CreateTiledTexture(picture.width, picture.height, picture.rgba);
+  if (texture != 0) impl_->pictures[name] = texture;
+}
 
 void SceneRenderer::AddPicture(const std::string& name, const PixelImage& picture) {
   const TextureId texture = device_.CreateTexture(picture.width, picture.height, picture.rgba, true);

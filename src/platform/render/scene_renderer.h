@@ -38,6 +38,8 @@ class SceneRenderer {
   // renderer sprite is this name. A texture name that was never added is
   // reported once and drawn untextured.
   void AddPicture(const std::string& name, const PixelImage& picture);
+  // The same for a picture that repeats (materials with a tiling above 1).
+  void AddTiledPicture(const std::string& name, const PixelImage& picture);
 
   RenderDevice& device() { return device_; }
   const FrameStats& lastStats() const { return device_.stats(); }

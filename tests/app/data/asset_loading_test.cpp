@@ -109,7 +109,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadDataCase{"crewWithoutSpread", "scenes/firefighting.json", "/Formation/Spread", 0.0, "Formation.Spread",
                     "greater than 0"},
         BadDataCase{"vectorTooShort", "scenes/firefighting.json", "/Player/position", json::array({1, 2}),
-                    "Player.position", "3 numbers"}),
+                    "Player.position", "3 numbers"},
+        BadDataCase{"tilingZero", "scenes/firefighting.json", "/AIManager/floorMats/0/bgMaterial/tiling", 0,
+                    "AIManager.floorMats[0].bgMaterial.tiling", "greater than 0"},
+        BadDataCase{"unknownBlend", "scenes/firefighting.json", "/fire/flame/blend", "glow", "fire.flame.blend",
+                    "alpha or additive"},
+        BadDataCase{"unknownAlignment", "scenes/firefighting.json", "/burnMark/alignment", "wall", "burnMark.alignment",
+                    "camera or floor"},
+        BadDataCase{"drawnSizeZero", "scenes/firefighting.json", "/waterHead/sizeScale", 0, "waterHead.sizeScale",
+                    "greater than 0"}),
     [](const ::testing::TestParamInfo<BadDataCase>& param) { return std::string(param.param.name); });
 
 TEST(BadDataFiles, SyntaxErrorsAndMissingFilesNameTheFile) {

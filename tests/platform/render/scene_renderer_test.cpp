@@ -257,16 +257,27 @@ TEST_F(SceneRendererTest, AMaterialTextureNamesAnAddedPictureAndAnUnknownOneIsRe
   checker.height = 2;
   checker.rgba.assign(16, 200);
   renderer->AddPicture("checker", checker);
+  renderer->AddTiledPicture("pattern", checker);
   AddRenderer("box", {0.0f, 0.0f, 0.0f}).material.texture = "checker";
+  MeshRenderer& floor = AddRenderer("plane", {0.0f, 0.0f, 0.0f});
+  floor.material.texture = "pattern";
+  floor.material.tiling = 200.0f;
   AddRenderer("box", {2.0f, 0.0f, 0.0f}).material.texture = "missing";
   AddRenderer("box", {4.0f, 0.0f, 0.0f});
   LogCapture log;
   RenderFrame();
   const auto& frame = RenderFrame();
-  ASSERT_EQ(frame.meshes.size(), 2u) << "textured and untextured boxes are two batches";
+  ASSERT_EQ(frame.meshes.size(), 3u) << "textured and untextured boxes are two batches, the floor a third";
   size_t textured = 0;
   size_t plain = 0;
-  for (const MeshBatch& batch : frame.meshes) (batch.texture != 0 ? textured : plain) += batch.instances.size();
+  for (const MeshBatch& batch : frame.meshes) {
+    if (batch.uvScale.x == 200.0f) {
+      EXPECT_NE(batch.texture, 0u);
+      EXPECT_EQ(batch.uvScale.y, 200.0f) << "the floor's pattern repeats 200 times each way";
+      continue;
+    }
+    (batch.texture != 0 ? textured : plain) += batch.instances.size();
+  }
   EXPECT_EQ(textured, 1u);
   EXPECT_EQ(plain, 2u) << "the unknown picture draws untextured";
   EXPECT_EQ(log.Count("no picture named \"missing\""), 1u);

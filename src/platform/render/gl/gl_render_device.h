@@ -66,6 +66,7 @@ class GlRenderDevice : public RenderDevice {
 
   MeshId CreateMesh(const MeshData& mesh) override;
   TextureId CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba, bool smooth) override;
+  TextureId CreateTiledTexture(int width, int height, const std::vector<std::uint8_t>& rgba) override;
   RenderTargetId CreateRenderTarget(int width, int height) override;
   TextureId colorTexture(RenderTargetId target) const override;
 
@@ -109,7 +110,8 @@ class GlRenderDevice : public RenderDevice {
   void BuildFixedGeometry();
 
   // Resources.
-  unsigned MakeTexture(int width, int height, const std::uint8_t* rgba, bool smooth);
+  unsigned MakeTexture(int width, int height, const std::uint8_t* rgba, bool smooth, bool tiled = false);
+  TextureId AddTexture(int width, int height, const std::vector<std::uint8_t>& rgba, bool smooth, bool tiled);
   bool MakeTarget(int width, int height, Target& target);
   void FreeTarget(Target& target);
   const Target* FindTarget(RenderTargetId id) const;

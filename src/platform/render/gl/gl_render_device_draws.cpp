@@ -73,6 +73,7 @@ void GlRenderDevice::DrawMeshes(const MeshBatch& batch) {
 
   glUseProgram(programs_.mesh);
   glUniform1i(gl::kMeshLitUniform, batch.lit ? 1 : 0);
+  glUniform2f(gl::kMeshUvScaleUniform, batch.uvScale.x, batch.uvScale.y);
   BindTexture(TextureFor(batch.texture, whiteTexture_));
   ApplyBlend(batch.blend);
   ApplyDepth(true, batch.depthWrite);

@@ -68,6 +68,15 @@ MeshId GlRenderDevice::CreateMesh(const MeshData& data) {
 }
 
 TextureId GlRenderDevice::CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba, bool smooth) {
+  return AddTexture(width, height, rgba, smooth, false);
+}
+
+TextureId GlRenderDevice::CreateTiledTexture(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  return AddTexture(width, height, rgba, true, true);
+}
+
+TextureId GlRenderDevice::AddTexture(int width, int height, const std::vector<std::uint8_t>& rgba, bool smooth,
+                                     bool tiled) {
   if (!PixelsAreUsable(width, height, rgba)) {
     LogError("render: a texture needs a positive size and width x height x 4 bytes");
     return 0;
@@ -77,7 +86,7 @@ TextureId GlRenderDevice::CreateTexture(int width, int height, const std::vector
              FormatInt(MaxTextureSize()));
     return 0;
   }
-  const GLuint texture = MakeTexture(width, height, rgba.data(), smooth);
+  const GLuint texture = MakeTexture(width, height, rgba.data(), smooth, tiled);
   if (texture == 0) {
     LogError("render: the GPU could not store a texture of " + FormatInt(width) + " x " + FormatInt(height));
     return 0;
@@ -86,7 +95,7 @@ TextureId GlRenderDevice::CreateTexture(int width, int height, const std::vector
   return static_cast<TextureId>(textures_.size());
 }
 
-unsigned GlRenderDevice::MakeTexture(int width, int height, const std::uint8_t* rgba, bool smooth) {
+unsigned GlRenderDevice::MakeTexture(int width, int height, const std::uint8_t* rgba, bool smooth, bool tiled) {
   ClearGlErrors();
   GLuint texture = 0;
   glGenTextures(1, &texture);
@@ -95,10 +104,12 @@ unsigned GlRenderDevice::MakeTexture(int width, int height, const std::uint8_t* 
   // Rows from the top go in first, so v = 0 is the picture's top.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tiled ? GL_LINEAR_MIPMAP_LINEAR : filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const GLint wrap = tiled ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  if (tiled) glGenerateMipmap(GL_TEXTURE_2D);
   if (glGetError() != GL_NO_ERROR) {
     glDeleteTextures(1, &texture);
     return 0;

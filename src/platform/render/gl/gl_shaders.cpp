@@ -37,6 +37,7 @@ layout(location = 4) in vec4 a_model1;
 layout(location = 5) in vec4 a_model2;
 layout(location = 6) in vec4 a_model3;
 layout(location = 7) in vec4 a_color;
+layout(location = 1) uniform vec2 u_uvScale;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
@@ -53,7 +54,7 @@ void main() {
   mat3 cofactor = mat3(cross(b, c), cross(c, a), cross(a, b));
   float handedness = dot(a, cross(b, c)) < 0.0 ? -1.0 : 1.0;
   v_normal = cofactor * a_normal * handedness;
-  v_uv = a_uv;
+  v_uv = a_uv * u_uvScale;
   v_color = a_color;
   gl_Position = Place(frame.projection * frame.view * model * vec4(a_position, 1.0));
 }

@@ -34,6 +34,7 @@ inline constexpr unsigned kMeshModelColumn0 = 3;  // four columns: 3..6
 inline constexpr unsigned kMeshInstanceColor = 7;
 // Uniform location of the mesh program's lighting switch (an int).
 inline constexpr int kMeshLitUniform = 0;
+inline constexpr int kMeshUvScaleUniform = 1;
 
 // Particle attributes: the quad's corner per vertex, the rest per instance.
 inline constexpr unsigned kParticleCorner = 0;
