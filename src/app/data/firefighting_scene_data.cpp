@@ -169,6 +169,8 @@ CameraSceneData ReadCamera(JsonObject object) {
   object.Read("position", camera.position);
   object.Read("eulerAngles", camera.eulerAngles);
   object.Read("fieldOfView", camera.fieldOfView);
+  object.Read("homeScreenPos", camera.homeScreenPos);
+  object.Read("homeScreenRot", camera.homeScreenRot);
   if (camera.fieldOfView <= 0.0f || camera.fieldOfView >= 180.0f)
     object.Fail("fieldOfView", "must be in (0, 180) degrees");
   object.RejectUnknownKeys();

@@ -93,6 +93,9 @@ struct CameraSceneData {
   Vec3 position{0.0f, 22.0f, -16.0f};
   Vec3 eulerAngles{55.0f, 0.0f, 0.0f};  // degrees: pitch, yaw, roll
   float fieldOfView = 60.0f;
+  // The title view's pose (SmoothFollow's homeScreenPos and homeScreenRot).
+  Vec3 homeScreenPos{7.0f, 2.5f, 1.8f};
+  Vec3 homeScreenRot{-9.0f, -80.0f, 0.0f};
 };
 
 struct FloorSceneData {

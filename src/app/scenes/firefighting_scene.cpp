@@ -165,7 +165,7 @@ UIManager& BuildHud(Scene& scene) {
   homeScreen.levelText =
       &Place(AddLabel(scene, home.transform(), "HomeStageText", 56.0f), {0.5f, 0.25f}, kMiddle, {}, {800.0f, 90.0f});
   homeScreen.startText =
-      &Place(AddLabel(scene, home.transform(), "StartText", 60.0f), {0.5f, 0.86f}, kMiddle, {}, {1000.0f, 100.0f});
+      &Place(AddLabel(scene, home.transform(), "StartText", 60.0f), {0.5f, 0.38f}, kMiddle, {}, {1000.0f, 100.0f});
   homeScreen.startText->setText("Touch to start");
   // Above and below the fire-fighter, who stands in the middle of the title
   // view.
@@ -652,6 +652,8 @@ FirefightingScene BuildFirefightingScene(Scene& scene, const FirefightingAssets&
   built.player = &player;
   SmoothFollow& follow = cameraObject.AddComponent<SmoothFollow>();
   follow.target = &player.transform();
+  follow.homeScreenPos = data.camera.homeScreenPos;
+  follow.homeScreenRot = data.camera.homeScreenRot;
   built.ui->homeScreen->smoothFollow = &follow;
   built.ui->charUpgradeEffect = &scene.CreateObject("UpgradeEffect", &player.transform());
 
