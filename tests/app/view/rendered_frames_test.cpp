@@ -320,5 +320,19 @@ TEST_F(RenderedFramesTest, AFireHitByWaterFlashesWhite) {
   EXPECT_GT(pale, 60) << "at " << at.x << ", " << at.y;
 }
 
+TEST_F(RenderedFramesTest, TheTitleShowsTheFireFighterOnAPortraitScreenToo) {
+  std::string error;
+  auto portrait = HeadlessView::Create(540, 960, DefaultFontPath(), &error);
+  ASSERT_NE(portrait, nullptr) << error;
+  Begin(false);
+  session->SetScreenSize(540, 960);
+  session->Step(1.0f / 60.0f);
+  portrait->Render(session->scene());
+  const PixelImage frame = portrait->Capture();
+  const int suit =
+      CountIn(frame, Rect{0.0f, 0.0f, 540.0f, 960.0f}, [](Rgba c) { return c.r > 0.45f && c.g < 0.2f && c.b < 0.2f; });
+  EXPECT_GT(suit, 400) << "the red suit is in the title view";
+}
+
 }  // namespace
 }  // namespace fc
