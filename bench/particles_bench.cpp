@@ -10,28 +10,10 @@
 #include <new>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/particles/particle_system.h"
-
-// Every allocation of the program is counted, so the benchmark can show
-// that a steady frame allocates nothing.
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free on purpose; GCC cannot tell them
-// from a mismatched pair.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -99,9 +81,9 @@ void RunFlames(benchmark::State& state, fc::SimulationSpace space) {
     scene.Step(kFrame);
   };
   for (int i = 0; i < 300; ++i) frame();
-  const long long allocationsBefore = allocations.load();
+  const long long allocationsBefore = fc::bench::AllocationCount();
   for (auto _ : state) frame();
-  const long long allocated = allocations.load() - allocationsBefore;
+  const long long allocated = fc::bench::AllocationCount() - allocationsBefore;
 
   long long live = 0;
   for (const ParticleSystem* flame : flames) live += flame->particleCount();

@@ -15,26 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "platform/core/random.h"
 #include "platform/render/gl/gl_render_device.h"
 #include "platform/window/headless_gl_context.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free on purpose; GCC cannot tell them
-// from a mismatched pair.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -173,13 +157,13 @@ void BM_GlFrame(benchmark::State& state) {
   Bench().DrawFrame(parts);
   Bench().DrawFrame(parts);
   Bench().device->Finish();
-  const long long allocationsBefore = allocations.load();
+  const long long allocationsBefore = fc::bench::AllocationCount();
   for (auto _ : state) {
     Bench().DrawFrame(parts);
     Bench().device->Finish();
   }
   state.counters["allocationsPerFrame"] =
-      static_cast<double>(allocations.load() - allocationsBefore) / static_cast<double>(state.iterations());
+      static_cast<double>(fc::bench::AllocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
   state.SetLabel(parts == kWholeFrame     ? "whole frame"
                  : parts == kMeshPart     ? "400 boxes in 40 batches"
                  : parts == kParticlePart ? "20000 particles"
