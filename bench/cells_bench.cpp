@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "platform/core/scene.h"
 #include "player/node_grid_index.h"
 #include "player/player.h"
+#include "time_recorder.h"
 
 namespace fc {
 namespace {
@@ -87,30 +87,19 @@ BENCHMARK(BM_BoundNodesIndexed)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoundNodesScan)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ControlNodeGenerationSolid)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Prints every run as usual and remembers each one's time per iteration,
-// so that the speed-up of the index can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 }  // namespace fc
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  fc::RatioReporter reporter;
+  fc::bench::TimeRecorder reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const char* kind : {"0", "1"}) {
-    const std::string indexed = std::string("BM_BoundNodesIndexed/") + kind;
-    const std::string scanned = std::string("BM_BoundNodesScan/") + kind;
-    if (reporter.times.count(indexed) == 0 || reporter.times.count(scanned) == 0) continue;
+    const auto indexed = reporter.time(std::string("BM_BoundNodesIndexed/") + kind);
+    const auto scanned = reporter.time(std::string("BM_BoundNodesScan/") + kind);
+    if (!indexed || !scanned) continue;
     std::printf("GetBoundNodes %s start: the index is %.0f times faster than the scan\n",
-                kind[0] == '0' ? "solid" : "hollow", reporter.times[scanned] / reporter.times[indexed]);
+                kind[0] == '0' ? "solid" : "hollow", *scanned / *indexed);
   }
   benchmark::Shutdown();
   return 0;

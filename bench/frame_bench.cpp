@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "player/player.h"
+#include "time_recorder.h"
 
 namespace fc {
 namespace {
@@ -93,30 +93,16 @@ BENCHMARK(BM_StressFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Remembers each run's median so that the ratio can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median") medians[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians;
-};
-
 }  // namespace
 }  // namespace fc
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  fc::RatioReporter reporter;
+  fc::bench::TimeRecorder reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto at300 = reporter.medians.find("BM_StressFrame/300");
-  const auto at600 = reporter.medians.find("BM_StressFrame/600");
-  if (at300 != reporter.medians.end() && at600 != reporter.medians.end()) {
-    std::printf("600-fire frame / 300-fire frame (medians): %.2f\n", at600->second / at300->second);
-  }
+  const auto at300 = reporter.time("BM_StressFrame/300");
+  const auto at600 = reporter.time("BM_StressFrame/600");
+  if (at300 && at600) std::printf("600-fire frame / 300-fire frame (medians): %.2f\n", *at600 / *at300);
   benchmark::Shutdown();
   return 0;
 }
