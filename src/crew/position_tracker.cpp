@@ -14,6 +14,7 @@
 #include "platform/physics/collider.h"
 #include "player/character_collison.h"
 #include "player/player.h"
+#include "util/targets_in_reach.h"
 
 namespace fc {
 
@@ -22,7 +23,7 @@ const int PositionTracker::VelocityX = Animator::StringToHash("VelocityX");
 
 namespace {
 
-constexpr float kTurnFactor = 8.0f;  // rotation smoothing per physics step, times the step length
+constexpr float kTurnFactor = 8.0f;    // rotation smoothing per physics step, times the step length
 constexpr float kThrowSeconds = 0.5f;  // the crew's throw does not get the fire-fighter's upgrades
 
 float YawTowards(const Transform& from, const Transform& to) {
@@ -136,29 +137,11 @@ void PositionTracker::OnTriggerEnter(Collider& other) {
 }
 
 void PositionTracker::OnTriggerExit(Collider& other) {
-  GameObject* leaving = &other.gameObject();
-  std::erase(allNearEnemies, leaving);
-  if (leaving == currentClosestEnemy) {
-    currentClosestEnemy = nullptr;
-    for (GameObject* head : waterShootingPistols) {
-      if (head != nullptr) head->SetActive(false);
-    }
-  }
+  LeaveReach(allNearEnemies, currentClosestEnemy, waterShootingPistols, &other.gameObject());
 }
 
 GameObject* PositionTracker::GetClosestEnemyFromList() {
-  std::erase_if(allNearEnemies, [](const GameObject* fire) { return !fire->activeInHierarchy(); });
-  const Vec3 own = transform().position();
-  GameObject* closest = nullptr;
-  float best = 0.0f;
-  for (GameObject* fire : allNearEnemies) {
-    const float d = (fire->transform().position() - own).SqrLength();
-    if (closest == nullptr || d < best) {
-      closest = fire;
-      best = d;
-    }
-  }
-  return closest;
+  return NearestInReach(allNearEnemies, transform().position());
 }
 
 Routine PositionTracker::Shoot() {
@@ -212,8 +195,10 @@ void PositionTracker::ShootCrowdFromAnimEvent() {
     Transform* t = &head->transform();
     Tween move = scene().tweens().To([t] { return t->position(); }, [t](Vec3 p) { t->setPosition(p); }, destination,
                                      kThrowSeconds);
-    if (i == 0) bulletSeq.Append(move);
-    else bulletSeq.Insert(0.0f, move);
+    if (i == 0)
+      bulletSeq.Append(move);
+    else
+      bulletSeq.Insert(0.0f, move);
   }
   bulletSeq.OnStart([this] {
     const Vec3 from = shootPoint->transform().position();

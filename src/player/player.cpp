@@ -6,15 +6,15 @@
 
 #include "crew/box_formation.h"
 #include "game/ai_manager.h"
-#include "game/layer_manager.h"
 #include "game/constants.h"
+#include "game/layer_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/settings_store.h"
-#include "platform/particles/particle_system.h"
 #include "platform/misc/aim_solver.h"
+#include "platform/particles/particle_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
@@ -22,6 +22,7 @@
 #include "player/player_input.h"
 #include "ui/level_up_screen.h"
 #include "ui/ui_manager.h"
+#include "util/targets_in_reach.h"
 
 namespace fc {
 
@@ -36,7 +37,8 @@ void Player::InitializeUpgradeData() {
   auto storedFloat = [&](const char* key, float fallback) {
     return store != nullptr && store->HasKey(key) ? store->GetFloat(key, fallback) : fallback;
   };
-  flameDeductionAmount = storedFloat(Constants::PREFS_CURRENT_FLAME_DEDUCTION_AMOUNT, upgradeData.FireHPReductionDefault);
+  flameDeductionAmount =
+      storedFloat(Constants::PREFS_CURRENT_FLAME_DEDUCTION_AMOUNT, upgradeData.FireHPReductionDefault);
   flameDeductionAmountOnPowerUp = upgradeData.FireHPReductionIncremental;
   blackSkidMarkDuration = upgradeData.FireBlackSkidMarkDuration;
   blackSkidMarkFrequency = upgradeData.FireBlackSkidMarkFrequency;
@@ -141,10 +143,12 @@ void Player::Start() {
     if (head != nullptr) head->SetActive(false);
   }
   for (size_t i = 0; i < 2; ++i) {
-    _particleSystems[i] = waterShootingPistols[i] != nullptr ? waterShootingPistols[i]->GetComponent<ParticleSystem>() : nullptr;
+    _particleSystems[i] =
+        waterShootingPistols[i] != nullptr ? waterShootingPistols[i]->GetComponent<ParticleSystem>() : nullptr;
   }
   CopyStreamHeads();
-  if (playerHose != nullptr && backHose != nullptr) playerHose->transform().setPosition(backHose->transform().position());
+  if (playerHose != nullptr && backHose != nullptr)
+    playerHose->transform().setPosition(backHose->transform().position());
 }
 
 void Player::Update() {
@@ -235,31 +239,10 @@ void Player::OnTriggerEnter(Collider& other) {
 }
 
 void Player::OnTriggerExit(Collider& other) {
-  GameObject* leaving = &other.gameObject();
-  std::erase(allNearEnemies, leaving);
-  if (leaving == currentClosestEnemy) {
-    currentClosestEnemy = nullptr;
-    for (GameObject* head : waterShootingPistols) {
-      if (head != nullptr) head->SetActive(false);
-    }
-  }
+  LeaveReach(allNearEnemies, currentClosestEnemy, waterShootingPistols, &other.gameObject());
 }
 
-GameObject* Player::GetClosestEnemyFromList() {
-  std::erase_if(allNearEnemies, [](const GameObject* fire) { return !fire->activeInHierarchy(); });
-  const Vec3 own = transform().position();
-  GameObject* closest = nullptr;
-  float best = 0.0f;
-  // Strictly nearer wins, so at equal distance the earlier entry stays.
-  for (GameObject* fire : allNearEnemies) {
-    const float d = (fire->transform().position() - own).SqrLength();
-    if (closest == nullptr || d < best) {
-      closest = fire;
-      best = d;
-    }
-  }
-  return closest;
-}
+GameObject* Player::GetClosestEnemyFromList() { return NearestInReach(allNearEnemies, transform().position()); }
 
 Routine Player::Shoot() {
   while (true) {
@@ -303,11 +286,13 @@ void Player::CopyStreamHeads() {
       auto fill = [this](auto& stream) {
         for (size_t i = 0; i < 2; ++i) {
           stream.waterShootingPistols[i] = CopyHead(i);
-          stream.particleSystems[i] =
-              stream.waterShootingPistols[i] != nullptr ? stream.waterShootingPistols[i]->template GetComponent<ParticleSystem>() : nullptr;
+          stream.particleSystems[i] = stream.waterShootingPistols[i] != nullptr
+                                          ? stream.waterShootingPistols[i]->template GetComponent<ParticleSystem>()
+                                          : nullptr;
         }
-        stream.waterCollider =
-            stream.waterShootingPistols[0] != nullptr ? stream.waterShootingPistols[0]->template GetComponent<Collider>() : nullptr;
+        stream.waterCollider = stream.waterShootingPistols[0] != nullptr
+                                   ? stream.waterShootingPistols[0]->template GetComponent<Collider>()
+                                   : nullptr;
       };
       fill(container.MainPowerShootObject);
       if (container.shouldHaveFollower) fill(container.followingPowerShootObject);
@@ -389,7 +374,8 @@ void Player::ShootParticleEffect() {
   const Vec3 to = currentClosestEnemy->transform().position() - transform().position();
   currentShootAngle = std::atan2(to.x, to.z) * 57.29578f;
 
-  rotatetween = scene().tweens().To([record] { return record->angle; }, [record](float a) { record->angle = a; }, 1.0f, 0.4f);
+  rotatetween =
+      scene().tweens().To([record] { return record->angle; }, [record](float a) { record->angle = a; }, 1.0f, 0.4f);
   rotatetween.OnStart([this] {
     if (_isIdle) {
       isIdleShoot = true;
@@ -412,7 +398,8 @@ void Player::StartMainThrow(int tierIndex) {
 
   PowerShootObject& lead = tier.AllPowerShooter[0].MainPowerShootObject;
   const Vec3 des = lead.shootEndPoint != nullptr ? lead.shootEndPoint->transform().position() : transform().position();
-  if (lead.waterShootingPistols[0] != nullptr) bulletSeq.Append(MoveHead(scene(), lead.waterShootingPistols[0], des, speedWaterThrow));
+  if (lead.waterShootingPistols[0] != nullptr)
+    bulletSeq.Append(MoveHead(scene(), lead.waterShootingPistols[0], des, speedWaterThrow));
   if (lead.waterShootingPistols[1] != nullptr) {
     bulletSeq.Insert(0.0f, MoveHead(scene(), lead.waterShootingPistols[1], des, speedWaterThrow));
   }
@@ -441,7 +428,8 @@ void Player::StartMainThrow(int tierIndex) {
   });
   bulletSeq.OnComplete([this, &tier] {
     for (PowerShootObjectContainer& container : tier.AllPowerShooter) {
-      if (container.MainPowerShootObject.waterCollider != nullptr) container.MainPowerShootObject.waterCollider->setEnabled(false);
+      if (container.MainPowerShootObject.waterCollider != nullptr)
+        container.MainPowerShootObject.waterCollider->setEnabled(false);
     }
     if (tier.isHavingFollower) return;
     repeatSeq = Sequence{};
@@ -475,8 +463,10 @@ void Player::OnStepCompleteBulletSeq(int currentWaterIndex, const std::vector<Ve
       GameObject* head = follower.waterShootingPistols[h];
       if (head == nullptr) continue;
       Tween headMove = MoveHead(scene(), head, initialShootVectors[i], speedWaterThrow);
-      if (i == 0 && h == 0) repeatSeq.Append(headMove);
-      else repeatSeq.Insert(0.0f, headMove);
+      if (i == 0 && h == 0)
+        repeatSeq.Append(headMove);
+      else
+        repeatSeq.Insert(0.0f, headMove);
     }
   }
   std::vector<PowerShootObjectContainer*> followers = allFollowingPowers;

@@ -1,0 +1,33 @@
+#include "util/targets_in_reach.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+
+namespace fc {
+
+GameObject* NearestInReach(std::vector<GameObject*>& inReach, Vec3 from) {
+  std::erase_if(inReach, [](const GameObject* fire) { return !fire->activeInHierarchy(); });
+  GameObject* closest = nullptr;
+  float best = 0.0f;
+  for (GameObject* fire : inReach) {
+    const float d = (fire->transform().position() - from).SqrLength();
+    if (closest == nullptr || d < best) {
+      closest = fire;
+      best = d;
+    }
+  }
+  return closest;
+}
+
+void LeaveReach(std::vector<GameObject*>& inReach, GameObject*& currentTarget, std::span<GameObject* const> heads,
+                GameObject* leaving) {
+  std::erase(inReach, leaving);
+  if (leaving != currentTarget) return;
+  currentTarget = nullptr;
+  for (GameObject* head : heads) {
+    if (head != nullptr) head->SetActive(false);
+  }
+}
+
+}  // namespace fc

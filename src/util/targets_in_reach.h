@@ -1,0 +1,27 @@
+#pragma once
+// The fires in reach of a water thrower (the fire-fighter or a crew
+// member), as its trigger's contacts come and go, and the pick of the one
+// to throw at. The thrower keeps the list and its current target; these
+// are the rules both follow.
+
+#include <span>
+#include <vector>
+
+#include "platform/core/vec.h"
+
+namespace fc {
+
+class GameObject;
+
+// Drops the fires that have gone out (inactive) from the list and returns
+// the nearest of the rest to `from`, or null. Strictly nearer wins, so at
+// equal distance the earlier entry stays.
+GameObject* NearestInReach(std::vector<GameObject*>& inReach, Vec3 from);
+
+// A fire leaves reach: it is taken off the list, and when it was the
+// current target the target is cleared and the stream heads are switched
+// off, so no water flies at a fire out of reach.
+void LeaveReach(std::vector<GameObject*>& inReach, GameObject*& currentTarget, std::span<GameObject* const> heads,
+                GameObject* leaving);
+
+}  // namespace fc
