@@ -134,6 +134,19 @@ TEST_F(RenderProgramTest, RenderOptionsOutsideTheirCommandOrWithoutTheirPartnerA
   }
 }
 
+TEST_F(RenderProgramTest, AFontThatCannotBeReadIsSaidInOneLineAndTheFrameIsStillWritten) {
+  const std::filesystem::path out = assets.scratch() / "no-text.png";
+  const std::filesystem::path font = assets.scratch() / "not-a-font.ttf";
+  std::ofstream(font) << "plain words";
+  const ProgramRun run =
+      Run({"shot", "--at", "0", "--out", out.string(), "--font", font.string(), "--log-level", "error"});
+  if (NoRenderer(run)) GTEST_SKIP() << run.err;
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
+  EXPECT_NE(run.err.find("not-a-font.ttf"), std::string::npos) << run.err;
+  EXPECT_EQ(PngSize(out), std::make_pair(1280u, 720u));
+}
+
 // Under a virtual X display the program opens its window; a script of
 // touches, sent as window events, starts play and steers the fire-fighter
 // to the right for ten seconds of play.

@@ -99,7 +99,7 @@ struct SceneRenderer::Impl {
     std::string error;
     font = FontAtlas::Load(fontPath, device, &error);
     if (!font) LogError("render: " + error + "; the UI is drawn without text");
-    painter = std::make_unique<UiPainter>(device, font.get());
+    painter = std::make_unique<UiPainter>(device, font.get(), /*reportMissingFont=*/false);
   }
 
   MeshBatch& Batch(const BatchKey& key) {

@@ -106,10 +106,11 @@ void AppendCircle(UiBatch& out, Vec2 centre, float radius, Rgba color, TextureId
 
 }  // namespace
 
-UiPainter::UiPainter(RenderDevice& device, const FontAtlas* font)
+UiPainter::UiPainter(RenderDevice& device, const FontAtlas* font, bool reportMissingFont)
     : font_(font),
       round_(device.CreateTexture(kCircleTextureSize, kCircleTextureSize, RoundPixels(), /*smooth=*/true)),
-      ring_(device.CreateTexture(kCircleTextureSize, kCircleTextureSize, RingPixels(), /*smooth=*/true)) {}
+      ring_(device.CreateTexture(kCircleTextureSize, kCircleTextureSize, RingPixels(), /*smooth=*/true)),
+      reportedMissingFont_(!reportMissingFont) {}
 
 UiBatch UiPainter::Paint(const Scene& scene) const {
   UiBatch batch;

@@ -47,8 +47,10 @@ class Scene;
 class UiPainter {
  public:
   // Creates the "round" and "ring" textures on the device. The font, which
-  // may be null, must outlive the painter.
-  UiPainter(RenderDevice& device, const FontAtlas* font);
+  // may be null, must outlive the painter. A caller that has already said
+  // why there is no font passes reportMissingFont false, so the problem is
+  // told in one line.
+  UiPainter(RenderDevice& device, const FontAtlas* font, bool reportMissingFont = true);
 
   UiBatch Paint(const Scene& scene) const;
   // Makes images with this sprite name show the texture (a name given
