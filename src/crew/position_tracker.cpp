@@ -150,11 +150,7 @@ Routine PositionTracker::Shoot() {
       ShootRoutineHolder.reset();
       co_return;
     }
-    if (currentClosestEnemy != nullptr && !currentClosestEnemy->activeInHierarchy()) {
-      std::erase(allNearEnemies, currentClosestEnemy);
-      currentClosestEnemy = nullptr;
-      co_await NextFrame{};
-    }
+    if (DropTargetGoneOut(allNearEnemies, currentClosestEnemy)) co_await NextFrame{};
     if (isShootingEnemy) co_await NextFrame{};
     currentClosestEnemy = GetClosestEnemyFromList();
     if (currentClosestEnemy != nullptr && !isShootingEnemy) {

@@ -252,11 +252,7 @@ Routine Player::Shoot() {
     }
     // Each wait is one frame; the pass goes on after it, so the target is
     // chosen again every pass, also while a shot is in the air.
-    if (currentClosestEnemy != nullptr && !currentClosestEnemy->activeInHierarchy()) {
-      std::erase(allNearEnemies, currentClosestEnemy);
-      currentClosestEnemy = nullptr;
-      co_await NextFrame{};
-    }
+    if (DropTargetGoneOut(allNearEnemies, currentClosestEnemy)) co_await NextFrame{};
     if (isShootingEnemy) co_await NextFrame{};
     currentClosestEnemy = GetClosestEnemyFromList();
     const bool held = aiManager != nullptr && aiManager->PauseGamePlay;

@@ -20,6 +20,13 @@ GameObject* NearestInReach(std::vector<GameObject*>& inReach, Vec3 from) {
   return closest;
 }
 
+bool DropTargetGoneOut(std::vector<GameObject*>& inReach, GameObject*& currentTarget) {
+  if (currentTarget == nullptr || currentTarget->activeInHierarchy()) return false;
+  std::erase(inReach, currentTarget);
+  currentTarget = nullptr;
+  return true;
+}
+
 void LeaveReach(std::vector<GameObject*>& inReach, GameObject*& currentTarget, std::span<GameObject* const> heads,
                 GameObject* leaving) {
   std::erase(inReach, leaving);

@@ -18,6 +18,11 @@ class GameObject;
 // equal distance the earlier entry stays.
 GameObject* NearestInReach(std::vector<GameObject*>& inReach, Vec3 from);
 
+// When the current target has gone out (is inactive): takes it off the list,
+// clears it and returns true (the thrower then waits a frame before it
+// picks again).
+bool DropTargetGoneOut(std::vector<GameObject*>& inReach, GameObject*& currentTarget);
+
 // A fire leaves reach: it is taken off the list, and when it was the
 // current target the target is cleared and the stream heads are switched
 // off, so no water flies at a fire out of reach.

@@ -58,5 +58,20 @@ TEST_F(TargetsInReachTest, AFireLeavingReachStopsTheWaterOnlyWhenItWasTheTarget)
   EXPECT_TRUE(inReach.empty());
 }
 
+TEST_F(TargetsInReachTest, ATargetThatWentOutIsDroppedAndOneStillBurningIsKept) {
+  GameObject& burning = At({1, 0, 0});
+  GameObject& out = At({2, 0, 0});
+  std::vector<GameObject*> inReach = {&burning, &out};
+  GameObject* current = &burning;
+  EXPECT_FALSE(DropTargetGoneOut(inReach, current));
+  EXPECT_EQ(current, &burning);
+  out.SetActive(false);
+  current = &out;
+  EXPECT_TRUE(DropTargetGoneOut(inReach, current));
+  EXPECT_EQ(current, nullptr);
+  EXPECT_EQ(inReach, (std::vector<GameObject*>{&burning}));
+  EXPECT_FALSE(DropTargetGoneOut(inReach, current)) << "no target, nothing to drop";
+}
+
 }  // namespace
 }  // namespace fc

@@ -60,13 +60,6 @@ std::unique_ptr<HeadlessView> MakeView(const Options& options, std::ostream& err
   return view;
 }
 
-void PrintSummary(const Options& options, const nlohmann::json& summary, std::ostream& out) {
-  if (options.json)
-    out << summary.dump() << "\n";
-  else
-    out << SummaryInWords(summary);
-}
-
 }  // namespace
 
 int RunSim(const Options& options, const FirefightingAssets& assets, std::vector<InputEvent> script, std::ostream& out,

@@ -1,7 +1,5 @@
 #include "app/cli/run.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 

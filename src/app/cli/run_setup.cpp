@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/sim/sim_summary.h"
 #include "platform/core/analytics.h"
 #include "platform/core/settings_store.h"
 #include "platform/render/font_atlas.h"
@@ -20,6 +21,13 @@ std::filesystem::path FontOf(const Options& options) { return options.font.value
 
 std::uint64_t FramesIn(double seconds) {
   return static_cast<std::uint64_t>(std::max(1.0, std::round(seconds * kFramesPerSecond)));
+}
+
+void PrintSummary(const Options& options, const nlohmann::json& summary, std::ostream& out) {
+  if (options.json)
+    out << summary.dump() << "\n";
+  else
+    out << SummaryInWords(summary);
 }
 
 }  // namespace fc

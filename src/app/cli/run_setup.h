@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "app/cli/options.h"
 #include "app/game_session.h"
@@ -21,5 +23,7 @@ SessionPaths SessionPathsOf(const Options& options);
 std::filesystem::path FontOf(const Options& options);
 // Frames in so many seconds at the fixed frame rate, at least one.
 std::uint64_t FramesIn(double seconds);
+// The run's summary on `out`: one JSON line with --json, else in words.
+void PrintSummary(const Options& options, const nlohmann::json& summary, std::ostream& out);
 
 }  // namespace fc

@@ -116,11 +116,7 @@ int RunWindowedPlay(const Options& options, const FirefightingAssets& assets, st
   facts.scene = options.scene;
   facts.frames = frames;
   facts.seconds = played;
-  const nlohmann::json summary = BuildSimSummary(session, facts);
-  if (options.json)
-    out << summary.dump() << "\n";
-  else
-    out << SummaryInWords(summary);
+  PrintSummary(options, BuildSimSummary(session, facts), out);
   // GL objects go while the window's context is current.
   renderer.reset();
   device.reset();

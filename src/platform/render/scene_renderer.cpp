@@ -95,6 +95,7 @@ struct SceneRenderer::Impl {
   explicit Impl(RenderDevice& device, const ModelLibrary& modelLibrary, const std::filesystem::path& fontPath)
       : models(modelLibrary) {
     for (const auto& [name, data] : BuiltInMeshes()) meshes[name] = device.CreateMesh(data);
+    disc = meshes["disc"];
     softSprite = device.CreateTexture(kSoftSpriteSize, kSoftSpriteSize, SoftRoundSprite(kSoftSpriteSize), true);
     std::string error;
     font = FontAtlas::Load(fontPath, device, &error);
@@ -163,7 +164,7 @@ struct SceneRenderer::Impl {
     const float scale = transform.lossyScale().x;
     const float across = 2.0f * radius * scale;
     const Mat4 placed = Mat4::TRS({feet.x, feet.y + kShadowLift, feet.z}, Quat::Identity(), {across, 1.0f, across});
-    Batch({Mesh("disc"), softSprite, false, BlendMode::Alpha, false}).instances.push_back({placed, kShadowColor});
+    Batch({disc, softSprite, false, BlendMode::Alpha, false}).instances.push_back({placed, kShadowColor});
   }
 
   // The batch of particles drawn with this blend and sprite.
@@ -201,7 +202,7 @@ struct SceneRenderer::Impl {
   // Flat soft patches in one mesh batch per blend mode; they do not write
   // depth, so patches on the same spot blend instead of flickering.
   void AddFloorPatches(const ParticleSystem& emitter, const ParticleFrame& frame, bool additive) {
-    const BatchKey key{Mesh("disc"), softSprite, false, additive ? BlendMode::Additive : BlendMode::Alpha, false};
+    const BatchKey key{disc, softSprite, false, additive ? BlendMode::Additive : BlendMode::Alpha, false};
     const float scale = emitter.renderer().sizeScale;
     for (const Particle& p : emitter.particles()) {
       if (p.size <= 0.0f || p.color.a <= 0.0f) continue;
@@ -245,12 +246,13 @@ struct SceneRenderer::Impl {
   std::unordered_set<std::string> reportedMeshes;
   std::unordered_map<std::string, TextureId> pictures;
   std::unordered_set<std::string> reportedPictures;
+  MeshId disc = 0;  // shadows and floor patches
   TextureId softSprite = 0;
   std::unique_ptr<FontAtlas> font;
   std::unique_ptr<UiPainter> painter;
 
-  // Frame scratch, kept between frames so that a steady frame allocates
-  // nothing.
+  // Frame scratch, kept between frames so that the batches' storage is
+  // reused (the UI walk still builds its list of widgets each frame).
   std::vector<MeshBatch> batches;
   size_t used = 0;
   std::vector<PosedPart> posed;
@@ -259,6 +261,7 @@ struct SceneRenderer::Impl {
   std::vector<size_t> order;
   std::vector<ParticleInstance> sorted;
   LineBatch lines;
+  UiBatch ui;
   bool reportedNoCamera = false;
 };
 
@@ -287,8 +290,9 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTarg
   view.lightDirection = kLightDirection.Normalized();
   view.ambient = kAmbient;
   const Camera* camera = nullptr;
-  for (const Camera* candidate : scene.FindAll<Camera>()) {
-    if (candidate->enabled()) {
+  for (const auto& object : scene.objects()) {
+    if (object->destroyPending() || !object->activeInHierarchy()) continue;
+    if (const Camera* candidate = object->GetComponent<Camera>(); candidate != nullptr && candidate->enabled()) {
       camera = candidate;
       break;
     }
@@ -345,7 +349,8 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTarg
     }
   }
   device_.DrawLines(f.lines);
-  device_.DrawUi(f.painter->Paint(scene));
+  f.painter->Paint(scene, f.ui);
+  device_.DrawUi(f.ui);
   device_.EndFrame();
 }
 

@@ -114,11 +114,16 @@ UiPainter::UiPainter(RenderDevice& device, const FontAtlas* font, bool reportMis
 
 UiBatch UiPainter::Paint(const Scene& scene) const {
   UiBatch batch;
+  Paint(scene, batch);
+  return batch;
+}
+
+void UiPainter::Paint(const Scene& scene, UiBatch& out) const {
+  out.quads.clear();
   const std::vector<const GameObject*> objects = UiObjectsInDrawOrder(scene);
   const std::set<const Image*> dimmed = DimmedImages(objects);
-  for (const GameObject* object : objects) PaintObject(*object, dimmed, batch);
-  PaintJoysticks(scene, batch);
-  return batch;
+  for (const GameObject* object : objects) PaintObject(*object, dimmed, out);
+  PaintJoysticks(scene, out);
 }
 
 void UiPainter::PaintObject(const GameObject& object, const std::set<const Image*>& dimmed, UiBatch& out) const {

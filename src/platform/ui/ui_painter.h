@@ -53,6 +53,9 @@ class UiPainter {
   UiPainter(RenderDevice& device, const FontAtlas* font, bool reportMissingFont = true);
 
   UiBatch Paint(const Scene& scene) const;
+  // The same into `out` (cleared first), so a caller can keep one batch's
+  // storage from frame to frame.
+  void Paint(const Scene& scene, UiBatch& out) const;
   // Makes images with this sprite name show the texture (a name given
   // again takes the new texture).
   void AddSprite(const std::string& name, TextureId texture) { sprites_[name] = texture; }

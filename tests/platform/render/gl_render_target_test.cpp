@@ -11,15 +11,6 @@ namespace {
 
 using GlRenderTargetTest = GlDeviceTest;
 
-UiQuad Rect(Vec2 min, Vec2 max, Rgba color, TextureId texture = 0) {
-  UiQuad quad;
-  quad.min = min;
-  quad.max = max;
-  quad.color = color;
-  quad.texture = texture;
-  return quad;
-}
-
 TEST_F(GlRenderTargetTest, ATargetKeepsItsOwnPictureApartFromTheScreen) {
   const RenderTargetId first = device().CreateRenderTarget(16, 8);
   const RenderTargetId second = device().CreateRenderTarget(8, 16);
@@ -68,12 +59,12 @@ TEST_F(GlRenderTargetTest, ItsColourTextureShowsThePictureTheRightWayUpInLaterFr
   const TextureId picture = device().colorTexture(target);
   ASSERT_NE(picture, 0u);
   UiBatch halves;
-  halves.quads = {Rect({0, 0}, {32, 16}, Rgba{1, 0, 0, 1}), Rect({0, 16}, {32, 32}, Rgba{0, 0, 1, 1})};
+  halves.quads = {Quad({0, 0}, {32, 16}, Rgba{1, 0, 0, 1}), Quad({0, 16}, {32, 32}, Rgba{0, 0, 1, 1})};
   DrawFrame(
       View(32, 32), [&](RenderDevice& d) { d.DrawUi(halves); }, target);
 
   UiBatch shown;
-  shown.quads = {Rect({0, 0}, {64, 64}, Rgba::White(), picture)};
+  shown.quads = {Quad({0, 0}, {64, 64}, Rgba::White(), picture)};
   const PixelImage onQuad = DrawFrame([&](RenderDevice& d) { d.DrawUi(shown); });
   EXPECT_TRUE(ColorNear(onQuad.At(32, 8), Rgba{1, 0, 0, 1})) << "top";
   EXPECT_TRUE(ColorNear(onQuad.At(32, 56), Rgba{0, 0, 1, 1})) << "bottom";

@@ -76,6 +76,16 @@ inline MeshData FacingSquare() {
   return square;
 }
 
+// A UI quad over min..max (pixels from the top left).
+inline UiQuad Quad(Vec2 min, Vec2 max, Rgba color = Rgba::White(), TextureId texture = 0) {
+  UiQuad quad;
+  quad.min = min;
+  quad.max = max;
+  quad.color = color;
+  quad.texture = texture;
+  return quad;
+}
+
 inline MeshInstance Placed(Vec3 position, Rgba color, Vec3 scale = Vec3::One(), Quat rotation = Quat::Identity()) {
   return {Mat4::TRS(position, rotation, scale), color};
 }

@@ -17,14 +17,6 @@ class GlUiDrawTest : public GlDeviceTest {
   TextureId SolidTexture(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return device().CreateTexture(1, 1, {r, g, b, 255}, false);
   }
-  static UiQuad Quad(Vec2 min, Vec2 max, Rgba color = Rgba::White(), TextureId texture = 0) {
-    UiQuad quad;
-    quad.min = min;
-    quad.max = max;
-    quad.color = color;
-    quad.texture = texture;
-    return quad;
-  }
 };
 
 TEST_F(GlUiDrawTest, AQuadCoversExactlyItsPixelRectangleFromTheTopLeft) {
