@@ -189,13 +189,13 @@ TEST_F(DirectorTest, PauseHandlersFreezeTheFireFighterAndStopAndRestoreTime) {
   fixture.Frames(1);
   fixture.director->StartGame();
   LogCapture log;
-  for (const auto& pause : fixture.director->pauseManager.OnGamePaused) pause();
+  fixture.director->pauseManager.Pause();
   EXPECT_TRUE(fixture.director->PauseGamePlay);
   EXPECT_FALSE(fixture.player->characterShouldStartMoving);
   EXPECT_EQ(fixture.scene.time().timeScale(), 0.0f);
   EXPECT_TRUE(log.Contains("player pausedTrue"));
 
-  for (const auto& resume : fixture.director->pauseManager.OnGameResumed) resume();
+  fixture.director->pauseManager.Resume();
   EXPECT_FALSE(fixture.director->PauseGamePlay);
   EXPECT_TRUE(fixture.player->characterShouldStartMoving);
   EXPECT_EQ(fixture.scene.time().timeScale(), 1.0f);
