@@ -20,6 +20,9 @@ set_property(TARGET Recast::DetourCrowd PROPERTY INTERFACE_LINK_LIBRARIES Recast
 
 if(FIRECREW_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  if(NOT TARGET GTest::gmock_main)
+    message(FATAL_ERROR "GoogleTest's gmock was not found (Debian's libgmock-dev)")
+  endif()
   include(GoogleTest)
 endif()
 if(FIRECREW_BUILD_BENCH)
