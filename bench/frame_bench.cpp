@@ -81,7 +81,9 @@ void BM_StressFrame(benchmark::State& state) {
   session->Step(kFrame);
   session->StartPlay();
   Populate(*session, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (int i = 0; i < 120; ++i) session->Step(kFrame);  // let everything settle
+  // Long enough for every pool to reach its steady size: burn marks live
+  // four seconds and their pool grows until then.
+  for (int i = 0; i < 600; ++i) session->Step(kFrame);
   long long allocations = 0;
   long long frames = 0;
   for (auto _ : state) {
