@@ -219,7 +219,7 @@ void PrintFigures(const bench::TimeRecorder& reporter, const Agreement<kDims>& a
   const auto theirs = reporter.time("BM_NanoflannQueries" + suffix);
   const auto scanned = reporter.time("BM_ScanQueries" + suffix);
   const auto rebuild = reporter.time("BM_KdTreeRebuild" + suffix);
-  std::printf("%d-D, %d points, %d queries:\n", kDims, kPoints, kQueries);
+  std::printf("\n%d-D, %d points, %d queries:\n", kDims, kPoints, kQueries);
   std::printf("  answers at the same squared distance (tree, nanoflann, scan): %d of %d\n", agreement.agreeing,
               kQueries);
   std::printf("  nodes the tree's search visits: %.1f a query\n", agreement.meanVisited);

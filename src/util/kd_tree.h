@@ -304,10 +304,10 @@ class KdTree {
   std::uint32_t Search(Vec3 position, Visit&& visit) {
     if (_root == kNone) return kNone;
     // Every node enters the frontier at most once, so Count entries always
-    // suffice; two more let the search append without a branch. Entries
+    // suffice; one more lets the search append without a branch. Entries
     // from the write index on are never read, so the buffer needs no
     // clearing between searches.
-    if (_open.size() < static_cast<size_t>(_count) + 2) _open.resize(static_cast<size_t>(_count) + 2);
+    if (_open.size() < static_cast<size_t>(_count) + 1) _open.resize(static_cast<size_t>(_count) + 1);
     const auto [best, visited] = _just2D ? SearchIn<true>(position, visit) : SearchIn<false>(position, visit);
     _averageSearchLength = (static_cast<float>(visited) + 99.0f * _averageSearchLength) / 100.0f;
     // No node is found only when no distance is below the largest float
