@@ -59,12 +59,14 @@ class KdTreeTest : public ::testing::Test {
   Scene scene{1};
 };
 
-const std::string& NameOf(const Marker* item) { return item->gameObject().name(); }
+// "none" for no item, so that a missing answer fails a check instead of the
+// test program.
+std::string NameOf(const Marker* item) { return item == nullptr ? "none" : item->gameObject().name(); }
 
 std::vector<std::string> Names(const std::vector<Marker*>& items) {
   std::vector<std::string> names;
   names.reserve(items.size());
-  for (const Marker* item : items) names.push_back(item == nullptr ? "none" : NameOf(item));
+  for (const Marker* item : items) names.push_back(NameOf(item));
   return names;
 }
 
@@ -195,9 +197,9 @@ TEST_P(KdTreeSearchOrderTest, FindCloseListsTheVisitedItemsInVisitingOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, KdTreeSearchOrderTest,
     ::testing::Values(
-        // A at 4: its plane, 2 away, is not nearer (4 < 4 fails), so B's side is never queued.
+        // A lies at squared distance 4 and its plane 2 away, squared 4: not nearer, so B's side is never queued.
         SearchCase{"the far side waits while its plane is not nearer", {7, 0, 0}, {"A", "C", "D"}, "C"},
-        // A at 1 and its plane also 1 away: still pruned; D at 1 does not beat A.
+        // A lies at squared distance 1 and its plane 1 away: pruned; D, also at 1, does not beat A.
         SearchCase{"a plane exactly at the best distance is pruned and a tie keeps the first",
                    {6, 0, 0},
                    {"A", "C", "D"},
