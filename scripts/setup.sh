@@ -10,6 +10,7 @@ packages=(
   libspdlog-dev libfmt-dev libstb-dev libegl-dev libgles-dev
   libopengl-dev libgl1-mesa-dri fonts-dejavu-core xvfb
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev clang-format
+  libnanoflann-dev
 )
 
 missing=()
