@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -103,6 +104,35 @@ TEST_F(PrototypesProgramTest, BadSceneDataIsOneLineAndStatusTwo) {
     EXPECT_NE(run.err.find("prototypes.json: " + std::string(c.says)), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty()) << c.pointer;
   }
+}
+
+TEST_F(PrototypesProgramTest, RenderingOnTheGpuLeavesTheStateAsTheNullDeviceDoes) {
+  const std::string drag = Script("drag.txt", kDrag);
+  const ProgramRun plain = Run({"sim", "--scene", "prototypes", "--seconds", "3", "--input", drag, "--json"});
+  const ProgramRun drawn =
+      Run({"sim", "--scene", "prototypes", "--seconds", "3", "--input", drag, "--json", "--render", "--stats"});
+  if (drawn.status == 3) GTEST_SKIP() << drawn.err;
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_EQ(Summary(drawn)["stateHash"], Summary(plain)["stateHash"]);
+  EXPECT_GT(Summary(drawn)["inkTotal"].get<int>(), 0);
+  EXPECT_GT(Summary(drawn)["drawCalls"]["median"].get<int>(), 0);
+}
+
+TEST_F(PrototypesProgramTest, UnderAVirtualDisplayADragThroughTheWindowSpreadsInk) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string drag = Script("drag.txt", kDrag);
+  std::vector<std::string> args = {"play", "--scene", "prototypes", "--seconds", "3", "--input", drag, "--json"};
+  args.insert(args.end(),
+              {"--assets", assets.directory().string(), "--prefs", Prefs().string(), "--log-level", "error"});
+  const ProgramRun run =
+      testing::RunFirecrewProgram(args, assets.scratch().path(),
+                                  "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x720x24'");
+  if (run.status == 3) GTEST_SKIP() << run.err;
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("headless"), std::string::npos) << "a window was opened: " << run.err;
+  const json summary = Summary(run);
+  EXPECT_EQ(summary["frames"], 180);
+  EXPECT_GT(summary["inkTotal"].get<int>(), 1) << "the moves of the held pointer spawned ink more than once";
 }
 
 TEST_F(PrototypesProgramTest, TheVacuumSceneIsStillRefused) {
