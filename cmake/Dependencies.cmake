@@ -24,6 +24,9 @@ if(FIRECREW_BUILD_TESTS)
 endif()
 if(FIRECREW_BUILD_BENCH)
   find_package(benchmark REQUIRED)
+  # nanoflann is the yardstick of the k-d tree benchmark only; it is
+  # header-only and ships no CMake config.
+  find_path(NANOFLANN_INCLUDE_DIR nanoflann.hpp REQUIRED)
 endif()
 
 # Window, GL ES 3 context and input; GL ES 3.1 linked directly (glvnd's

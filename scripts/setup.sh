@@ -9,7 +9,7 @@ packages=(
   libbullet-dev librecast-dev libsdl2-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libstb-dev libegl-dev libgles-dev
   libopengl-dev libgl1-mesa-dri fonts-dejavu-core xvfb
-  libgtest-dev libbenchmark-dev libcli11-dev clang-format
+  libgtest-dev libbenchmark-dev libcli11-dev clang-format libnanoflann-dev
 )
 
 missing=()

@@ -48,16 +48,18 @@ struct WorldPosition {
 template <typename T, typename Position = WorldPosition>
 class KdTree {
  public:
-  // One item of the tree. Nodes live in one vector in insertion order and
-  // link to each other by index (kNone for no node), so the whole tree is
-  // one block of memory and a link costs four bytes.
+  // No node: an empty link.
   static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
+  // One item of the tree. Nodes live in one vector in insertion order and
+  // link to each other by index, so the whole tree is one block of memory,
+  // a link costs four bytes and a node fits a 32-byte half cache line.
   struct alignas(32) KdNode {
     T* component = nullptr;
-    std::int32_t level = 0;         // depth in the tree; the root has 0
-    std::uint32_t left = kNone;     // subtree of smaller split values
-    std::uint32_t right = kNone;    // subtree of equal or greater split values
+    std::int32_t level = 0;  // depth in the tree; the root has 0
+    // [0] left: the subtree of smaller split values; [1] right: the subtree
+    // of equal or greater ones.
+    std::uint32_t children[2] = {kNone, kNone};
     std::uint32_t next = kNone;     // next node in insertion order
     std::uint32_t _oldRef = kNone;  // insertion-order link saved while rebuilding
     std::uint8_t axis = 0;          // coordinate split on at this depth: 0 x, 1 y, 2 z
@@ -113,8 +115,8 @@ class KdTree {
   // 0..Count-1 throws std::out_of_range) and rebuilds from current positions.
   void RemoveAt(int i) {
     const std::uint32_t slot = Slot(i, "KdTree::RemoveAt");
-    std::uint32_t position = 0;
-    RemoveAndRebuild([&](const KdNode&) { return position++ == slot; });
+    std::uint32_t place = 0;
+    RemoveAndRebuild([&](const KdNode&) { return place++ == slot; });
   }
 
   // Removes every item for which match(item) holds and rebuilds from current
@@ -131,7 +133,9 @@ class KdTree {
   }
 
   // Rebuilds from current positions when at least 1 / rate seconds of scene
-  // time have passed since the last timed rebuild.
+  // time (the clock's scaled time, so a paused game does not rebuild) have
+  // passed since the last timed rebuild; before the first one, the last
+  // counts as at -1 s (so at rates of 1 or more the first call rebuilds).
   void UpdatePositions(float rate, const Time& clock) {
     const float now = static_cast<float>(clock.time());
     if (now - _lastUpdate < 1.0f / rate) return;
@@ -204,10 +208,10 @@ class KdTree {
   float AverageSearchDeep() const { return _averageSearchDeep; }
 
   // Read-only view of the shape, for inspection. The pointers stay valid
-  // until the next Add.
+  // until the next Add, RemoveAt, RemoveAll or Clear.
   const KdNode* Root() const { return NodeOrNull(_root); }
-  const KdNode* LeftOf(const KdNode& node) const { return NodeOrNull(node.left); }
-  const KdNode* RightOf(const KdNode& node) const { return NodeOrNull(node.right); }
+  const KdNode* LeftOf(const KdNode& node) const { return NodeOrNull(node.children[0]); }
+  const KdNode* RightOf(const KdNode& node) const { return NodeOrNull(node.children[1]); }
 
  protected:
   float _averageSearchLength = 0.0f;
@@ -231,10 +235,7 @@ class KdTree {
     return static_cast<std::uint8_t>(level % 3);
   }
 
-  static float Coordinate(Vec3 p, std::uint8_t axis) {
-    const float coordinates[3] = {p.x, p.y, p.z};
-    return coordinates[axis];
-  }
+  static float Coordinate(Vec3 p, std::uint8_t axis) { return axis == 0 ? p.x : (axis == 1 ? p.y : p.z); }
 
   template <bool kJust2D>
   static float SquaredDistance(Vec3 a, Vec3 b) {
@@ -262,8 +263,8 @@ class KdTree {
     ++_count;
     KdNode& node = nodes_[n];
     node.level = 0;
-    node.left = kNone;
-    node.right = kNone;
+    node.children[0] = kNone;
+    node.children[1] = kNone;
     const Vec3 at = position_(*node.component);
     std::uint32_t parent = kNone;
     bool goesLeft = false;
@@ -271,7 +272,7 @@ class KdTree {
       const KdNode& step = nodes_[walk];
       parent = walk;
       goesLeft = Coordinate(at, step.axis) < Coordinate(position_(*step.component), step.axis);
-      walk = goesLeft ? step.left : step.right;
+      walk = step.children[goesLeft ? 0 : 1];
     }
     if (_last != kNone) nodes_[_last].next = n;
     _last = n;
@@ -279,7 +280,7 @@ class KdTree {
       _root = n;
     } else {
       node.level = nodes_[parent].level + 1;
-      (goesLeft ? nodes_[parent].left : nodes_[parent].right) = n;
+      nodes_[parent].children[goesLeft ? 0 : 1] = n;
     }
     node.axis = AxisAt(node.level);
   }
@@ -303,9 +304,10 @@ class KdTree {
   std::uint32_t Search(Vec3 position, Visit&& visit) {
     if (_root == kNone) return kNone;
     // Every node enters the frontier at most once, so Count entries always
-    // suffice. The entries from the write index on are never read, so the
-    // buffer needs no clearing between searches.
-    if (_open.size() < static_cast<size_t>(_count)) _open.resize(static_cast<size_t>(_count));
+    // suffice; one more lets the search append without a branch. Entries
+    // from the write index on are never read, so the buffer needs no
+    // clearing between searches.
+    if (_open.size() < static_cast<size_t>(_count) + 1) _open.resize(static_cast<size_t>(_count) + 1);
     const auto [best, visited] = _just2D ? SearchIn<true>(position, visit) : SearchIn<false>(position, visit);
     _averageSearchLength = (static_cast<float>(visited) + 99.0f * _averageSearchLength) / 100.0f;
     // No node is found only when no distance is below the largest float
@@ -315,6 +317,11 @@ class KdTree {
     return best;
   }
 
+  // Returns the best node's slot and the number of nodes visited. The
+  // frontier holds the nodes to visit several steps ahead, so their nodes
+  // and items are fetched from memory before they are needed. The appends
+  // always write and advance the write index by a test, because which side
+  // is nearer and whether the far one is queued cannot be predicted.
   template <bool kJust2D, typename Visit>
   std::pair<std::uint32_t, std::uint32_t> SearchIn(Vec3 position, Visit& visit) {
     std::uint32_t* const open = _open.data();
@@ -325,25 +332,32 @@ class KdTree {
     std::uint32_t best = kNone;
     float bestDist = std::numeric_limits<float>::max();
     while (read < write) {
+      if (read + kNodeLookahead < write) __builtin_prefetch(&nodes[open[read + kNodeLookahead]]);
+      if (read + kItemLookahead < write) __builtin_prefetch(nodes[open[read + kItemLookahead]].component);
       const std::uint32_t n = open[read++];
       const KdNode& node = nodes[n];
       visit(node.component);
       const Vec3 at = position_(*node.component);
       const float dist = SquaredDistance<kJust2D>(position, at);
-      if (dist < bestDist) {
-        bestDist = dist;
-        best = n;
-      }
+      const bool better = dist < bestDist;  // strictly: the first one visited wins a tie
+      best = better ? n : best;
+      bestDist = better ? dist : bestDist;
       const float split = Coordinate(at, node.axis);
       const float query = Coordinate(position, node.axis);
-      const bool nearIsLeft = query < split;
-      const std::uint32_t nearSide = nearIsLeft ? node.left : node.right;
-      const std::uint32_t farSide = nearIsLeft ? node.right : node.left;
-      if (nearSide != kNone) open[write++] = nearSide;
-      if ((split - query) * (split - query) < bestDist && farSide != kNone) open[write++] = farSide;
+      const unsigned nearIsRight = !(query < split);
+      const std::uint32_t nearSide = node.children[nearIsRight];
+      const std::uint32_t farSide = node.children[nearIsRight ^ 1u];
+      open[write] = nearSide;
+      write += nearSide != kNone;
+      open[write] = farSide;
+      write += ((split - query) * (split - query) < bestDist) & (farSide != kNone);
     }
     return {best, read};
   }
+
+  // How far ahead in the frontier a node, and then its item, is fetched.
+  static constexpr std::uint32_t kNodeLookahead = 8;
+  static constexpr std::uint32_t kItemLookahead = 4;
 
   std::uint32_t _root = kNone;
   std::uint32_t _last = kNone;

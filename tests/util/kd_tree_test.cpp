@@ -45,6 +45,7 @@ class KdTreeTest : public ::testing::Test {
 
   std::vector<Marker*> PlaceAll(const std::vector<Placed>& items) {
     std::vector<Marker*> placed;
+    placed.reserve(items.size());
     for (const Placed& item : items) placed.push_back(Place(item.name, item.at));
     return placed;
   }
@@ -58,11 +59,14 @@ class KdTreeTest : public ::testing::Test {
   Scene scene{1};
 };
 
-const std::string& NameOf(const Marker* item) { return item->gameObject().name(); }
+// "none" for no item, so that a missing answer fails a check instead of the
+// test program.
+std::string NameOf(const Marker* item) { return item == nullptr ? "none" : item->gameObject().name(); }
 
 std::vector<std::string> Names(const std::vector<Marker*>& items) {
   std::vector<std::string> names;
-  for (const Marker* item : items) names.push_back(item == nullptr ? "none" : NameOf(item));
+  names.reserve(items.size());
+  for (const Marker* item : items) names.push_back(NameOf(item));
   return names;
 }
 
@@ -193,15 +197,17 @@ TEST_P(KdTreeSearchOrderTest, FindCloseListsTheVisitedItemsInVisitingOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, KdTreeSearchOrderTest,
     ::testing::Values(
-        // A at 4: its plane, 2 away, is not nearer (4 < 4 fails), so B's side is never queued.
+        // A lies at squared distance 4 and its plane 2 away, squared 4: not nearer, so B's side is never queued.
         SearchCase{"the far side waits while its plane is not nearer", {7, 0, 0}, {"A", "C", "D"}, "C"},
-        // A at 1 and its plane also 1 away: still pruned; D at 1 does not beat A.
+        // A lies at squared distance 1 and its plane 1 away: pruned; D, also at 1, does not beat A.
         SearchCase{"a plane exactly at the best distance is pruned and a tie keeps the first",
                    {6, 0, 0},
                    {"A", "C", "D"},
                    "A"},
         // Both sides of A are queued; E (queued by B) comes before D (queued by C).
         SearchCase{"the frontier is first in first out", {4.5f, 0, 1}, {"A", "B", "C", "E", "D"}, "A"},
+        // On A's plane (x = 5) the right side counts as the nearer one.
+        SearchCase{"a query on the plane takes the right side first", {5, 0, 0.5f}, {"A", "C", "B", "D"}, "A"},
         SearchCase{"the best found deep in the near side", {3.2f, 0, -0.9f}, {"A", "B", "C", "E", "D"}, "E"}),
     [](const auto& testCase) { return TestName(testCase.param.what); });
 
@@ -236,6 +242,7 @@ TEST_F(KdTreeTest, IndexerEnumerationAndListFollowInsertionOrder) {
   EXPECT_EQ(tree.Count(), 3);
   EXPECT_FALSE(tree.IsReadOnly());
   std::vector<std::string> indexed;
+  indexed.reserve(3);
   for (int i = 0; i < tree.Count(); ++i) indexed.push_back(NameOf(tree[i]));
   std::vector<std::string> enumerated;
   for (Marker* item : tree) enumerated.push_back(NameOf(item));
@@ -362,7 +369,7 @@ TEST_F(KdTreeTest, TheTimedRebuildRunsAtMostRateTimesASecondOfSceneTime) {
   const auto moveBTo = [&](float x) { items[1]->transform().setPosition({x, 0, 0}); };
 
   moveBTo(-1);
-  tree.UpdatePositions(2, clock);  // t = 0: the first call always rebuilds
+  tree.UpdatePositions(2, clock);  // t = 0: a second after the last rebuild, which counts as at -1 s
   EXPECT_EQ(Shape(tree), "A:0(B:1,)");
 
   moveBTo(1);
