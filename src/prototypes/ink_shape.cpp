@@ -53,7 +53,10 @@ void InkShape::DrawCircle(ImmediateDraw& draw, float posX, float posY, float rad
   draw.Color(color);
   // A step that is not positive would never reach a full turn.
   if (!(step > 0.0f)) return;
-  for (float a = 0.0f; a < 360.0f; a += step) {
+  // Angles 0, step, 2 step, ... below a full turn, counted so that no
+  // rounding builds up.
+  for (int i = 0; static_cast<float>(i) * step < 360.0f; ++i) {
+    const float a = static_cast<float>(i) * step;
     const float from = a * kDegreesToRadians;
     const float to = (a + step) * kDegreesToRadians;
     draw.Vertex3(posX, posY, 0.0f);
