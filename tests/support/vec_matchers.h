@@ -59,7 +59,18 @@ class Vec3NearMatcher {
     const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
     return std::string(text, end.ptr);
   }
-  static std::string Text(Vec3 v) { return "(" + Number(v.x) + ", " + Number(v.y) + ", " + Number(v.z) + ")"; }
+  // Appended piece by piece: GCC 12 at -O3 falsely flags "text" + string
+  // as an overlapping copy.
+  static std::string Text(Vec3 v) {
+    std::string text = "(";
+    text += Number(v.x);
+    text += ", ";
+    text += Number(v.y);
+    text += ", ";
+    text += Number(v.z);
+    text += ")";
+    return text;
+  }
 
   Vec3 expected_;
   float tolerance_;
