@@ -31,8 +31,10 @@ TEST(ShippedAssets, LoadWithSeveralBandsTiersAndFloorLooks) {
 
 TEST(ShippedAssets, UpgradeDefaultsHoldWhereTheFileIsSilent) {
   testing::AssetCopy copy;
-  copy.Write("upgrades.json",
-             json{{"FireKillDatas", json::array({json{{"maxUpgradeLevel", 1}, {"fireKillCount", 4}}})}});
+  // The burn-mark timings have no usable default, so the file must give them.
+  copy.Write("upgrades.json", json{{"FireKillDatas", json::array({json{{"maxUpgradeLevel", 1}, {"fireKillCount", 4}}})},
+                                   {"FireBlackSkidMarkDuration", 4.0},
+                                   {"FireBlackSkidMarkFrequency", 3.0}});
   const FirefightingAssets assets = LoadFirefightingAssets(copy.directory());
   const UpgradeScriptable defaults;
   EXPECT_EQ(assets.upgrades.FireHPReductionDefault, 0.5f);
@@ -81,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadDataCase{"noTiers", "upgrades.json", "/FireKillDatas", json::array(), "FireKillDatas", "at least 1"},
         BadDataCase{"tiersMissing", "upgrades.json", "/FireKillDatas", kRemove, "FireKillDatas", "required"},
         BadDataCase{"floatAsText", "upgrades.json", "/moveSpeedDefault", "fast", "moveSpeedDefault", "number"},
-        BadDataCase{"zeroWaterRate", "upgrades.json", "/DefaultWaterSpeed", 0, "DefaultWaterSpeed", "greater than 0"},
+        BadDataCase{"zeroWaterRate", "upgrades.json", "/DefaultWaterSpeed", 0, "DefaultWaterSpeed",
+                    "must be in 0.05..100 (is 0)"},
         BadDataCase{"misspeltField", "upgrades.json", "/moveSpeedDefualt", 3, "moveSpeedDefualt", "not a known field"},
         BadDataCase{"noRows", "levels.json", "/m_levelDataList", json::array(), "m_levelDataList", "at least 1"},
         BadDataCase{"rowFieldMissing", "levels.json", "/m_levelDataList/1/FlameLife", kRemove,
@@ -96,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadDataCase{"colourOutOfRange", "scenes/firefighting.json", "/AIManager/floorMats/0/bgColor",
                     json::array({1.5, 0, 0}), "AIManager.floorMats[0].bgColor[0]", "0..1"},
         BadDataCase{"growthZero", "scenes/firefighting.json", "/pools/FiresObjectPool/increaseAmountPool", 0,
-                    "pools.FiresObjectPool.increaseAmountPool", "at least 1"},
+                    "pools.FiresObjectPool.increaseAmountPool", "must be in 1..200 (is 0)"},
         BadDataCase{"negativeSize", "scenes/firefighting.json", "/pools/FriendsObjectPool/m_size", -1,
-                    "pools.FriendsObjectPool.m_size", "at least 0"},
+                    "pools.FriendsObjectPool.m_size", "must be in 0..1000 (is -1)"},
         BadDataCase{"poolMissing", "scenes/firefighting.json", "/pools/WhiteFriendsObjectPool", kRemove,
                     "pools.WhiteFriendsObjectPool", "required"},
         BadDataCase{"layerMissing", "scenes/firefighting.json", "/layers/bullet", kRemove, "layers.bullet", "required"},
@@ -111,13 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadDataCase{"vectorTooShort", "scenes/firefighting.json", "/Player/position", json::array({1, 2}),
                     "Player.position", "3 numbers"},
         BadDataCase{"tilingZero", "scenes/firefighting.json", "/AIManager/floorMats/0/bgMaterial/tiling", 0,
-                    "AIManager.floorMats[0].bgMaterial.tiling", "greater than 0"},
+                    "AIManager.floorMats[0].bgMaterial.tiling", "must be in 0.001..10000 (is 0)"},
         BadDataCase{"unknownBlend", "scenes/firefighting.json", "/fire/flame/blend", "glow", "fire.flame.blend",
                     "alpha or additive"},
         BadDataCase{"unknownAlignment", "scenes/firefighting.json", "/burnMark/alignment", "wall", "burnMark.alignment",
                     "camera or floor"},
         BadDataCase{"drawnSizeZero", "scenes/firefighting.json", "/waterHead/sizeScale", 0, "waterHead.sizeScale",
-                    "greater than 0"}),
+                    "must be in 0.01..100 (is 0)"}),
     [](const ::testing::TestParamInfo<BadDataCase>& param) { return std::string(param.param.name); });
 
 TEST(BadDataFiles, SyntaxErrorsAndMissingFilesNameTheFile) {

@@ -2,11 +2,11 @@
 // the frame their time falls in.
 
 #include "app/sim/input_script.h"
-#include "platform/core/game_object.h"
 
 #include <gtest/gtest.h>
 
 #include "app/data/data_error.h"
+#include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 
@@ -66,6 +66,12 @@ TEST(InputScriptFormat, ErrorsNameTheFileAndLine) {
       {"1 key 32", "missing down or up"},
       {"1 button", "missing button name"},
       {"1 touch2 down now", "unexpected 'now'"},
+      // Finite as a double, infinite as a float: a touch there made the
+      // stick NaN. Found by the input-script fuzz target.
+      {"11 stick -1 1111111111111111111111111111111111111111111111111111111111111111111111111111111111110",
+       "Y must be in -100000..100000"},
+      {"1 touch down 1e39 5", "X must be in -100000..100000"},
+      {"1 axis 0 -100001", "Y must be in -100000..100000"},
   };
   for (const auto& c : cases) {
     try {
