@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, and only those that are
 # missing. As root it runs apt-get itself; otherwise it prints the one line
-# to run and stops.
+# to run and stops. With the argument "fuzz" it also installs clang and its
+# libFuzzer runtime for the fuzz targets.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,9 @@ packages=(
   libopengl-dev libgl1-mesa-dri fonts-dejavu-core xvfb
   libgtest-dev libbenchmark-dev
 )
+if [[ "${1:-}" == "fuzz" ]]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
