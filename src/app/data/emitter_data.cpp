@@ -62,7 +62,7 @@ EmitterSceneData ReadEmitter(JsonObject object) {
   object.Read("gravityModifier", data.main.gravityModifier, Range(-100, 100));
   // Every fire, stream head and burn mark carries emitters: these two keep
   // the particles of a frame bounded.
-  object.Read("maxParticles", data.main.maxParticles, Range(0, 1000));
+  object.Read("maxParticles", data.main.maxParticles, Range(0, 200));
   object.Read("playOnAwake", data.main.playOnAwake);
   std::string space = "local";
   object.Read("space", space);
@@ -90,7 +90,7 @@ EmitterSceneData ReadEmitter(JsonObject object) {
     object.Fail("alignment", "must be camera or floor");
   object.Read("sizeScale", data.renderer.sizeScale, Range(0.01, 100));
   object.Read("sprite", data.renderer.sprite);
-  object.Read("rate", data.emission.rateOverTime, Range(0, 1000));
+  object.Read("rate", data.emission.rateOverTime, Range(0, 200));
   if (object.Optional("shape")) {
     JsonObject shape = object.Object("shape");
     std::string type = "cone";

@@ -16,6 +16,8 @@ constexpr NumberRange kPlaceRange = Range(-10000, 10000);
 constexpr NumberRange kOffsetRange = Range(-100, 100);
 constexpr NumberRange kBodySizeRange = Range(0.05, 20);
 constexpr NumberRange kAngleRange = Range(-720, 720);
+constexpr int kMostRingFires = 64;
+constexpr int kLargestFormationSide = 20;
 
 Material ReadMaterial(JsonObject object) {
   Material material;
@@ -126,16 +128,14 @@ PlayerSceneData ReadPlayer(JsonObject object) {
   return player;
 }
 
-FormationSceneData ReadFormation(JsonObject object) {
+FormationSceneData ReadFormation(JsonObject object, int largestSide) {
   FormationSceneData formation;
   object.Read("_noise", formation._noise, Range(0, 100));
   object.Read("Spread", formation.Spread, Range(0, 100));
   object.Read("_hollow", formation._hollow);
   object.Read("_nthOffset", formation._nthOffset, Range(-100, 100));
-  // The fire-fighter's cells grow from this size over 52 passes: a solid
-  // 20 x 20 start already gives about 300 000 cells.
-  object.Read("_unitWidth", formation._unitWidth, Range(0, 20));
-  object.Read("_unitDepth", formation._unitDepth, Range(0, 20));
+  object.Read("_unitWidth", formation._unitWidth, Range(0, largestSide));
+  object.Read("_unitDepth", formation._unitDepth, Range(0, largestSide));
   object.RejectUnknownKeys();
   return formation;
 }
@@ -200,13 +200,21 @@ FloorSceneData ReadFloor(JsonObject object) {
   return floor;
 }
 
+// The most items a pool may build at creation. Every item is a built object
+// with its bodies and emitters, and each frame visits every object built; a
+// civilian carries the fires of all its rings.
+int LargestPool(const std::string& name) {
+  if (name == "FiresObjectPool" || name == "BlackSkidMarkObjectPool") return 500;
+  if (name == "WhiteFriendsObjectPool") return 50;
+  return 100;
+}
+
 void ReadPools(JsonObject object, std::map<std::string, PoolSettings>& pools) {
   for (const std::string& name : FirefightingPoolNames()) {
     JsonObject pool = object.Object(name);
     PoolSettings settings;
-    // Every item is a built object with its bodies and emitters.
-    settings.m_size = pool.Int("m_size", Range(0, 1000));
-    settings.increaseAmountPool = pool.Int("increaseAmountPool", Range(1, 200));
+    settings.m_size = pool.Int("m_size", Range(0, LargestPool(name)));
+    settings.increaseAmountPool = pool.Int("increaseAmountPool", Range(1, 100));
     pool.RejectUnknownKeys();
     pools[name] = settings;
   }
@@ -275,6 +283,13 @@ CivilianSceneData ReadCivilian(JsonObject object) {
     ringObject.RejectUnknownKeys();
     civilian.rings.push_back(ring);
   }
+  // Each civilian is built with the fires of every ring.
+  int ringFires = 0;
+  for (const RingSceneData& ring : civilian.rings) ringFires += ring.fires;
+  if (ringFires > kMostRingFires) {
+    object.Fail("rings", "must hold at most " + std::to_string(kMostRingFires) + " fires in all (holds " +
+                             std::to_string(ringFires) + ")");
+  }
   object.RejectUnknownKeys();
   return civilian;
 }
@@ -330,14 +345,19 @@ FirefightingSceneData LoadFirefightingSceneData(const std::filesystem::path& fil
   if (root.Optional("joystick")) data.joystick = ReadJoystick(root.Object("joystick"));
   if (root.Optional("Formation")) {
     JsonObject crew = root.Object("Formation");
-    data.Formation = ReadFormation(crew);
+    data.Formation = ReadFormation(crew, kLargestFormationSide);
     // The crew grid grows in depth only: with no width or no spread a merge
     // would never find a free slot.
     if (data.Formation._unitWidth < 1) root.Fail("Formation._unitWidth", "must be at least 1 for the crew");
     if (!(data.Formation.Spread > 0.0f)) root.Fail("Formation.Spread", "must be greater than 0 for the crew");
   }
-  if (root.Optional("Formation_Flame")) data.Formation_Flame = ReadFormation(root.Object("Formation_Flame"));
-  if (root.Optional("formationFriend")) data.formationFriend = ReadFormation(root.Object("formationFriend"));
+  if (root.Optional("Formation_Flame")) {
+    data.Formation_Flame = ReadFormation(root.Object("Formation_Flame"), kLargestFormationSide);
+  }
+  // The fire-fighter's cells grow from this size over 52 passes and every
+  // civilian placed tests the cells near the fire-fighter against all of
+  // them: a solid 10 x 10 start gives about 250 000 cells.
+  if (root.Optional("formationFriend")) data.formationFriend = ReadFormation(root.Object("formationFriend"), 10);
   if (root.Optional("ignoreLayerCollisions")) ReadLayerPairs(root, data.layers, data.ignoreLayerCollisions);
   if (root.Optional("navigation")) data.navigation = ReadNavigation(root.Object("navigation"));
   data.fire = ReadFire(root.Object("fire"));

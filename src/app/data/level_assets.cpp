@@ -18,10 +18,10 @@ LevelData LoadLevelData(const std::filesystem::path& file, const std::string& di
     level.LevelProgressAtFireKill = row.Int("LevelProgressAtFireKill", Range(1, 100000));
     // Seconds between fire groups and between civilians: shorter waits
     // would flood the floor.
-    level.FireInterval = row.Float("FireInterval", Range(0.5, 600));
-    level.FriendInterval = row.Float("FriendInterval", Range(0.5, 600));
+    level.FireInterval = row.Float("FireInterval", Range(1, 600));
+    level.FriendInterval = row.Float("FriendInterval", Range(1, 600));
     // The most fires in one group.
-    level.FireGroupCount = row.Int("FireGroupCount", Range(1, 50));
+    level.FireGroupCount = row.Int("FireGroupCount", Range(1, 30));
     row.RejectUnknownKeys();
     data.m_levelDataList.push_back(level);
   }
@@ -35,9 +35,10 @@ UpgradeScriptable LoadUpgradeData(const std::filesystem::path& file, const std::
   UpgradeScriptable data;
   root.Read("FireHPReductionDefault", data.FireHPReductionDefault, Range(0.01, 1000));
   root.Read("FireHPReductionIncremental", data.FireHPReductionIncremental, Range(0, 1000));
-  // Seconds a burn mark lasts and seconds between the marks of one fire.
-  root.Read("FireBlackSkidMarkDuration", data.FireBlackSkidMarkDuration, Range(0.1, 60));
-  root.Read("FireBlackSkidMarkFrequency", data.FireBlackSkidMarkFrequency, Range(0.5, 60));
+  // Seconds a burn mark lasts and seconds between the marks of one fire:
+  // each fire keeps about twice their ratio of marks alive.
+  root.Read("FireBlackSkidMarkDuration", data.FireBlackSkidMarkDuration, Range(0.1, 8));
+  root.Read("FireBlackSkidMarkFrequency", data.FireBlackSkidMarkFrequency, Range(1, 60));
   // Throws per second: the throw time is the inverse.
   root.Read("DefaultWaterSpeed", data.DefaultWaterSpeed, Range(0.05, 100));
   root.Read("UpgradeWaterSpeed", data.UpgradeWaterSpeed, Range(0, 100));

@@ -219,6 +219,8 @@ void SettingsStore::Load() {
   }
   ints_.clear();
   floats_.clear();
+  // Keys and bytes quoted from the file stay on the one line of the report.
+  reason = OneLineText(reason);
 
   const auto keptName = FreeKeepAsideName(file_);
   std::error_code renameError;

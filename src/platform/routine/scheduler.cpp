@@ -69,7 +69,7 @@ void RoutineScheduler::ReportError(const Entry& entry, std::exception_ptr error)
     owner = describeOwner_ ? describeOwner_(entry.owner) : std::string();
     if (owner.empty()) owner = "a routine owned by " + fmt::format("{}", entry.owner);
   }
-  LogError(owner + " stopped on an error: " + what);
+  LogError(owner + " stopped on an error: " + OneLineText(what));
 }
 
 void RoutineScheduler::Kill(RoutineHandle handle) {
