@@ -149,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "FireBlackSkidMarkFrequency", "must be in 1..60 (is 0)"},
         BadDataRepro{"emitterRateOfABillion", Set(kScene, "/fire/flame/rate", 1e9), kScene, "fire.flame.rate",
                      "must be in 0..200"},
+        BadDataRepro{"floorTooSmallToStayOn", Set(kScene, "/floor/size", {40, 1600}), kScene, "floor.size",
+                     "must be in 400..2048 on both axes (is 40 x 1600)"},
         BadDataRepro{"playerOffTheFloor", Set(kScene, "/Player/position", {900, 0, 0}), kScene, "Player.position",
                      "must lie on the floor"},
         BadDataRepro{"walkingAMillion", Set("upgrades.json", "/moveSpeedDefault", 1e6), "upgrades.json",

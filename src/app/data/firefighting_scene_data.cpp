@@ -191,9 +191,11 @@ FloorSceneData ReadFloor(JsonObject object) {
   // and the physics need.
   object.Read("position", floor.position, Range(-10000, 10000));
   if (object.Optional("size")) floor.size = object.Vector2("size");
-  // Up to 128 x 128 navigation tiles of 16 units.
-  if (!(floor.size.x >= 10.0f && floor.size.x <= 2048.0f && floor.size.y >= 10.0f && floor.size.y <= 2048.0f)) {
-    object.Fail("size", "must be in 10..2048 on both axes (is " + FormatFloat(floor.size.x) + " x " +
+  // At least the size the floor has when the file says nothing, room for
+  // the spawn areas and the crew around the fire-fighter; at most 128 x 128
+  // navigation tiles of 16 units.
+  if (!(floor.size.x >= 400.0f && floor.size.x <= 2048.0f && floor.size.y >= 400.0f && floor.size.y <= 2048.0f)) {
+    object.Fail("size", "must be in 400..2048 on both axes (is " + FormatFloat(floor.size.x) + " x " +
                             FormatFloat(floor.size.y) + ")");
   }
   object.RejectUnknownKeys();
