@@ -17,7 +17,7 @@ namespace {
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 std::string SizeText(std::size_t bytes) {
-  constexpr std::size_t kMiB = 1024u * 1024u;
+  constexpr std::size_t kMiB = std::size_t{1024} * 1024;
   return bytes % kMiB == 0 ? std::to_string(bytes / kMiB) + " MiB" : std::to_string(bytes) + " bytes";
 }
 

@@ -11,7 +11,7 @@
 namespace fc {
 
 // Larger than any data file or input script the game needs by far.
-inline constexpr std::size_t kMaxTextFileBytes = 16u * 1024u * 1024u;
+inline constexpr std::size_t kMaxTextFileBytes = std::size_t{16} * 1024 * 1024;
 
 // The file's text. Throws DataError naming displayName with field "(file)"
 // when the file cannot be opened, is not a regular file, is larger than

@@ -55,7 +55,7 @@ bool RoutineScheduler::Resume(Entry& entry) {
   return entry.coroutine.done();
 }
 
-void RoutineScheduler::ReportError(const Entry& entry, std::exception_ptr error) const {
+void RoutineScheduler::ReportError(const Entry& entry, const std::exception_ptr& error) const {
   std::string what;
   try {
     std::rethrow_exception(error);

@@ -60,7 +60,7 @@ class RoutineScheduler {
   void TickSteps();
   void Collect();
 
-  void ReportError(const Entry& entry, std::exception_ptr error) const;
+  void ReportError(const Entry& entry, const std::exception_ptr& error) const;
 
   const Time* time_;
   OwnerDescriber describeOwner_;
