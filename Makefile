@@ -1,12 +1,15 @@
 # Two commands do everything on a fresh Debian 12 machine:
 #   make play   set up, build and start the game
 #   make test   set up, build and run every test
+# and `make fuzz SECONDS=N` builds the libFuzzer targets with clang and runs
+# each for N seconds.
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 ARGS ?=
+SECONDS ?= 60
 
-.PHONY: all setup build test play bench clean format format-check tidy
+.PHONY: all setup build test play bench fuzz clean format format-check tidy
 
 all: build
 
@@ -27,6 +30,12 @@ play: build
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+
+fuzz:
+	@bash scripts/setup.sh fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	@bash scripts/fuzz.sh build/fuzz $(SECONDS)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

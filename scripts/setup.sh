@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs, and only those that are
 # missing. As root it runs apt-get itself; otherwise it prints the one line
 # to run and stops. The first argument names the preset to build (default:
-# "default"); the clang preset also needs clang.
+# "default"): the clang preset also needs clang, and "fuzz" clang and its
+# libFuzzer runtime for the fuzz targets.
 set -euo pipefail
 
 preset=${1:-default}
@@ -16,6 +17,7 @@ packages=(
   libnanoflann-dev
 )
 if [[ "$preset" == clang ]]; then packages+=(clang); fi
+if [[ "$preset" == fuzz ]]; then packages+=(clang-14 libclang-rt-14-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do

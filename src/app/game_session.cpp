@@ -2,12 +2,13 @@
 
 #include "app/autoplay/autoplayer.h"
 #include "game/ai_manager.h"
-#include "ui/home_screen.h"
-#include "ui/ui_manager.h"
+#include "game/stored_progress.h"
 #include "platform/input/input.h"
 #include "platform/nav/nav_mesh_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/ui_system.h"
+#include "ui/home_screen.h"
+#include "ui/ui_manager.h"
 
 namespace fc {
 
@@ -15,6 +16,8 @@ GameSession::GameSession(const FirefightingAssets& assets, const SessionPaths& p
                          std::vector<InputEvent> script, bool autoplay)
     : store_(paths.prefs), analytics_(paths.events), scene_(std::make_unique<Scene>(seed)) {
   store_.Load();
+  RepairStoredProgress(store_, ReachableProgressOf(assets.upgrades, assets.levels, assets.scene.player.maxMoveSpeed,
+                                                   static_cast<int>(assets.scene.powerShoots.size())));
   scene_->Provide(store_);
   scene_->Provide(analytics_);
   // The script writes input at the start of a frame; Input itself only

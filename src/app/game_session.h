@@ -28,7 +28,8 @@ struct SessionPaths {
 class GameSession {
  public:
   // Loads the settings store (a broken file is kept aside and play starts
-  // from defaults) and builds the scene. The assets are validated already.
+  // from defaults), repairs stored progress that play could not have
+  // produced, and builds the scene. The assets are validated already.
   // With autoplay the session plays itself through its input.
   GameSession(const FirefightingAssets& assets, const SessionPaths& paths, std::uint32_t seed,
               std::vector<InputEvent> script = {}, bool autoplay = false);

@@ -4,6 +4,7 @@
 
 #include "game/ai_manager.h"
 #include "game/constants.h"
+#include "game/stored_progress.h"
 #include "platform/core/scene.h"
 #include "platform/core/settings_store.h"
 
@@ -19,10 +20,10 @@ int LevelManager::GetCurrentLevel() const { return store().GetInt(Constants::PRE
 
 int LevelManager::GetCurrentUpgradeLevel() const { return store().GetInt(Constants::PREFS_CURRENT_UPGRADE_LEVEL, 1); }
 
-void LevelManager::IncreaseLevel() { store().SetInt(Constants::PREFS_CURRENT_LEVEL, GetCurrentLevel() + 1); }
+void LevelManager::IncreaseLevel() { store().SetInt(Constants::PREFS_CURRENT_LEVEL, NextLevel(GetCurrentLevel())); }
 
 void LevelManager::IncreaseUpgradeLevel() {
-  store().SetInt(Constants::PREFS_CURRENT_UPGRADE_LEVEL, GetCurrentUpgradeLevel() + 1);
+  store().SetInt(Constants::PREFS_CURRENT_UPGRADE_LEVEL, NextLevel(GetCurrentUpgradeLevel()));
 }
 
 const AllLevelData* LevelManager::PickLevelRow(const std::vector<AllLevelData>& rows, int level) {

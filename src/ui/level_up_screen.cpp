@@ -12,6 +12,7 @@
 #include "fire/flame_object.h"
 #include "game/ai_manager.h"
 #include "game/level_manager.h"
+#include "game/stored_progress.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -142,7 +143,7 @@ void LevelUpScreen::OnEnable() {
   if (nextLevelTxt != nullptr) nextLevelTxt->setText("");
   sliderTween.OnComplete([this, level] {
     isLevelUpScreenOn = true;
-    if (nextLevelTxt != nullptr) nextLevelTxt->setText(std::to_string(level + 1));
+    if (nextLevelTxt != nullptr) nextLevelTxt->setText(std::to_string(NextLevel(level)));
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include "director_fixture.h"
 #include "game/constants.h"
+#include "game/stored_progress.h"
 
 namespace fc {
 namespace {
@@ -83,6 +84,23 @@ TEST_F(LevelManagerTest, IncreaseWritesTheStoredValuePlusOneEveryTime) {
   SettingsStore reread(fixture.store.path());
   reread.Load();
   EXPECT_EQ(reread.GetInt(Constants::PREFS_CURRENT_UPGRADE_LEVEL), 2);
+}
+
+TEST_F(LevelManagerTest, IncreasesSaturateAtTheHighestLevelInsteadOfOverflowing) {
+  fixture.Build();
+  fixture.Frames(1);
+  const struct {
+    int stored;
+    int next;
+  } cases[] = {{kHighestLevel - 1, kHighestLevel}, {kHighestLevel, kHighestLevel}, {2147483647, kHighestLevel}};
+  for (const auto& c : cases) {
+    fixture.store.SetInt(Constants::PREFS_CURRENT_LEVEL, c.stored);
+    fixture.store.SetInt(Constants::PREFS_CURRENT_UPGRADE_LEVEL, c.stored);
+    fixture.levelManager->IncreaseLevel();
+    fixture.levelManager->IncreaseUpgradeLevel();
+    EXPECT_EQ(fixture.store.GetInt(Constants::PREFS_CURRENT_LEVEL), c.next) << c.stored;
+    EXPECT_EQ(fixture.store.GetInt(Constants::PREFS_CURRENT_UPGRADE_LEVEL), c.next) << c.stored;
+  }
 }
 
 TEST_F(LevelManagerTest, AssignLevelWithoutTiersKeepsTheTiersHandedOverAtStartUp) {

@@ -92,7 +92,7 @@ AnimatorParameter ReadParameter(JsonObject& object, const AnimatorController& co
       object.Read("default", parameter.defaultBool);
       break;
     case AnimatorParameterType::Float:
-      object.Read("default", parameter.defaultFloat);
+      object.Read("default", parameter.defaultFloat, Range(-1e6, 1e6));
       break;
     case AnimatorParameterType::Trigger:
       if (object.Optional("default")) object.Fail("default", "does not apply to a trigger");
@@ -106,12 +106,11 @@ AnimationClip ReadClip(JsonObject& object, const std::string& stateName) {
   AnimationClip clip;
   clip.name = stateName;
   object.Read("name", clip.name);
-  clip.length = object.Float("length");
-  object.RequirePositive("length", clip.length);
+  clip.length = object.Float("length", Range(0.001, 3600));
   object.Read("loop", clip.loop);
   if (object.Optional("pose")) clip.pose = ReadChoice(object, "pose", kPoses);
   if (object.Optional("events")) {
-    for (JsonObject& entry : object.Objects("events")) {
+    for (JsonObject& entry : object.Objects("events", 0, 64)) {
       AnimationEvent event;
       event.time = entry.Float("time");
       if (event.time < 0.0f || event.time > clip.length) {
@@ -132,8 +131,7 @@ AnimatorState ReadState(JsonObject& object, const AnimatorController& controller
   state.name = ReadName(object, "name");
   if (IsAnyState(state.name)) object.Fail("name", "\"Any\" is reserved for transitions from any state");
   if (controller.FindState(state.name) >= 0) object.Fail("name", "repeats the state \"" + state.name + "\"");
-  object.Read("speed", state.speed);
-  object.RequireAtLeast("speed", state.speed, 0.0f);
+  object.Read("speed", state.speed, Range(0, 100));
   JsonObject clip = object.Object("clip");
   state.clip = ReadClip(clip, state.name);
   object.RejectUnknownKeys();
@@ -167,7 +165,7 @@ AnimatorCondition ReadCondition(JsonObject& object, const AnimatorController& co
   if (object.Optional("threshold") && !compares) {
     object.Fail("threshold", "applies only to the modes \"greater\" and \"less\"");
   }
-  object.Read("threshold", condition.threshold);
+  object.Read("threshold", condition.threshold, Range(-1e6, 1e6));
   object.RejectUnknownKeys();
   return condition;
 }
@@ -183,13 +181,12 @@ AnimatorTransition ReadTransition(JsonObject& object, const AnimatorController& 
   }
   transition.to = ReadStateReference(object, "to", controller);
   if (object.Optional("conditions")) {
-    for (JsonObject& entry : object.Objects("conditions"))
+    for (JsonObject& entry : object.Objects("conditions", 0, 16))
       transition.conditions.push_back(ReadCondition(entry, controller));
   }
   if (object.Has("exitTime")) {
     transition.hasExitTime = true;
-    transition.exitTime = object.Float("exitTime");
-    object.RequireAtLeast("exitTime", transition.exitTime, 0.0f);
+    transition.exitTime = object.Float("exitTime", Range(0, 1000));
   } else {
     object.Optional("exitTime");
   }
@@ -205,14 +202,14 @@ AnimatorController ReadController(JsonObject& object, const std::string& name) {
   AnimatorController controller;
   controller.name = name;
   if (object.Optional("parameters")) {
-    for (JsonObject& entry : object.Objects("parameters")) {
+    for (JsonObject& entry : object.Objects("parameters", 0, 256)) {
       controller.parameters.push_back(ReadParameter(entry, controller));
     }
   }
-  for (JsonObject& entry : object.Objects("states", 1)) controller.states.push_back(ReadState(entry, controller));
+  for (JsonObject& entry : object.Objects("states", 1, 256)) controller.states.push_back(ReadState(entry, controller));
   controller.defaultState = ReadStateReference(object, "defaultState", controller);
   if (object.Optional("transitions")) {
-    for (JsonObject& entry : object.Objects("transitions")) {
+    for (JsonObject& entry : object.Objects("transitions", 0, 1024)) {
       controller.transitions.push_back(ReadTransition(entry, controller));
     }
   }

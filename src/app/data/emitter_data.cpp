@@ -6,8 +6,8 @@ namespace fc {
 
 namespace {
 
-// A number, or [min, max].
-void ReadCurve(JsonObject& object, std::string_view key, MinMaxCurve& curve) {
+// A number, or [min, max], within limits.
+void ReadCurve(JsonObject& object, std::string_view key, MinMaxCurve& curve, NumberRange limits) {
   if (!object.Has(key)) {
     object.Optional(key);
     return;
@@ -15,9 +15,11 @@ void ReadCurve(JsonObject& object, std::string_view key, MinMaxCurve& curve) {
   if (object.IsArray(key)) {
     const Vec2 range = object.Vector2(key);
     if (range.x > range.y) object.Fail(key, "must be [min, max] with min <= max");
+    object.RequireInRange(key, range.x, limits);
+    object.RequireInRange(key, range.y, limits);
     curve = MinMaxCurve::Range(range.x, range.y);
   } else {
-    curve = MinMaxCurve::Constant(object.Float(key));
+    curve = MinMaxCurve::Constant(object.Float(key, limits));
   }
 }
 
@@ -25,7 +27,7 @@ void ReadCurve(JsonObject& object, std::string_view key, MinMaxCurve& curve) {
 
 ColorGradient ReadGradient(JsonObject object) {
   std::vector<ColorKey> colorKeys;
-  for (JsonObject& key : object.Objects("colorKeys", 1)) {
+  for (JsonObject& key : object.Objects("colorKeys", 1, 8)) {
     ColorKey k;
     k.color = key.Color("color");
     k.time = key.Float("time");
@@ -35,7 +37,7 @@ ColorGradient ReadGradient(JsonObject object) {
   }
   std::vector<AlphaKey> alphaKeys;
   if (object.Optional("alphaKeys")) {
-    for (JsonObject& key : object.Objects("alphaKeys")) {
+    for (JsonObject& key : object.Objects("alphaKeys", 0, 8)) {
       AlphaKey k;
       k.alpha = key.Float("alpha");
       if (k.alpha < 0.0f || k.alpha > 1.0f) key.Fail("alpha", "must be in 0..1");
@@ -51,16 +53,16 @@ ColorGradient ReadGradient(JsonObject object) {
 
 EmitterSceneData ReadEmitter(JsonObject object) {
   EmitterSceneData data;
-  object.Read("duration", data.main.duration);
-  object.RequirePositive("duration", data.main.duration);
+  object.Read("duration", data.main.duration, Range(0.01, 600));
   object.Read("loop", data.main.loop);
-  ReadCurve(object, "startLifetime", data.main.startLifetime);
-  ReadCurve(object, "startSpeed", data.main.startSpeed);
-  ReadCurve(object, "startSize", data.main.startSize);
+  ReadCurve(object, "startLifetime", data.main.startLifetime, Range(0, 60));
+  ReadCurve(object, "startSpeed", data.main.startSpeed, Range(-100, 100));
+  ReadCurve(object, "startSize", data.main.startSize, Range(0, 100));
   object.Read("startColor", data.main.startColor);
-  object.Read("gravityModifier", data.main.gravityModifier);
-  object.Read("maxParticles", data.main.maxParticles);
-  object.RequireAtLeast("maxParticles", data.main.maxParticles, 0);
+  object.Read("gravityModifier", data.main.gravityModifier, Range(-100, 100));
+  // Every fire, stream head and burn mark carries emitters: these two keep
+  // the particles of a frame bounded.
+  object.Read("maxParticles", data.main.maxParticles, Range(0, 200));
   object.Read("playOnAwake", data.main.playOnAwake);
   std::string space = "local";
   object.Read("space", space);
@@ -86,11 +88,9 @@ EmitterSceneData ReadEmitter(JsonObject object) {
     data.renderer.alignment = ParticleAlignment::Floor;
   else
     object.Fail("alignment", "must be camera or floor");
-  object.Read("sizeScale", data.renderer.sizeScale);
-  object.RequirePositive("sizeScale", data.renderer.sizeScale);
+  object.Read("sizeScale", data.renderer.sizeScale, Range(0.01, 100));
   object.Read("sprite", data.renderer.sprite);
-  object.Read("rate", data.emission.rateOverTime);
-  object.RequireAtLeast("rate", data.emission.rateOverTime, 0.0f);
+  object.Read("rate", data.emission.rateOverTime, Range(0, 200));
   if (object.Optional("shape")) {
     JsonObject shape = object.Object("shape");
     std::string type = "cone";
@@ -103,9 +103,8 @@ EmitterSceneData ReadEmitter(JsonObject object) {
       data.shape.shapeType = ShapeType::Circle;
     else
       shape.Fail("type", "must be cone, sphere or circle");
-    shape.Read("angle", data.shape.angle);
-    shape.Read("radius", data.shape.radius);
-    shape.RequireAtLeast("radius", data.shape.radius, 0.0f);
+    shape.Read("angle", data.shape.angle, Range(0, 90));
+    shape.Read("radius", data.shape.radius, Range(0, 100));
     shape.RejectUnknownKeys();
   }
   if (object.Optional("gradient")) data.gradient = ReadGradient(object.Object("gradient"));

@@ -6,6 +6,11 @@
 
 namespace fc {
 
+const std::vector<std::string>& FirefightingRequiredControllers() {
+  static const std::vector<std::string> names = {"PausePanel", "Civilian", "Crew"};
+  return names;
+}
+
 FirefightingAssets LoadFirefightingAssets(const std::filesystem::path& assetsDirectory) {
   auto load = [&](const char* relative, auto loader) {
     const std::filesystem::path file = assetsDirectory / relative;
@@ -19,6 +24,12 @@ FirefightingAssets LoadFirefightingAssets(const std::filesystem::path& assetsDir
   if (assets.animators.count(assets.scene.player.animator) == 0) {
     throw DataError((assetsDirectory / "scenes/firefighting.json").string(), "Player.animator",
                     "names no controller of animators.json (\"" + assets.scene.player.animator + "\")");
+  }
+  for (const std::string& name : FirefightingRequiredControllers()) {
+    if (assets.animators.count(name) == 0) {
+      throw DataError((assetsDirectory / "animators.json").string(), "controllers." + name,
+                      "is required: the scene's " + name + " objects use it");
+    }
   }
   return assets;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/data/firefighting_scene_data.h"
 #include "game/level_data.h"
@@ -20,6 +21,10 @@ struct FirefightingAssets {
   FirefightingSceneData scene;
   std::map<std::string, std::shared_ptr<const AnimatorController>> animators;  // by controller name
 };
+
+// Controllers of animators.json that the scene builds objects with, besides
+// the fire-fighter's own (Player.animator).
+const std::vector<std::string>& FirefightingRequiredControllers();
 
 // Reads levels.json, upgrades.json, animators.json and
 // scenes/firefighting.json from the assets folder; the scene's controller

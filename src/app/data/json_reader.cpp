@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <set>
 
+#include "app/data/text_file.h"
 #include "platform/core/log.h"
 
 namespace fc {
@@ -13,6 +13,10 @@ namespace fc {
 namespace {
 
 using nlohmann::json;
+
+// Far deeper than any file of the game; stops a hostile file from nesting
+// until the parse or the destruction of the document runs out of stack.
+constexpr int kMaxJsonDepth = 64;
 
 const char* TypeName(const json& value) {
   switch (value.type()) {
@@ -36,20 +40,107 @@ const char* TypeName(const json& value) {
   }
 }
 
+bool InRange(double value, NumberRange range) { return value >= range.min && value <= range.max; }
+
+// Whole numbers without a fraction, others in their shortest form.
+std::string NumberText(double value) {
+  if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15) {
+    return FormatInt(static_cast<long long>(value));
+  }
+  // A float field's value reads best in the float's own shortest form.
+  const auto asFloat = static_cast<float>(value);
+  return static_cast<double>(asFloat) == value ? FormatFloat(asFloat) : FormatFloat(value);
+}
+
+std::string RangeText(NumberRange range) { return NumberText(range.min) + ".." + NumberText(range.max); }
+
+// nlohmann's messages start with an id in brackets that says nothing to a
+// user, and may span lines.
+std::string OneLine(std::string what) {
+  const auto end = what.find("] ");
+  if (what.rfind("[json.exception.", 0) == 0 && end != std::string::npos) what = what.substr(end + 2);
+  std::replace(what.begin(), what.end(), '\n', ' ');
+  return what;
+}
+
+// Follows the parser through the document so that an error found while
+// parsing (a key given twice, a number too large to hold, nesting too deep)
+// can name the field it belongs to.
+class FieldTracker {
+ public:
+  explicit FieldTracker(const std::string& file) : file_(file) {}
+
+  bool OnEvent(int depth, json::parse_event_t event, const json& parsed) {
+    switch (event) {
+      case json::parse_event_t::object_start:
+      case json::parse_event_t::array_start:
+        if (depth > kMaxJsonDepth) {
+          throw DataError(file_, Path(), "nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        }
+        scopes_.push_back(Scope{event == json::parse_event_t::object_start, {}, {}, 0});
+        break;
+      case json::parse_event_t::key: {
+        Scope& scope = scopes_.back();
+        scope.key = parsed.get<std::string>();
+        if (!scope.keys.insert(scope.key).second) throw DataError(file_, Path(), "is given twice");
+        break;
+      }
+      case json::parse_event_t::object_end:
+      case json::parse_event_t::array_end:
+        scopes_.pop_back();
+        ElementDone();
+        break;
+      case json::parse_event_t::value:
+        ElementDone();
+        break;
+    }
+    return true;
+  }
+
+  // The field being parsed: "a.b[2].c", or "(document)" at the top.
+  std::string Path() const {
+    std::string path;
+    for (const Scope& scope : scopes_) {
+      if (scope.isObject) {
+        if (scope.key.empty() && scope.keys.empty()) continue;
+        path += (path.empty() ? "" : ".") + scope.key;
+      } else {
+        path += "[" + std::to_string(scope.index) + "]";
+      }
+    }
+    return path.empty() ? "(document)" : path;
+  }
+
+ private:
+  struct Scope {
+    bool isObject;
+    std::set<std::string> keys;
+    std::string key;   // the member being read, in an object
+    size_t index = 0;  // the element being read, in an array
+  };
+
+  void ElementDone() {
+    if (!scopes_.empty() && !scopes_.back().isObject) ++scopes_.back().index;
+  }
+
+  const std::string& file_;
+  std::vector<Scope> scopes_;
+};
+
 }  // namespace
 
 json ReadJsonFile(const std::filesystem::path& file, const std::string& displayName) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataError(displayName, "(file)", "cannot be opened");
-  std::ostringstream text;
-  text << in.rdbuf();
+  const std::string text = ReadTextFile(file, displayName);
+  FieldTracker tracker(displayName);
   try {
-    return json::parse(text.str());
+    return json::parse(text, [&tracker](int depth, json::parse_event_t event, json& parsed) {
+      return tracker.OnEvent(depth, event, parsed);
+    });
   } catch (const json::parse_error& e) {
-    // nlohmann's message names the byte and the token; keep it on one line.
-    std::string what = e.what();
-    std::replace(what.begin(), what.end(), '\n', ' ');
-    throw DataError(displayName, "(document)", "is not valid JSON: " + what);
+    throw DataError(displayName, "(document)", "is not valid JSON: " + OneLine(e.what()));
+  } catch (const json::exception& e) {
+    // A number beyond what a double holds, such as 1e400.
+    throw DataError(displayName, tracker.Path(), "cannot be read: " + OneLine(e.what()));
   }
 }
 
@@ -166,11 +257,15 @@ Rgba JsonObject::Color(std::string_view key) {
 
 JsonObject JsonObject::Object(std::string_view key) { return JsonObject(Member(key), file_, FieldPath(key)); }
 
-std::vector<JsonObject> JsonObject::Objects(std::string_view key, size_t minCount) {
+std::vector<JsonObject> JsonObject::Objects(std::string_view key, size_t minCount, size_t maxCount) {
   const json& value = Member(key);
   if (!value.is_array()) Fail(key, std::string("must be an array, not ") + TypeName(value));
   if (value.size() < minCount) {
     Fail(key, "must hold at least " + std::to_string(minCount) + (minCount == 1 ? " entry" : " entries"));
+  }
+  if (value.size() > maxCount) {
+    Fail(key, "must hold at most " + std::to_string(maxCount) + (maxCount == 1 ? " entry" : " entries") + " (holds " +
+                  std::to_string(value.size()) + ")");
   }
   std::vector<JsonObject> out;
   out.reserve(value.size());
@@ -227,6 +322,70 @@ void JsonObject::Read(std::string_view key, Rgba& target) {
     target = Color(key);
   else
     FindMember(key);
+}
+
+int JsonObject::Int(std::string_view key, NumberRange range) {
+  const int value = Int(key);
+  RequireInRange(key, value, range);
+  return value;
+}
+
+float JsonObject::Float(std::string_view key, NumberRange range) {
+  const float value = Float(key);
+  RequireInRange(key, value, range);
+  return value;
+}
+
+void JsonObject::Read(std::string_view key, int& target, NumberRange range) {
+  const bool present = Has(key);
+  Read(key, target);
+  if (!present && !InRange(static_cast<double>(target), range))
+    Fail(key, "is required (a whole number in " + RangeText(range) + ")");
+  RequireInRange(key, target, range);
+}
+
+void JsonObject::Read(std::string_view key, float& target, NumberRange range) {
+  const bool present = Has(key);
+  Read(key, target);
+  if (!present && !InRange(static_cast<double>(target), range))
+    Fail(key, "is required (a number in " + RangeText(range) + ")");
+  RequireInRange(key, target, range);
+}
+
+Vec3 JsonObject::Vector3(std::string_view key, NumberRange range) {
+  const Vec3 value = Vector3(key);
+  RequireComponentsInRange(key, value, range);
+  return value;
+}
+
+void JsonObject::Read(std::string_view key, Vec3& target, NumberRange range) {
+  const bool present = Has(key);
+  Read(key, target);
+  const auto inRange = [range](float component) { return InRange(static_cast<double>(component), range); };
+  if (!present && !(inRange(target.x) && inRange(target.y) && inRange(target.z))) {
+    Fail(key, "is required ([x, y, z] in " + RangeText(range) + ")");
+  }
+  RequireComponentsInRange(key, target, range);
+}
+
+void JsonObject::RequireComponentsInRange(std::string_view key, Vec3 value, NumberRange range) const {
+  const float components[3] = {value.x, value.y, value.z};
+  for (int i = 0; i < 3; ++i) {
+    const auto component = static_cast<double>(components[i]);
+    if (InRange(component, range)) continue;
+    throw DataError(file_, FieldPath(key) + "[" + std::to_string(i) + "]",
+                    "must be in " + RangeText(range) + " (is " + NumberText(component) + ")");
+  }
+}
+
+void JsonObject::RequireInRange(std::string_view key, float value, NumberRange range) const {
+  const auto number = static_cast<double>(value);
+  if (!InRange(number, range)) Fail(key, "must be in " + RangeText(range) + " (is " + NumberText(number) + ")");
+}
+
+void JsonObject::RequireInRange(std::string_view key, int value, NumberRange range) const {
+  const auto number = static_cast<double>(value);
+  if (!InRange(number, range)) Fail(key, "must be in " + RangeText(range) + " (is " + NumberText(number) + ")");
 }
 
 void JsonObject::RequireRange(std::string_view key, int value, int min, int max) const {

@@ -4,6 +4,7 @@
 // tells the user exactly what to fix. Objects reject keys nobody asked for:
 // a misspelt field is an error, not a silently ignored value.
 
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,8 +17,17 @@
 
 namespace fc {
 
-// Reads and parses a whole file; a missing file or a syntax error is a
-// DataError. displayName is the name used in messages.
+// The smallest and the largest value a field may take, both included.
+struct NumberRange {
+  double min;
+  double max;
+};
+constexpr NumberRange Range(double min, double max) { return {min, max}; }
+
+// Reads and parses a whole file; a missing file, a file that is not a
+// regular file or too large, a syntax error, a key given twice in one object
+// and a number too large to hold are each a DataError. displayName is the
+// name used in messages.
 nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string& displayName);
 
 // One JSON object at a known path in a known file.
@@ -35,8 +45,12 @@ class JsonObject {
   Vec3 Vector3(std::string_view key);
   Rgba Color(std::string_view key);
   JsonObject Object(std::string_view key);
-  // An array of objects with at least minCount entries.
-  std::vector<JsonObject> Objects(std::string_view key, size_t minCount = 0);
+  // Required numbers within a range.
+  int Int(std::string_view key, NumberRange range);
+  float Float(std::string_view key, NumberRange range);
+  Vec3 Vector3(std::string_view key, NumberRange range);
+  // An array of objects with minCount..maxCount entries.
+  std::vector<JsonObject> Objects(std::string_view key, size_t minCount = 0, size_t maxCount = SIZE_MAX);
   std::vector<Vec2> Vector2List(std::string_view key);
 
   // Optional fields: an absent key leaves target as it is (its documented
@@ -47,6 +61,12 @@ class JsonObject {
   void Read(std::string_view key, std::string& target);
   void Read(std::string_view key, Vec3& target);
   void Read(std::string_view key, Rgba& target);
+  // Optional numbers within a range: the value read, or the default when the
+  // key is absent, must lie in the range (a default outside it makes the key
+  // required). For a vector every component must.
+  void Read(std::string_view key, int& target, NumberRange range);
+  void Read(std::string_view key, float& target, NumberRange range);
+  void Read(std::string_view key, Vec3& target, NumberRange range);
   bool Has(std::string_view key) const;
   // True when the key holds an array (for fields that take a number or a range).
   bool IsArray(std::string_view key) const;
@@ -62,6 +82,8 @@ class JsonObject {
   void RequireAtLeast(std::string_view key, int value, int min) const;
   void RequireAtLeast(std::string_view key, float value, float min) const;
   void RequirePositive(std::string_view key, float value) const;
+  void RequireInRange(std::string_view key, float value, NumberRange range) const;
+  void RequireInRange(std::string_view key, int value, NumberRange range) const;
 
   // Fails on the first key that no read above touched.
   void RejectUnknownKeys() const;
@@ -75,6 +97,7 @@ class JsonObject {
   const nlohmann::json& Member(std::string_view key);
   const nlohmann::json* FindMember(std::string_view key);
   float NumberAt(const nlohmann::json& value, const std::string& path) const;
+  void RequireComponentsInRange(std::string_view key, Vec3 value, NumberRange range) const;
 
   const nlohmann::json* value_;
   std::string file_;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "app/data/data_error.h"
+#include "app/data/text_file.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 
@@ -17,6 +17,8 @@ namespace {
 // Tolerance for frame ends summed in floating point: an event at 1 s fires
 // in the frame that ends at 0.99999... s.
 constexpr double kTimeSlack = 1e-6;
+// Pixels of a touch, or axis values (which Input clamps to -1..1).
+constexpr double kValueLimit = 100000.0;
 
 std::vector<std::string> Tokens(std::string_view line) {
   std::vector<std::string> tokens;
@@ -32,6 +34,16 @@ class LineParser {
 
   [[noreturn]] void Fail(const std::string& rule) const {
     throw DataError(file_, "line " + std::to_string(line_), rule);
+  }
+
+  // A position or axis value: finite as a float and within kValueLimit, so
+  // that differences and squares of positions stay finite too.
+  float Value(size_t index, const char* what) const {
+    const double value = Number(index, what);
+    if (std::fabs(value) > kValueLimit) {
+      Fail(std::string(what) + " must be in -100000..100000, not '" + tokens_[index] + "'");
+    }
+    return static_cast<float>(value);
   }
 
   double Number(size_t index, const char* what) const {
@@ -95,7 +107,7 @@ InputEvent ParseLine(const LineParser& p, int lineNumber) {
     event.down = p.DownUp(2);
     if (p.tokens().size() > 3) {
       event.hasPosition = true;
-      event.value = {static_cast<float>(p.Number(3, "X")), static_cast<float>(p.Number(4, "Y"))};
+      event.value = {p.Value(3, "X"), p.Value(4, "Y")};
       p.RequireCount(5);
     }
   } else if (action == "touch2") {
@@ -104,7 +116,7 @@ InputEvent ParseLine(const LineParser& p, int lineNumber) {
     p.RequireCount(3);
   } else if (action == "stick" || action == "axis") {
     event.kind = action == "stick" ? InputEvent::Kind::Stick : InputEvent::Kind::Axis;
-    event.value = {static_cast<float>(p.Number(2, "X")), static_cast<float>(p.Number(3, "Y"))};
+    event.value = {p.Value(2, "X"), p.Value(3, "Y")};
     p.RequireCount(4);
   } else if (action == "key") {
     event.kind = InputEvent::Kind::Key;
@@ -148,11 +160,7 @@ std::vector<InputEvent> ParseInputScript(std::string_view text, const std::strin
 }
 
 std::vector<InputEvent> LoadInputScript(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataError(file.string(), "(file)", "cannot be opened");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseInputScript(text.str(), file.string());
+  return ParseInputScript(ReadTextFile(file, file.string()), file.string());
 }
 
 void InputScriptPlayer::BeginFrame(Scene& scene) {

@@ -36,7 +36,8 @@ struct InputEvent {
 };
 
 // Events in time order (events with equal times keep their line order).
-// Throws DataError naming the file and the line.
+// Throws DataError naming the file and the line; a file that is not a
+// regular file or is too large is refused before anything is read.
 std::vector<InputEvent> ParseInputScript(std::string_view text, const std::string& fileName);
 std::vector<InputEvent> LoadInputScript(const std::filesystem::path& file);
 

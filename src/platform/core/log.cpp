@@ -84,6 +84,26 @@ std::string FormatFloat(float value) { return fmt::format("{}", value); }
 std::string FormatFloat(double value) { return fmt::format("{}", value); }
 std::string FormatInt(long long value) { return fmt::format("{}", value); }
 
+std::string OneLineText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      out += fmt::format("\\x{:02x}", byte);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 // Keeps the bare message of each line, not the decorated console text.
 class LogCapture::Sink : public spdlog::sinks::base_sink<std::mutex> {
  public:

@@ -31,6 +31,9 @@ void LogError(std::string_view line);
 std::string FormatFloat(float value);
 std::string FormatFloat(double value);
 std::string FormatInt(long long value);
+// Text from outside (a key, a name, a token) made safe to put in one line:
+// control characters are written as escapes (\n, \t, \x1b, ...).
+std::string OneLineText(std::string_view text);
 
 struct LogLine {
   LogLevel level = LogLevel::Info;

@@ -1,6 +1,12 @@
 #include "platform/core/scene.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <stdexcept>
 
 namespace fc {
 
@@ -8,9 +14,30 @@ namespace {
 // A fixed step is due when the accumulator reaches the step length within
 // this margin (frame times such as 1/60 never sum exactly).
 constexpr double kFixedStepSlack = 1e-9;
+// The component's class name as written in the source.
+std::string TypeName(const Component& component) {
+  const char* mangled = typeid(component).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  std::string name = status == 0 && readable ? readable.get() : mangled;
+  // Without its namespaces ("fc::", "(anonymous namespace)::").
+  const size_t scopeEnd = name.rfind("::", name.find('<'));
+  return scopeEnd == std::string::npos ? name : name.substr(scopeEnd + 2);
+}
+
 }  // namespace
 
-Scene::Scene(std::uint32_t seed) : random_(seed) {}
+Scene::Scene(std::uint32_t seed) : random_(seed) {
+  routines_.SetOwnerDescriber([this](const void* owner) { return DescribeRoutineOwner(owner); });
+}
+
+std::string Scene::DescribeRoutineOwner(const void* owner) const {
+  for (const Component* component : components_) {
+    if (static_cast<const void*>(component) != owner) continue;
+    return "routine of " + TypeName(*component) + " on \"" + component->gameObject().name() + "\"";
+  }
+  return {};
+}
 
 Scene::~Scene() {
   routines_.KillAll();
@@ -36,17 +63,26 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
 }
 
 GameObject& Scene::Instantiate(const Template& objectTemplate, Transform* parent) {
+  if (objectTemplate.empty()) {
+    throw std::invalid_argument("cannot instantiate the template \"" + objectTemplate.name() + "\": it has no factory");
+  }
   BuildScope scope(*this);
   return objectTemplate.factory_(*this, parent);
 }
 
-Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene) { ++scene_.buildDepth_; }
+Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene), exceptionsAtStart_(std::uncaught_exceptions()) {
+  ++scene_.buildDepth_;
+}
 
-Scene::BuildScope::~BuildScope() {
-  if (--scene_.buildDepth_ == 0) {
-    scene_.FlushPendingAwake();
-    if (!scene_.stepping_) scene_.FlushDestroyed();
-  }
+Scene::BuildScope::~BuildScope() noexcept(false) {
+  if (--scene_.buildDepth_ != 0) return;
+  // While an exception unwinds the build, the waiting Awakes stay queued: one
+  // of them throwing now would end the program.
+  if (std::uncaught_exceptions() > exceptionsAtStart_) return;
+  // An Awake that throws (a pool that cannot get its memory, say) reaches
+  // the caller of the build like any other error.
+  scene_.FlushPendingAwake();
+  if (!scene_.stepping_) scene_.FlushDestroyed();
 }
 
 void Scene::OnComponentAttached(Component& component) {

@@ -43,7 +43,8 @@ class Scene {
 
   // Objects. A new object is an active root unless a parent is given.
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
-  // Builds a template's hierarchy under parent and returns its root.
+  // Builds a template's hierarchy under parent and returns its root. An
+  // empty template is a std::invalid_argument naming it.
   GameObject& Instantiate(const Template& objectTemplate, Transform* parent = nullptr);
   // Destruction takes effect at the end of the frame (or at once between
   // frames when called outside Step): OnDisable, OnDestroy, removal. The
@@ -54,15 +55,19 @@ class Scene {
   // While a BuildScope lives, components added anywhere in the scene wait
   // with their Awake (and OnEnable) until the outermost scope ends, so
   // builders can set every value first. Scene builders and templates use it.
+  // An exception from one of those Awakes leaves the end of the outermost
+  // scope (so the destructor may throw); when the build itself is left by
+  // an exception, the waiting Awakes are not run.
   class BuildScope {
    public:
     explicit BuildScope(Scene& scene);
     BuildScope(const BuildScope&) = delete;
     BuildScope& operator=(const BuildScope&) = delete;
-    ~BuildScope();
+    ~BuildScope() noexcept(false);
 
    private:
     Scene& scene_;
+    int exceptionsAtStart_;
   };
   bool building() const { return buildDepth_ > 0; }
 
@@ -134,6 +139,7 @@ class Scene {
   friend class GameObject;
   friend class Component;
 
+  std::string DescribeRoutineOwner(const void* owner) const;
   void OnComponentAttached(Component& component);
   void Awaken(Component& component);
   void FlushPendingAwake();

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -112,6 +113,31 @@ std::optional<fs::path> FreeKeepAsideName(const fs::path& file) {
   return std::nullopt;
 }
 
+// The temporary name a run with this process id writes the store through.
+fs::path TemporaryName(const fs::path& target, long pid) {
+  return target.parent_path() / ("." + target.filename().string() + ".tmp-" + std::to_string(pid));
+}
+
+// Removes the temporary files of runs that ended before they could rename
+// theirs (a crash or a kill during a write). Files of live processes stay:
+// another instance may be writing right now.
+void RemoveOrphanedTemporaries(const fs::path& target) {
+  const std::string prefix = "." + target.filename().string() + ".tmp-";
+  const fs::path directory = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::error_code ec;
+  for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const long pid = std::stol(digits);
+    if (pid == static_cast<long>(::getpid())) continue;
+    if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
+    std::error_code removeError;
+    if (it->is_regular_file(removeError)) fs::remove(it->path(), removeError);
+  }
+}
+
 bool WriteAll(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
@@ -143,7 +169,7 @@ std::string ReplaceFileAtomically(const fs::path& target, const std::string& tex
     fs::create_directories(directory, ec);
     if (ec) return "cannot create directory " + Quoted(directory) + ": " + ec.message();
   }
-  const fs::path temporary = directory / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()));
+  const fs::path temporary = TemporaryName(target, static_cast<long>(::getpid()));
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return "cannot create " + Quoted(temporary) + ": " + ErrnoText(errno);
 
@@ -196,6 +222,8 @@ void SettingsStore::Load() {
   }
   ints_.clear();
   floats_.clear();
+  // Keys and bytes quoted from the file stay on the one line of the report.
+  reason = OneLineText(reason);
 
   const auto keptName = FreeKeepAsideName(file_);
   std::error_code renameError;
@@ -243,6 +271,10 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
 
 void SettingsStore::Save() const {
   if (writesBlocked_) return;
+  if (!orphansRemoved_) {
+    orphansRemoved_ = true;
+    RemoveOrphanedTemporaries(file_);
+  }
   std::string failure;
   try {
     Json document = {{kIntMember, Json::object()}, {kFloatMember, Json::object()}};
@@ -254,7 +286,13 @@ void SettingsStore::Save() const {
   } catch (const std::exception& e) {
     failure = e.what();
   }
-  if (!failure.empty()) LogError("could not save settings to " + Quoted(file_) + ": " + failure);
+  if (failure.empty()) {
+    saveFailureReported_ = false;
+  } else if (!saveFailureReported_) {
+    saveFailureReported_ = true;
+    LogError("could not save settings to " + Quoted(file_) + ": " + failure +
+             "; the values are kept for this session, and later failures are not reported again");
+  }
 }
 
 fs::path SettingsStore::DefaultPath() {

@@ -3,8 +3,9 @@
 //   {"int": {"CurrentLevel": 3}, "float": {"CurrentPlayerSpeed": 9.5}}
 //
 // Every Set rewrites the whole file and swaps it in atomically, so a crash
-// never leaves half a file behind. A failed write is logged once per attempt
-// and the value stays in memory. A file that cannot be read at Load is kept
+// never leaves half a file behind. A failed write keeps the value in memory
+// and is logged once, not at every later write that fails too. Temporary
+// files that a crashed run left behind are removed at the first write. A file that cannot be read at Load is kept
 // aside under a new name (prefs.json.broken, .broken-1, ...), reported in one
 // error line, and the store starts empty. Nothing here throws.
 //
@@ -52,6 +53,9 @@ class SettingsStore {
   // Set when an unreadable file could not be moved aside: writing would then
   // destroy it, so changes stay in memory for the rest of the session.
   bool writesBlocked_ = false;
+  // Set while writes fail, so the failure is reported once.
+  mutable bool saveFailureReported_ = false;
+  mutable bool orphansRemoved_ = false;
 };
 
 }  // namespace fc

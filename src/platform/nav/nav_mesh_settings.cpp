@@ -1,5 +1,6 @@
 #include "platform/nav/nav_mesh_settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/log.h"
@@ -19,6 +20,8 @@ std::string Rule(const char* field, const std::string& rule, int value) {
 }
 
 }  // namespace
+
+float NavMeshCoordinateLimit(const NavMeshSettings& settings) { return settings.cellSize * 524288.0f; }
 
 std::string NavMeshSettingsError(const NavMeshSettings& s) {
   // Written so that NaN fails every check.
@@ -40,6 +43,22 @@ std::string NavMeshSettingsError(const NavMeshSettings& s) {
     return Rule("maxAgentRadius", "above 0 and below 100", s.maxAgentRadius);
   if (!(s.searchDistance >= 0.0f) || !std::isfinite(s.searchDistance))
     return Rule("searchDistance", "0 or above and finite", s.searchDistance);
+  // Recast rasterizes in float world coordinates. Far from the origin the
+  // spacing of floats grows towards the cell size, its clipping of triangles
+  // at cell edges then makes more vertices than its buffers hold, and the
+  // stack is overwritten. Every coordinate a build touches (the floor, the
+  // tiles rounding it up, their borders) stays where floats are finer than a
+  // sixteenth of a cell.
+  const float limit = NavMeshCoordinateLimit(s);
+  const float reach =
+      static_cast<float>(s.tileSize) * s.cellSize + (std::ceil(s.agentRadius / s.cellSize) + 3.0f) * s.cellSize;
+  const float extentX = std::fabs(s.center.x) + s.size.x * 0.5f + reach;
+  const float extentZ = std::fabs(s.center.z) + s.size.y * 0.5f + reach;
+  if (!(extentX <= limit && extentZ <= limit && std::fabs(s.center.y) <= limit)) {
+    return "nav mesh settings: the floor must lie within " + FormatFloat(limit) +
+           " of the origin on every axis with its tiles (cellSize x 2^19); it reaches " +
+           FormatFloat(std::max({extentX, extentZ, std::fabs(s.center.y)}));
+  }
   return {};
 }
 

@@ -45,6 +45,11 @@ struct NavMeshSettings {
   float searchDistance = 2.0f;
 };
 
+// How far from the origin a floor and its tiles may reach on any axis:
+// cellSize x 2^19, where floats are still finer than a sixteenth of a cell
+// (131072 at the default cell size).
+float NavMeshCoordinateLimit(const NavMeshSettings& settings);
+
 // Empty when the settings can be built; otherwise one line naming the first
 // field that is out of range and the rule it breaks.
 std::string NavMeshSettingsError(const NavMeshSettings& settings);

@@ -1,8 +1,11 @@
 #include "platform/routine/scheduler.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 
 namespace fc {
@@ -46,9 +49,27 @@ bool RoutineScheduler::Resume(Entry& entry) {
   --resumeDepth_;
   if (auto error = entry.coroutine.promise().error) {
     entry.coroutine.promise().error = nullptr;
-    std::rethrow_exception(error);
+    ReportError(entry, error);
+    return true;  // the coroutine has run to its end
   }
   return entry.coroutine.done();
+}
+
+void RoutineScheduler::ReportError(const Entry& entry, const std::exception_ptr& error) const {
+  std::string what;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+    what = "an exception that is not a std::exception";
+  }
+  std::string owner = "a scheduled routine";
+  if (entry.owner != nullptr) {
+    owner = describeOwner_ ? describeOwner_(entry.owner) : std::string();
+    if (owner.empty()) owner = "a routine owned by " + fmt::format("{}", entry.owner);
+  }
+  LogError(owner + " stopped on an error: " + OneLineText(what));
 }
 
 void RoutineScheduler::Kill(RoutineHandle handle) {

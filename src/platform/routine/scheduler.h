@@ -2,9 +2,12 @@
 // Runs stepped routines. Each frame the scene ticks the scheduler once (after
 // the frame's updates); every routine whose wait is over resumes then, in the
 // order the routines were started. Routines started during a tick first
-// resume at the next tick.
+// resume at the next tick. A routine whose step throws ends there: one error
+// line names its owner and the error, and every other routine goes on.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/routine/routine.h"
@@ -38,6 +41,12 @@ class RoutineScheduler {
 
   const Time& time() const { return *time_; }
 
+  // Names an owner in the error line of a routine that threw (the scene
+  // names the component and its object); owners are shown as an address
+  // until one is set.
+  using OwnerDescriber = std::function<std::string(const void* owner)>;
+  void SetOwnerDescriber(OwnerDescriber describer) { describeOwner_ = std::move(describer); }
+
  private:
   struct Entry {
     std::uint64_t id;
@@ -51,7 +60,10 @@ class RoutineScheduler {
   void TickSteps();
   void Collect();
 
+  void ReportError(const Entry& entry, const std::exception_ptr& error) const;
+
   const Time* time_;
+  OwnerDescriber describeOwner_;
   std::vector<Entry> entries_;
   std::uint64_t nextId_ = 1;
   int resumeDepth_ = 0;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app/data/data_error.h"
 #include "app/data/firefighting_assets.h"
 #include "asset_copy.h"
@@ -31,8 +33,10 @@ TEST(ShippedAssets, LoadWithSeveralBandsTiersAndFloorLooks) {
 
 TEST(ShippedAssets, UpgradeDefaultsHoldWhereTheFileIsSilent) {
   testing::AssetCopy copy;
-  copy.Write("upgrades.json",
-             json{{"FireKillDatas", json::array({json{{"maxUpgradeLevel", 1}, {"fireKillCount", 4}}})}});
+  // The burn-mark timings have no usable default, so the file must give them.
+  copy.Write("upgrades.json", json{{"FireKillDatas", json::array({json{{"maxUpgradeLevel", 1}, {"fireKillCount", 4}}})},
+                                   {"FireBlackSkidMarkDuration", 4.0},
+                                   {"FireBlackSkidMarkFrequency", 3.0}});
   const FirefightingAssets assets = LoadFirefightingAssets(copy.directory());
   const UpgradeScriptable defaults;
   EXPECT_EQ(assets.upgrades.FireHPReductionDefault, 0.5f);
@@ -81,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadDataCase{"noTiers", "upgrades.json", "/FireKillDatas", json::array(), "FireKillDatas", "at least 1"},
         BadDataCase{"tiersMissing", "upgrades.json", "/FireKillDatas", kRemove, "FireKillDatas", "required"},
         BadDataCase{"floatAsText", "upgrades.json", "/moveSpeedDefault", "fast", "moveSpeedDefault", "number"},
-        BadDataCase{"zeroWaterRate", "upgrades.json", "/DefaultWaterSpeed", 0, "DefaultWaterSpeed", "greater than 0"},
+        BadDataCase{"zeroWaterRate", "upgrades.json", "/DefaultWaterSpeed", 0, "DefaultWaterSpeed",
+                    "must be in 0.05..100 (is 0)"},
         BadDataCase{"misspeltField", "upgrades.json", "/moveSpeedDefualt", 3, "moveSpeedDefualt", "not a known field"},
         BadDataCase{"noRows", "levels.json", "/m_levelDataList", json::array(), "m_levelDataList", "at least 1"},
         BadDataCase{"rowFieldMissing", "levels.json", "/m_levelDataList/1/FlameLife", kRemove,
@@ -96,9 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadDataCase{"colourOutOfRange", "scenes/firefighting.json", "/AIManager/floorMats/0/bgColor",
                     json::array({1.5, 0, 0}), "AIManager.floorMats[0].bgColor[0]", "0..1"},
         BadDataCase{"growthZero", "scenes/firefighting.json", "/pools/FiresObjectPool/increaseAmountPool", 0,
-                    "pools.FiresObjectPool.increaseAmountPool", "at least 1"},
+                    "pools.FiresObjectPool.increaseAmountPool", "must be in 1..100 (is 0)"},
         BadDataCase{"negativeSize", "scenes/firefighting.json", "/pools/FriendsObjectPool/m_size", -1,
-                    "pools.FriendsObjectPool.m_size", "at least 0"},
+                    "pools.FriendsObjectPool.m_size", "must be in 0..100 (is -1)"},
         BadDataCase{"poolMissing", "scenes/firefighting.json", "/pools/WhiteFriendsObjectPool", kRemove,
                     "pools.WhiteFriendsObjectPool", "required"},
         BadDataCase{"layerMissing", "scenes/firefighting.json", "/layers/bullet", kRemove, "layers.bullet", "required"},
@@ -111,14 +116,48 @@ INSTANTIATE_TEST_SUITE_P(
         BadDataCase{"vectorTooShort", "scenes/firefighting.json", "/Player/position", json::array({1, 2}),
                     "Player.position", "3 numbers"},
         BadDataCase{"tilingZero", "scenes/firefighting.json", "/AIManager/floorMats/0/bgMaterial/tiling", 0,
-                    "AIManager.floorMats[0].bgMaterial.tiling", "greater than 0"},
+                    "AIManager.floorMats[0].bgMaterial.tiling", "must be in 0.001..10000 (is 0)"},
         BadDataCase{"unknownBlend", "scenes/firefighting.json", "/fire/flame/blend", "glow", "fire.flame.blend",
                     "alpha or additive"},
         BadDataCase{"unknownAlignment", "scenes/firefighting.json", "/burnMark/alignment", "wall", "burnMark.alignment",
                     "camera or floor"},
         BadDataCase{"drawnSizeZero", "scenes/firefighting.json", "/waterHead/sizeScale", 0, "waterHead.sizeScale",
-                    "greater than 0"}),
+                    "must be in 0.01..100 (is 0)"}),
     [](const ::testing::TestParamInfo<BadDataCase>& param) { return std::string(param.param.name); });
+
+// Keys and names are quoted in the messages; one holding a line break kept
+// the message from being one line. Found by the fuzz targets of the three
+// files.
+TEST(BadDataFiles, MessagesStayOneLineWhateverTheFileQuotes) {
+  const struct {
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* escaped;
+  } cases[] = {
+      {"levels.json", "\"FireGroupCount\": 4}", "\"FireGroupCount\": 4, \"FireGroupC\\n\\nount\": 9}",
+       "m_levelDataList[0].FireGroupC\\n\\nount: is not a known field"},
+      {"upgrades.json", "{\"maxUpgradeLevel\": 5,", "{\"maxUpgradeLevel\": 5, \"fireKi\\n#\\tLevel\": 1,",
+       "FireKillDatas[1].fireKi\\n#\\tLevel: is not a known field"},
+      {"animators.json", "\"defaultState\": \"", "\"defaultState\": \"\\u001b[31m", "is \"\\x1b[31m"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    testing::AssetCopy copy;
+    std::string text = testing::ReadWholeFileForTest(copy.file(c.file));
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    copy.WriteText(c.file, text.replace(at, std::strlen(c.from), c.to));
+    try {
+      LoadFirefightingAssets(copy.directory());
+      ADD_FAILURE() << "accepted";
+    } catch (const DataError& error) {
+      const std::string message = error.what();
+      EXPECT_EQ(message.find_first_of("\n\r\t\x1b"), std::string::npos) << message;
+      EXPECT_NE(message.find(c.escaped), std::string::npos) << message;
+    }
+  }
+}
 
 TEST(BadDataFiles, SyntaxErrorsAndMissingFilesNameTheFile) {
   testing::AssetCopy copy;

@@ -70,6 +70,12 @@ TEST(InputScriptFormat, ErrorsNameTheFileAndLine) {
       {"1 touch move 5", "missing Y"},
       {"1 touch move 5 six", "Y must be a number"},
       {"1 touch move 5 6 7", "unexpected '7'"},
+      // Finite as a double, infinite as a float: a touch there made the
+      // stick NaN. Found by the input-script fuzz target.
+      {"11 stick -1 1111111111111111111111111111111111111111111111111111111111111111111111111111111111110",
+       "Y must be in -100000..100000"},
+      {"1 touch down 1e39 5", "X must be in -100000..100000"},
+      {"1 axis 0 -100001", "Y must be in -100000..100000"},
   };
   for (const auto& c : cases) {
     try {

@@ -1,6 +1,7 @@
 #include "platform/core/settings_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -130,7 +131,7 @@ TEST_F(SettingsStoreTest, ASetReplacesTheWholeFileAndLeavesNoTemporary) {
   EXPECT_EQ(document, nlohmann::json::parse(R"({"int": {"CurrentLevel": 3, "Old": 1}, "float": {}})"));
 }
 
-TEST_F(SettingsStoreTest, FailedWritesLogOneLineAndKeepTheValueInMemory) {
+TEST_F(SettingsStoreTest, FailedWritesAreReportedOnceAndKeepTheValuesInMemory) {
   const fs::path blocker = dir_ / "regular-file";
   WriteText(blocker, "not a directory");
   fs::create_directories(dir_ / "target-is-directory" / "prefs.json");
@@ -148,15 +149,38 @@ TEST_F(SettingsStoreTest, FailedWritesLogOneLineAndKeepTheValueInMemory) {
     SettingsStore store(c.file);
     store.SetInt("CurrentLevel", 4);
     store.SetFloat("CurrentPlayerSpeed", 8.0f);
-    EXPECT_EQ(store.GetInt("CurrentLevel"), 4);
+    store.SetInt("CurrentLevel", 5);
+    EXPECT_EQ(store.GetInt("CurrentLevel"), 5);
     EXPECT_EQ(store.GetFloat("CurrentPlayerSpeed"), 8.0f);
-    ASSERT_EQ(log.lines().size(), 2u) << "one line per failed write";
-    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+    ASSERT_EQ(log.lines().size(), 1u) << "one line however many writes fail";
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains(c.file.string()));
   }
   EXPECT_EQ(ReadText(blocker), "not a directory");
   EXPECT_EQ(FileNames(dir_ / "target-is-directory"), std::vector<std::string>{"prefs.json"})
       << "no temporary is left behind";
+}
+
+// The id of a process that has ended.
+pid_t EndedProcessId() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+TEST_F(SettingsStoreTest, TheFirstWriteRemovesTemporariesOfEndedRunsOnly) {
+  const std::string ended = ".prefs.json.tmp-" + std::to_string(EndedProcessId());
+  const std::string live = ".prefs.json.tmp-" + std::to_string(::getppid());
+  const std::string otherStore = ".other.json.tmp-" + std::to_string(EndedProcessId());
+  const std::string notAnId = ".prefs.json.tmp-x1";
+  for (const std::string& name : {ended, live, otherStore, notAnId}) WriteText(dir_ / name, "{\"int\": {");
+  SettingsStore store(file_);
+  store.SetInt("CurrentLevel", 2);
+  std::vector<std::string> expected = {live, otherStore, notAnId, "prefs.json"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FileNames(dir_.path()), expected);
 }
 
 TEST_F(SettingsStoreTest, ReadOnlyDirectoryFailsCleanlyAndKeepsTheOldFile) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,52 @@ TEST(Template, InstantiateFromAnAwakeInsideABuildReturnsAwakeObjects) {
   ASSERT_NE(component->spawned, nullptr);
   EXPECT_EQ(component->spawnedRungsSeenInAwake, 6);
   EXPECT_EQ(component->spawned->transform().parent(), &depot.transform());
+}
+
+TEST(TemplateFaults, AnEmptyTemplateIsAnErrorNamingIt) {
+  Scene scene;
+  const Template empty;
+  EXPECT_TRUE(empty.empty());
+  try {
+    scene.Instantiate(empty);
+    FAIL() << "an empty template was instantiated";
+  } catch (const std::invalid_argument& error) {
+    EXPECT_NE(std::string(error.what()).find("cannot instantiate the template"), std::string::npos);
+  }
+  const Template unnamed("Hydrant", nullptr);
+  EXPECT_THROW(scene.Instantiate(unnamed), std::invalid_argument);
+  EXPECT_FALSE(scene.building()) << "a refused build leaves no build open";
+}
+
+// Asks for more memory than there is, as a pool of absurd size would.
+class GreedyPool : public Component {
+ public:
+  void Awake() override { throw std::bad_alloc(); }
+};
+
+TEST(TemplateFaults, AnAwakeThatThrowsInABuildReachesTheCallerAndTheSceneGoesOn) {
+  Scene scene;
+  const Template greedy("Greedy", [](Scene& s, Transform* parent) -> GameObject& {
+    GameObject& object = s.CreateObject("Greedy", parent);
+    object.AddComponent<GreedyPool>();
+    return object;
+  });
+  EXPECT_THROW(scene.Instantiate(greedy), std::bad_alloc);
+  EXPECT_FALSE(scene.building());
+  // The scene still builds and steps.
+  GameObject& truck = scene.Instantiate(TruckTemplate(3, 1.0f));
+  EXPECT_EQ(truck.GetComponent<Ladder>()->rungsSeenInAwake, 3);
+  scene.Step(0.01f);
+}
+
+TEST(TemplateFaults, ABuildLeftByAnExceptionDoesNotWakeWhatItMade) {
+  Scene scene;
+  const Template failing("Failing", [](Scene& s, Transform* parent) -> GameObject& {
+    s.CreateObject("Truck part", parent).AddComponent<GreedyPool>();
+    throw std::runtime_error("the builder gave up");
+  });
+  EXPECT_THROW(scene.Instantiate(failing), std::runtime_error);
+  EXPECT_FALSE(scene.building());
 }
 
 }  // namespace

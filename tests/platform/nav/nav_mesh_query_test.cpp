@@ -134,6 +134,42 @@ TEST(NavMeshQuery, InvalidSettingsAreRejectedWithOneLine) {
   }
 }
 
+TEST(NavMeshQuery, AFloorTooFarOutForFloatCellsIsRefusedAndOneJustInsideBuilds) {
+  NavMeshSettings settings = SmallFloor();
+  const float limit = NavMeshCoordinateLimit(settings);
+  EXPECT_EQ(limit, 131072.0f);
+  // Half the floor, one tile and the tile border: 20 + 16 + 1.25.
+  const float reach = kFloorSize * 0.5f + 16.0f + 1.25f;
+  struct Case {
+    Vec3 center;
+    bool builds;
+  };
+  const Case cases[] = {
+      {{limit - reach, 0.0f, 0.0f}, true},
+      {{0.0f, 0.0f, -(limit - reach)}, true},
+      {{limit - reach + 1.0f, 0.0f, 0.0f}, false},
+      {{0.0f, 0.0f, limit}, false},
+      {{4.5e6f, 0.0f, 0.0f}, false},
+      {{0.0f, 0.0f, 4.29e9f}, false},
+      {{0.0f, 2.0e5f, 0.0f}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.center.x) + ", " + std::to_string(c.center.y) + ", " + std::to_string(c.center.z));
+    NavScene s(/*build=*/false);
+    settings.center = c.center;
+    LogCapture log;
+    EXPECT_EQ(s.nav.Build(settings), c.builds);
+    if (c.builds) {
+      Vec3 hit;
+      EXPECT_TRUE(s.nav.SamplePosition(c.center + Vec3{15.0f, 0.0f, -15.0f}, 0.5f, hit));
+      EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    } else {
+      ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+      EXPECT_TRUE(log.Contains("the floor must lie within 131072 of the origin")) << log.lines()[0].text;
+    }
+  }
+}
+
 TEST(NavMeshQuery, TooManyTilesIsAnErrorNotACrash) {
   NavScene s(/*build=*/false);
   NavMeshSettings settings = SmallFloor();
