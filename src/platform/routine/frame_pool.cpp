@@ -73,4 +73,6 @@ void FreeFrame(void* frame, std::size_t size) noexcept {
 
 std::size_t PooledFrameCount() { return pool.count; }
 
+bool FramePoolingEnabled() { return kPooling; }
+
 }  // namespace fc::routine_detail

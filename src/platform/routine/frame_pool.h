@@ -16,5 +16,7 @@ void FreeFrame(void* frame, std::size_t size) noexcept;
 
 // Frames kept for reuse on this thread, for tests.
 std::size_t PooledFrameCount();
+// False in sanitizer builds, where every frame is allocated on its own.
+bool FramePoolingEnabled();
 
 }  // namespace fc::routine_detail

@@ -28,8 +28,8 @@ Routine HoldsALargeLocal(int& runs) {
   runs += values[0] - 1;
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
 TEST(RoutineFramePool, AnEndedRoutinesFrameIsTakenByTheNextOfItsSize) {
+  if (!routine_detail::FramePoolingEnabled()) GTEST_SKIP() << "sanitizer builds allocate every frame on its own";
   Time time;
   RoutineScheduler scheduler(time);
   int runs = 0;
@@ -45,6 +45,7 @@ TEST(RoutineFramePool, AnEndedRoutinesFrameIsTakenByTheNextOfItsSize) {
 }
 
 TEST(RoutineFramePool, RoutinesOfAnotherSizeGetTheirOwnFrame) {
+  if (!routine_detail::FramePoolingEnabled()) GTEST_SKIP() << "sanitizer builds allocate every frame on its own";
   Time time;
   RoutineScheduler scheduler(time);
   int small = 0;
@@ -58,7 +59,5 @@ TEST(RoutineFramePool, RoutinesOfAnotherSizeGetTheirOwnFrame) {
   EXPECT_EQ(large, 1) << "the large routine's local survived its wait";
   EXPECT_EQ(routine_detail::PooledFrameCount(), kept + 1);
 }
-#endif
-
 }  // namespace
 }  // namespace fc
