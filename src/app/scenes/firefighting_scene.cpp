@@ -650,6 +650,7 @@ FirefightingScene BuildFirefightingScene(Scene& scene, const FirefightingAssets&
 
   Player& player = BuildFireFighter(scene, assets, camera);
   built.player = &player;
+  built.ui->joystick = player._playerInput->joystick;
   SmoothFollow& follow = cameraObject.AddComponent<SmoothFollow>();
   follow.target = &player.transform();
   follow.homeScreenPos = data.camera.homeScreenPos;

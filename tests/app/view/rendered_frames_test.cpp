@@ -25,6 +25,7 @@
 #include "platform/render/font_atlas.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/png_file.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
@@ -184,11 +185,13 @@ TEST_F(RenderedFramesTest, TheBlackOverlayIsBlackAtThePeakOfItsFade) {
 TEST_F(RenderedFramesTest, ThePanelsButtonsShowThePowersOnOffer) {
   const GameObject* panel = session->scene().FindObject("PausePanel");
   ASSERT_NE(panel, nullptr);
-  // The panel has slid in when its rect is centred on the screen.
+  // The panel has slid in when its rect is centred on the screen, and its
+  // buttons are lit once they take touches.
   ASSERT_TRUE(RunUntil(
       [&] {
         const Vec2 centre = ScreenRectOf(*panel).center();
-        return std::abs(centre.x - kWidth / 2.0f) < 1.0f && std::abs(centre.y - kHeight / 2.0f) < 1.0f;
+        return std::abs(centre.x - kWidth / 2.0f) < 1.0f && std::abs(centre.y - kHeight / 2.0f) < 1.0f &&
+               ui().resumePowerButton.front().resumeBtn->interactable;
       },
       240.0f))
       << "the upgrade bar fills and the panel slides in";
