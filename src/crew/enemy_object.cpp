@@ -24,7 +24,9 @@ constexpr float kCrateHeight = 3.7f;
 
 }  // namespace
 
-Routine EnemyObject::Shoot() { throw std::logic_error("EnemyObject::Shoot is not implemented: civilians do not shoot"); }
+Routine EnemyObject::Shoot() {
+  throw std::logic_error("EnemyObject::Shoot is not implemented: civilians do not shoot");
+}
 
 void EnemyObject::InitializeEnemyObject(Player* target, int _flameLife, NodeObject* node) {
   if (allCharacters.empty() || allFireFormats.empty()) return;
@@ -49,12 +51,12 @@ void EnemyObject::InitializeEnemyObject(Player* target, int _flameLife, NodeObje
   if (layout.fireMainObject != nullptr) layout.fireMainObject->SetActive(true);
   crateObject = layout.crateObject;
   GameObject* body = activeCharacter.charModel;
-  if (crateObject != nullptr) {
-    crateObject->SetActive(true);
-    if (body != nullptr) {
-      const Vec3 p = body->transform().localPosition();
-      body->transform().setLocalPosition({p.x, kCrateHeight, p.z});
-    }
+  if (crateObject != nullptr) crateObject->SetActive(true);
+  if (body != nullptr) {
+    // On the crate's top, or on the floor for a ring without a crate: a body
+    // lifted on an earlier use must not float there.
+    const Vec3 p = body->transform().localPosition();
+    body->transform().setLocalPosition({p.x, crateObject != nullptr ? kCrateHeight : 0.0f, p.z});
   }
   animatorCharacter_ = activeCharacter.animator;
   if (body != nullptr) {
@@ -112,6 +114,19 @@ void EnemyObject::SwitchOffFriend() {
   if (crateObject != nullptr) crateObject->SetActive(false);
   CheckAnyThingOn();
 }
+
+void EnemyObject::ClearAway() {
+  // The ring's fires were shrunk away with the others and never go out on
+  // their own. A freed civilian's ring stands apart from it and would stay
+  // on the floor when the civilian goes back to its pool: switch it off too.
+  surroundedFireObject.clear();
+  if (merged && fireFormatIndex >= 0 && static_cast<size_t>(fireFormatIndex) < allFireFormats.size()) {
+    if (GameObject* ring = allFireFormats[static_cast<size_t>(fireFormatIndex)].fireMainObject) ring->SetActive(false);
+  }
+  SwitchOffFriend();
+}
+
+bool EnemyObject::freedWithRingBurning() const { return merged && !surroundedFireObject.empty(); }
 
 void EnemyObject::CheckAnyThingOn() {
   if (!surroundedFireObject.empty()) return;

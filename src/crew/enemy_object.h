@@ -31,23 +31,23 @@ class EnemyObject : public AnimatorClass {
     GameObject* charModel = nullptr;  // the body, a child of the civilian
     Collider* collider = nullptr;     // the body's trigger
     Animator* animator = nullptr;
-    std::string animStateName;        // trigger fired when the body is shown
+    std::string animStateName;  // trigger fired when the body is shown
   };
 
   // One ring layout.
   struct FireFormatObject {
     GameObject* fireMainObject = nullptr;  // the ring's root; its children hold the fires
     std::vector<FlameObject*> associatedFires;
-    GameObject* crateObject = nullptr;     // or none
+    GameObject* crateObject = nullptr;  // or none
   };
 
   Player* lookAtTarget = nullptr;
-  MeshRenderer* mesh = nullptr;             // the shown body's renderer
-  MeshRenderer* flameMeshDisplay = nullptr;  // switched off at placement
-  std::vector<charObject> allCharacters;     // at least one (scene value)
+  MeshRenderer* mesh = nullptr;                  // the shown body's renderer
+  MeshRenderer* flameMeshDisplay = nullptr;      // switched off at placement
+  std::vector<charObject> allCharacters;         // at least one (scene value)
   std::vector<FireFormatObject> allFireFormats;  // at least one (scene value)
-  GameObject* crateObject = nullptr;  // the crate of the chosen layout, or none
-  Collider* collider = nullptr;       // the chosen body's trigger
+  GameObject* crateObject = nullptr;             // the crate of the chosen layout, or none
+  Collider* collider = nullptr;                  // the chosen body's trigger
   int fireFormatIndex = 0;
   charObject activeCharacter;
   std::vector<FlameObject*> surroundedFireObject;  // ring fires still burning
@@ -66,6 +66,13 @@ class EnemyObject : public AnimatorClass {
   // With the ring out and the crate gone, frees the cell and goes back to
   // the pool where it stands.
   void CheckAnyThingOn();
+  // A level end or a restart: the ring no longer burns, the civilian is
+  // switched off and goes back to its pool, whether it still stood in its
+  // ring or had been freed while its ring burned.
+  void ClearAway();
+  // Freed into the crew while fires of its ring still burn: still handed
+  // out, until the ring has gone out.
+  bool freedWithRingBurning() const;
 
  protected:
   // A civilian never targets anything; asking it to is a fault.

@@ -53,6 +53,7 @@ void PositionTracker::InitializePositionTracker(Player* player, GameObject* form
   targetFormation = formationTarget;
   targetPlayer = player;
   positionData = std::move(posData);
+  ClearTargeting();
   for (FriendObject& model : availableFriends) {
     if (model.friendObjectTemplate != nullptr && model.friendObjectTemplate->gameObject().activeSelf()) {
       model.friendObjectTemplate->gameObject().SetActive(false);
@@ -66,14 +67,31 @@ void PositionTracker::InitializePositionTracker(Player* player, GameObject* form
     if (charCollision->aimC != nullptr) aimC = charCollision->aimC;
     if (charCollision->aimCHead != nullptr) aimCHead = charCollision->aimCHead;
     charCollision->transform().setLocalRotation(Quat::Identity());
+    charCollision->HandOverTo(*this);
     break;
   }
   if (AIManager* director = AIManager::Instance()) {
-    director->pauseManager.OnGamePaused.push_back([this] { OnPause(); });
-    director->pauseManager.OnGameResumed.push_back([this] { OnResume(); });
+    // Once for the member's life: a pooled member is initialised on every use.
+    director->pauseManager.Subscribe(
+        this, [this] { OnPause(); }, [this] { OnResume(); });
   }
   if (charCollision != nullptr) charCollision->character = this;
   friendShouldStartMoving = true;
+}
+
+void PositionTracker::ClearTargeting() {
+  // A member lost to a fire mid-shot went back to its pool with its flags
+  // set; its routines ended with its object, its throw may still run.
+  if (ShootRoutineHolder) StopRoutine(*ShootRoutineHolder);
+  ShootRoutineHolder.reset();
+  if (bulletSeq.IsValid() && bulletSeq.IsActive()) bulletSeq.Kill(false);
+  for (GameObject* head : waterShootingPistols) {
+    if (head != nullptr) head->SetActive(false);
+  }
+  isShootingEnemy = false;
+  currentClosestEnemy = nullptr;
+  lastClosestEnemy = nullptr;
+  allNearEnemies.clear();
 }
 
 bool PositionTracker::RandomPoint(Vec3 center, float range, Vec3& result) {

@@ -29,21 +29,21 @@ class PositionTracker : public AnimatorClass {
   static const int VelocityX;  // "VelocityX"
 
   Player* targetPlayer = nullptr;
-  float currentShootAngle = 0.0f;  // yaw towards the target
-  float finalShootAngle = 0.0f;    // yaw the body turns to when a shot starts
+  float currentShootAngle = 0.0f;                   // yaw towards the target
+  float finalShootAngle = 0.0f;                     // yaw the body turns to when a shot starts
   std::optional<RoutineHandle> ShootRoutineHolder;  // the running targeting routine
   bool isShootingEnemy = false;
   GameObject* currentClosestEnemy = nullptr;
   GameObject* lastClosestEnemy = nullptr;
   Vec3 fixedDistance;  // slot offset from the fire-fighter
   GameObject* targetFormation = nullptr;
-  std::vector<GameObject*> allNearEnemies;  // what is inside the trigger volume
-  NavMeshAgent* _agent = nullptr;           // scene value
+  std::vector<GameObject*> allNearEnemies;     // what is inside the trigger volume
+  NavMeshAgent* _agent = nullptr;              // scene value
   CharacterCollison* charCollision = nullptr;  // the active model
   PositionDataRef positionData;                // the occupied slot
-  GameObject* shootPoint = nullptr;      // handed over by the model
-  GameObject* shootMidPoint = nullptr;   // handed over by the model
-  GameObject* shootEndPoint = nullptr;   // handed over by the model: where the throw goes
+  GameObject* shootPoint = nullptr;            // handed over by the model
+  GameObject* shootMidPoint = nullptr;         // handed over by the model
+  GameObject* shootEndPoint = nullptr;         // handed over by the model: where the throw goes
   AimSolver* aimC = nullptr;
   AimSolver* aimCHead = nullptr;
   std::vector<FriendObject> availableFriends;  // one model per kind (scene value)
@@ -55,7 +55,7 @@ class PositionTracker : public AnimatorClass {
   Vec3 movement;
   float velocityZ = 0.0f;
   float velocityX = 0.0f;
-  Vec3 target;  // navigation destination
+  Vec3 target;                                    // navigation destination
   std::vector<GameObject*> waterShootingPistols;  // handed over by the model
   bool _isIdle = false;
   Tween rotatetween;
@@ -73,8 +73,9 @@ class PositionTracker : public AnimatorClass {
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
 
-  // Shows the model of the kind, adopts its controller and rigs, and joins
-  // the pause pair.
+  // Shows the model of the kind, adopts its controller, rigs, points and
+  // stream heads, starts with a clean targeting state (a pooled member may
+  // come back from a throw it never finished) and joins the pause pair.
   void InitializePositionTracker(Player* player, GameObject* formationTarget, PositionDataRef posData,
                                  FriendType friendType);
   // The fire-fighter walks: aim for a random navigable point near the slot.
@@ -98,6 +99,7 @@ class PositionTracker : public AnimatorClass {
  private:
   Routine ShootParticleEffect();
   Routine DetachHeadsAtStart();
+  void ClearTargeting();
   void SetRigsEnabled(bool enabled);
 
   Animator* animatorCharacter_ = nullptr;

@@ -64,11 +64,13 @@ void FlameObject::InitializeFlame(Player* targetPlayer, Vec3 position, int _flam
   // Every use of a fire burns its full life.
   currentFlameLife = 0.0f;
   wentOut_ = false;
+  lastHitByCrew_ = false;
   if (collider != nullptr) collider->setEnabled(true);
 
   if (AIManager* director = AIManager::Instance()) {
-    director->pauseManager.OnGamePaused.push_back([this] { OnGamePause(); });
-    director->pauseManager.OnGameResumed.push_back([this] { OnGameResume(); });
+    // Once for the fire's life: a pooled fire is initialised on every use.
+    director->pauseManager.Subscribe(
+        this, [this] { OnGamePause(); }, [this] { OnGameResume(); });
   }
 
   CaptureColours();
@@ -103,8 +105,8 @@ void FlameObject::ApplySharedColours() {
   AIManager* director = AIManager::Instance();
   if (director == nullptr) return;
   if (director->fireColorData.count(0) == 0) {
-    director->fireColorData[0] = AIManager::ColorData{initialColorKeys, initialColorKeysGradientMax, initialAlphaKeysMin,
-                                                      initialAlphaKeysMax};
+    director->fireColorData[0] =
+        AIManager::ColorData{initialColorKeys, initialColorKeysGradientMax, initialAlphaKeysMin, initialAlphaKeysMax};
   }
   const AIManager::ColorData& pristine = director->fireColorData.at(0);
   gradient.SetKeys(pristine.initialColorKeysGradientMin, pristine.initialAlphaKeysGradientMin);
@@ -133,6 +135,7 @@ void FlameObject::OnTriggerEnter(Collider& other) {
 
 void FlameObject::OnParticleCollisionCustom(GameObject& other, Vec3 collisionPoint) {
   other.SetActive(false);
+  if (const AIManager* director = AIManager::Instance()) lastHitByCrew_ = director->IsCrewWater(other);
 
   if (collisionFx != nullptr) {
     collisionFx->transform().setPosition(collisionPoint);
@@ -181,7 +184,10 @@ void FlameObject::SwitchOffFlameCollider() {
   // A life goes out once: later hits on a spent fire count nothing more.
   if (wentOut_) return;
   wentOut_ = true;
-  if (AIManager* counting = AIManager::Instance()) ++counting->firesPutOut;
+  if (AIManager* counting = AIManager::Instance()) {
+    ++counting->firesPutOut;
+    if (lastHitByCrew_) ++counting->crewKills;
+  }
 
   AIManager* director = AIManager::Instance();
   UIManager* ui = UIManager::Instance();
@@ -195,10 +201,9 @@ void FlameObject::SwitchOffFlameCollider() {
       }
     }
     if (p->currentLevelProgress >= p->totalLevelProgress && ui != nullptr) {
-      const float value =
-          p->totalLevelProgress != 0
-              ? static_cast<float>(p->currentLevelProgress) / static_cast<float>(p->totalLevelProgress)
-              : 1.0f;
+      const float value = p->totalLevelProgress != 0
+                              ? static_cast<float>(p->currentLevelProgress) / static_cast<float>(p->totalLevelProgress)
+                              : 1.0f;
       ui->SetLevelProgress(value, ProgressText(p->currentLevelProgress, p->totalLevelProgress), true);
       if (ui->shouldShowLevelUp && ui->levelUpScreen != nullptr) ui->levelUpScreen->StartLevelUpScreen();
     }
@@ -217,7 +222,8 @@ void FlameObject::SwitchOffFlameCollider() {
     auto& fires = targetGroup_->allEnemies;
     if (std::find(fires.begin(), fires.end(), this) != fires.end()) {
       std::erase(fires, this);
-      if (director != nullptr && director->fireObjectPool != nullptr) director->fireObjectPool->ReturnObject(this, false);
+      if (director != nullptr && director->fireObjectPool != nullptr)
+        director->fireObjectPool->ReturnObject(this, false);
       LogError("Returned FireObject");
     }
   }
@@ -320,8 +326,10 @@ Routine FlameObject::ControlSkidMark() {
 }
 
 Routine FlameObject::CheckBlackSkidState(BlackSkidMark* skidMark) {
-  co_await WaitUntil{[skidMark] { return skidMark->particleBlack == nullptr || !skidMark->particleBlack->IsAlive(true); }};
-  if (AIManager* director = AIManager::Instance(); director != nullptr && director->blackSkidMarkObjectPool != nullptr) {
+  co_await WaitUntil{
+      [skidMark] { return skidMark->particleBlack == nullptr || !skidMark->particleBlack->IsAlive(true); }};
+  if (AIManager* director = AIManager::Instance();
+      director != nullptr && director->blackSkidMarkObjectPool != nullptr) {
     director->blackSkidMarkObjectPool->ReturnObject(skidMark, false);
   }
 }

@@ -69,7 +69,8 @@ class FlameObject : public Component {
   // the old one), group or civilian, colours, burn marks, and the flame
   // playing. Every use starts with no damage and with the step colours of
   // the shared record, so a reused fire burns its full life.
-  void InitializeFlame(Player* targetPlayer, Vec3 position, int _flameLife, FlameGroup* targetG, EnemyObject* friendObject);
+  void InitializeFlame(Player* targetPlayer, Vec3 position, int _flameLife, FlameGroup* targetG,
+                       EnemyObject* friendObject);
   // The flame's full start size again (4 to 6).
   void RegenerateFlame();
   // A level end: shrinks the fire away at once, counts no kill, and calls
@@ -103,7 +104,8 @@ class FlameObject : public Component {
   Player* playerTarget_ = nullptr;
   FlameGroup* targetGroup_ = nullptr;
   Vec3 positionVector_;
-  bool wentOut_ = false;  // the going-out step has counted this life
+  bool wentOut_ = false;        // the going-out step has counted this life
+  bool lastHitByCrew_ = false;  // the latest water to hit came from a crew member
 };
 
 }  // namespace fc

@@ -11,7 +11,6 @@
 #include "fire/fire_pools.h"
 #include "fire/flame_group.h"
 #include "fire/flame_object.h"
-#include "player/node_object.h"
 #include "game/level_manager.h"
 #include "platform/core/analytics.h"
 #include "platform/core/game_object.h"
@@ -19,6 +18,7 @@
 #include "platform/core/scene.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "player/node_object.h"
 #include "player/player.h"
 #include "ui/level_up_screen.h"
 #include "ui/ui_manager.h"
@@ -52,8 +52,8 @@ void AIManager::Start() {
 
   pauseManager = PauseManager{};
   Player* player = TargetPlayer;
-  pauseManager.OnGamePaused.push_back([player] { player->OnPause(); });
-  pauseManager.OnGameResumed.push_back([player] { player->OnResume(); });
+  pauseManager.Subscribe(
+      player, [player] { player->OnPause(); }, [player] { player->OnResume(); });
 
   _levelManager->AssignLevel(&TargetPlayer->upgradeData.FireKillDatas);
   _levelManager->AssignUpgradeLevel();
@@ -123,12 +123,23 @@ void AIManager::Update() {
 
 template <typename Fn>
 void AIManager::ForEachStartedCrewMember(Fn&& fn) {
-  // By index: a member's step may lose it from the list.
-  for (size_t i = 0; i < allPositionTrackers.size(); ++i) {
-    PositionTracker* member = allPositionTrackers[i];
+  // Over a copy: a member's step may lose it (or another member) from the
+  // list, and walking the list itself by index would then skip the next
+  // member. A member lost before its turn is skipped. The copy's storage is
+  // kept between steps, so a warm step allocates nothing.
+  // A walk started from inside another one takes a copy of its own.
+  std::vector<PositionTracker*> nestedWalk;
+  std::vector<PositionTracker*>& walk = walkingCrew_ ? nestedWalk : crewWalk_;
+  const bool outermost = !walkingCrew_;
+  walkingCrew_ = true;
+  walk.assign(allPositionTrackers.begin(), allPositionTrackers.end());
+  for (PositionTracker* member : walk) {
+    if (std::find(allPositionTrackers.begin(), allPositionTrackers.end(), member) == allPositionTrackers.end())
+      continue;
     if (!member->friendShouldStartMoving) break;
     fn(*member);
   }
+  if (outermost) walkingCrew_ = false;
 }
 
 void AIManager::FixedUpdate() {
@@ -274,7 +285,8 @@ Routine AIManager::MoveToTarget() {
       }
       d = d.Normalized();
       d.y = 0.0f;
-      group->transform().setPosition(group->transform().position() + d * levelData.FireGroupSpeed * scene().time().deltaTime());
+      group->transform().setPosition(group->transform().position() +
+                                     d * levelData.FireGroupSpeed * scene().time().deltaTime());
       for (FlameObject* fire : group->allEnemies) fire->FixedUpdateEnemy();
     }
     co_await NextFrame{};
@@ -288,6 +300,17 @@ void AIManager::ReturnAllEnemyGroups() {
   if (fireObjectPool != nullptr) fireObjectPool->ReturnAllObject();
 }
 
+bool AIManager::IsCrewWater(const GameObject& head) const {
+  if (m_explosionPool == nullptr) return false;
+  for (const auto* members : {&m_explosionPool->m_usedList, &m_explosionPool->m_freeList}) {
+    for (const PositionTracker* member : *members) {
+      const auto& heads = member->waterShootingPistols;
+      if (std::find(heads.begin(), heads.end(), &head) != heads.end()) return true;
+    }
+  }
+  return false;
+}
+
 int AIManager::groupLoopsAlive() const { return scene().routines().IsRunning(groupLoop_) ? 1 : 0; }
 
 void AIManager::MergeByCollision(EnemyObject& enemyObject, FriendType friendType) {
@@ -298,18 +321,25 @@ void AIManager::MergeByCollision(EnemyObject& enemyObject, FriendType friendType
   crewMax = std::max(crewMax, allPositionTrackers.size());
   ++civiliansFreed;
 
-  const auto places = [this] { return static_cast<size_t>(Formation->_unitWidth) * static_cast<size_t>(Formation->_unitDepth); };
+  const auto places = [this] {
+    return static_cast<size_t>(Formation->_unitWidth) * static_cast<size_t>(Formation->_unitDepth);
+  };
   if (allPositionTrackers.size() > places()) ++Formation->_unitDepth;
 
   auto registerSlots = [this] {
+    // The grid lies around the follow anchor behind the fire-fighter, and a
+    // slot's offset is taken from that anchor: taken from the fire-fighter
+    // itself, the grid's middle row would stand on it and its front rows
+    // ahead of it. The offset is not turned with the fire-fighter's facing.
+    const Vec3 anchor{0.0f, 0.0f, -2.0f * static_cast<float>(Formation->_unitDepth) - 0.5f};
     if (TargetPlayer->followObject != nullptr) {
-      TargetPlayer->followObject->transform().setLocalPosition(
-          {0.0f, 0.0f, -2.0f * static_cast<float>(Formation->_unitDepth) - 0.5f});
+      TargetPlayer->followObject->transform().setLocalPosition(anchor);
       Formation->transform().setPosition(TargetPlayer->followObject->transform().position());
     }
     points = Formation->EvaluatePoints();
     tempPosData.clear();
-    for (const Vec3& t : points) {
+    for (const Vec3& point : points) {
+      const Vec3 t = anchor + point;
       tempPerData = std::make_shared<PositionData>(t, false);
       pos = nullptr;
       for (const PositionDataRef& entry : runningPositionDatas) {

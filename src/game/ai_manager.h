@@ -9,12 +9,12 @@
 #include <map>
 #include <vector>
 
+#include "crew/friend_type.h"
+#include "fire/color_container.h"
 #include "game/background_material_object.h"
 #include "game/level_data.h"
-#include "fire/color_container.h"
 #include "game/pause_manager.h"
 #include "game/position_data.h"
-#include "crew/friend_type.h"
 #include "platform/core/color.h"
 #include "platform/core/component.h"
 #include "platform/core/vec.h"
@@ -63,7 +63,7 @@ class AIManager : public Component {
   std::vector<FlameObject*> shootedFlameObjects;
   BoxFormation* Formation = nullptr;        // crew slots (scene value)
   BoxFormation* Formation_Flame = nullptr;  // fires of a group (scene value)
-  Material whiteMat;  // scene value
+  Material whiteMat;                        // scene value
   bool PauseGamePlay = false;
   GameObject* topPositionMarker = nullptr;
   GameObject* downPositionMarker = nullptr;
@@ -101,6 +101,7 @@ class AIManager : public Component {
   PositionDataRef tempPerData;
   int playerFollowCounter = 0;
   int firesPutOut = 0;  // fires gone out since the scene started, for summaries
+  int crewKills = 0;    // of those, fires put out by a crew member's water
 
   void Awake() override;
   void Start() override;
@@ -132,6 +133,10 @@ class AIManager : public Component {
   // A freed civilian joins the crew in the free slot nearest the director.
   void MergeByCollision(EnemyObject& enemyObject, FriendType friendType);
 
+  // Whether head is a stream head of a crew member (handed out or pooled:
+  // the water of a member lost mid-throw still flies).
+  bool IsCrewWater(const GameObject& head) const;
+
   // Group loops alive, for summaries and tests: exactly one once play runs.
   int groupLoopsAlive() const;
   int groupsSpawned = 0;
@@ -152,6 +157,8 @@ class AIManager : public Component {
 
   static inline AIManager* instance_ = nullptr;
   RoutineHandle groupLoop_;
+  std::vector<PositionTracker*> crewWalk_;  // the crew as a walk over it began
+  bool walkingCrew_ = false;
 };
 
 }  // namespace fc

@@ -15,15 +15,25 @@
 namespace fc {
 
 void CharacterCollison::Start() {
-  if (pt != nullptr) {
-    pt->shootPoint = shootPoint;
-    pt->shootMidPoint = midDest;
-    pt->shootEndPoint = finalDest;
-    pt->throwAdjustedAngle = throwAdjustedAngle;
-    pt->waterShootingPistols = waterShootingPistols;
+  if (pt != nullptr && pt->charCollision == this) {
+    HandOverTo(*pt);
+    return;
   }
   for (GameObject* head : waterShootingPistols) {
     if (head != nullptr) head->SetActive(false);
+  }
+}
+
+void CharacterCollison::HandOverTo(PositionTracker& member) {
+  member.shootPoint = shootPoint;
+  member.shootMidPoint = midDest;
+  member.shootEndPoint = finalDest;
+  member.throwAdjustedAngle = throwAdjustedAngle;
+  member.waterShootingPistols = waterShootingPistols;
+  for (GameObject* head : waterShootingPistols) {
+    if (head == nullptr) continue;
+    if (head->transform().parent() != nullptr) head->transform().SetParent(nullptr, true);
+    head->SetActive(false);
   }
 }
 

@@ -19,21 +19,27 @@ class CharacterCollison : public Component {
  public:
   static constexpr const char* kTypeName = "CharacterCollison";
 
-  PositionTracker* pt = nullptr;         // the crew member owning this model; none on the fire-fighter
-  AnimatorClass* character = nullptr;    // the character this model belongs to
-  Animator* animator = nullptr;          // this model's controller (scene value)
-  AimSolver* aimC = nullptr;             // body aim rig
-  AimSolver* aimCHead = nullptr;         // head aim rig
-  GameObject* shootPoint = nullptr;      // muzzle point
-  GameObject* midDest = nullptr;         // middle point along the throw
-  GameObject* finalDest = nullptr;       // final point along the throw
+  PositionTracker* pt = nullptr;                  // the crew member owning this model; none on the fire-fighter
+  AnimatorClass* character = nullptr;             // the character this model belongs to
+  Animator* animator = nullptr;                   // this model's controller (scene value)
+  AimSolver* aimC = nullptr;                      // body aim rig
+  AimSolver* aimCHead = nullptr;                  // head aim rig
+  GameObject* shootPoint = nullptr;               // muzzle point
+  GameObject* midDest = nullptr;                  // middle point along the throw
+  GameObject* finalDest = nullptr;                // final point along the throw
   std::vector<GameObject*> waterShootingPistols;  // this model's stream heads
   float throwAdjustedAngle = 0.0f;
 
-  // Hands the model's points to its crew member, then switches the stream
-  // heads off. For a model that starts inactive this runs when it is first
-  // activated.
+  // Switches the stream heads off; on a crew model that its member wears,
+  // hands the member the model's points. For a model that starts inactive
+  // this runs when it is first activated.
   void Start() override;
+
+  // The crew member adopts this model: it gets the muzzle, the throw points,
+  // the throw angle and the stream heads, which leave the model to fly in
+  // world space and are switched off. Runs on every adoption, so a member
+  // that wears a model again never keeps the heads of the one it wore last.
+  void HandOverTo(PositionTracker& member);
 
   // Animation event of the crew model's attack clip.
   void ShootCrowdFromAnimEvent();

@@ -20,6 +20,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "player/character_collison.h"
 #include "player/player_input.h"
+#include "ui/game_over_screen.h"
 #include "ui/level_up_screen.h"
 #include "ui/ui_manager.h"
 #include "util/targets_in_reach.h"
@@ -110,9 +111,14 @@ void Player::OnPause() {
 }
 
 void Player::OnResume() {
+  // A level-up or game-over flow holds a frozen or dead fire-fighter until
+  // its own restart: a resume from elsewhere (a power chosen after the bar
+  // filled as the fire-fighter died) restores time only.
   const UIManager* ui = UIManager::Instance();
-  const bool levelUpHolds = ui != nullptr && ui->levelUpScreen != nullptr && ui->levelUpScreen->virtualLevelUpScreenOn;
-  if (!levelUpHolds) {
+  const bool levelUpHolds = ui != nullptr && ui->levelUpScreen != nullptr &&
+                            (ui->levelUpScreen->virtualLevelUpScreenOn || ui->levelUpScreen->flowRunning());
+  const bool gameOverHolds = ui != nullptr && ui->gameOverScreen != nullptr && ui->gameOverScreen->running();
+  if (!levelUpHolds && !gameOverHolds) {
     characterShouldStartMoving = true;
     dead_ = false;
     if (aiManager != nullptr) aiManager->PauseGamePlay = false;

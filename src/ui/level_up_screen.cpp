@@ -30,6 +30,7 @@ void LevelUpScreen::StartLevelUpScreen() {
   AIManager* director = AIManager::Instance();
   if (director == nullptr || director->TargetPlayer == nullptr) return;
   levelEnding_ = true;
+  flowRunning_ = true;
   virtualLevelUpScreenOn = true;
   Player& player = *director->TargetPlayer;
   player.CharacterFreeze();
@@ -40,13 +41,15 @@ void LevelUpScreen::StartLevelUpScreen() {
 void ClearFieldAfterEnd(Scene& scene) {
   AIManager* director = AIManager::Instance();
   if (director == nullptr) return;
-  const std::vector<EnemyObject*> civilians = director->generatedEnemyObjects;
-  for (EnemyObject* civilian : civilians) {
-    // The ring's fires were shrunk away with the others and never go out on
-    // their own: the civilian is cleared with them, so its pool stays bounded.
-    civilian->surroundedFireObject.clear();
-    civilian->SwitchOffFriend();
+  // Every civilian handed out, placed or freed while its ring burned, is
+  // cleared with the fires, so its pool stays bounded.
+  std::vector<EnemyObject*> civilians = director->generatedEnemyObjects;
+  if (director->whiteFriendsObjectPool != nullptr) {
+    for (EnemyObject* civilian : director->whiteFriendsObjectPool->m_usedList) {
+      if (std::find(civilians.begin(), civilians.end(), civilian) == civilians.end()) civilians.push_back(civilian);
+    }
   }
+  for (EnemyObject* civilian : civilians) civilian->ClearAway();
   auto marksOff = [](const std::vector<FlameObject*>& fires) {
     for (FlameObject* fire : fires) {
       if (fire->blackSkidMarkFx != nullptr) fire->blackSkidMarkFx->gameObject().SetActive(false);
@@ -184,6 +187,7 @@ Routine LevelUpScreen::BlackOverlaySequence() {
     FadeOverlay(0.0f);
     co_await WaitUntil{[this] { return TweenFinished(blackOverlayTween); }};
   }
+  flowRunning_ = false;
   if (director == nullptr) co_return;
   director->pauseManager.Resume();
   director->moveRoutine = scene().routines().Run(director->MoveToTarget());

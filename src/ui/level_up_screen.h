@@ -44,6 +44,9 @@ class LevelUpScreen : public Component {
   // after the count is full.
   void StartLevelUpScreen();
   bool levelEnding() const { return levelEnding_; }
+  // From the level's end until the next level's play resumes: the flow
+  // holds the fire-fighter, and only its own resume lets it go.
+  bool flowRunning() const { return flowRunning_; }
   // The next level has begun: a full count may end it again.
   void ResetForNextLevel() { levelEnding_ = false; }
 
@@ -58,6 +61,7 @@ class LevelUpScreen : public Component {
   Tween FadeOverlay(float to);
 
   bool levelEnding_ = false;
+  bool flowRunning_ = false;
 };
 
 // Puts the fires of the director's lists back in their pools and the groups

@@ -17,6 +17,7 @@ namespace {
 
 using testing::CivilianScene;
 using testing::kCivilianLayer;
+using testing::kCrateTop;
 using testing::kCrewLayer;
 using testing::kFireLayer;
 using testing::kPlayerLayer;
@@ -95,8 +96,28 @@ TEST_P(CivilianOnCrate, LiftsTheBodyOnlyOntoACrate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, CivilianOnCrate,
-                         ::testing::Values(CrateCase{"WithCrate", true, 3.7f}, CrateCase{"WithoutCrate", false, 0.2f}),
+                         ::testing::Values(CrateCase{"WithCrate", true, 3.7f}, CrateCase{"WithoutCrate", false, 0.0f}),
                          [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(CivilianPlacement, AReusedCivilianStandsOnTheFloorOfARingWithoutACrate) {
+  // One civilian placed again and again draws both layouts: a use on a
+  // crate must not leave the body floating over a ring without one.
+  CivilianScene s({FriendType::female}, {{2, true}, {2, false}});
+  NodeObject cell({6.0f, 0.0f, 6.0f}, 4.0f);
+  EnemyObject& civilian = s.PlaceCivilian(cell);
+  std::set<bool> cratesSeen;
+  bool crateBefore = false;
+  for (int round = 0; round < 40; ++round) {
+    civilian.InitializeEnemyObject(s.player, 4, &cell);
+    const bool crate = civilian.crateObject != nullptr;
+    const float height = civilian.activeCharacter.charModel->transform().localPosition().y;
+    EXPECT_NEAR(height, crate ? kCrateTop : 0.0f, 1e-4f)
+        << "round " << round << (crate ? " on a crate" : " without a crate") << (crateBefore ? ", after a crate" : "");
+    cratesSeen.insert(crate);
+    crateBefore = crate;
+  }
+  EXPECT_EQ(cratesSeen.size(), 2u) << "both layouts were drawn";
+}
 
 TEST(CivilianPlacement, LightsTheFiresOfItsRingOnlyAndLeavesThemWhereTheRingPutsThem) {
   CivilianScene s({FriendType::female}, {{3, true}});

@@ -50,12 +50,15 @@ class CrewMerge : public ::testing::Test {
     return *s.director->gm;
   }
 
-  // The crew formation's points at a given depth, in the generator's order.
+  // The crew slots of a grid of a given depth, in the generator's order:
+  // the formation's points around the follow anchor behind the fire-fighter.
   std::vector<Vec3> Grid(int depth) {
     const int current = s.crewFormation->_unitDepth;
     s.crewFormation->_unitDepth = depth;
     std::vector<Vec3> points = s.crewFormation->EvaluatePoints();
     s.crewFormation->_unitDepth = current;
+    const Vec3 anchor{0.0f, 0.0f, -2.0f * static_cast<float>(depth) - 0.5f};
+    for (Vec3& p : points) p = anchor + p;
     return points;
   }
 
@@ -239,6 +242,44 @@ TEST_F(CrewMerge, PointsOfOneGridCloserThanTheLimitAreOneSlot) {
   Merge();
   EXPECT_EQ(s.director->runningPositionDatas.size(), 1u);
 }
+
+struct BehindCase {
+  const char* name;
+  int width;
+  int depth;
+  float spread;
+  float rowShift;
+  int members;
+};
+
+void PrintTo(const BehindCase& c, std::ostream* os) { *os << c.name; }
+
+class CrewMergeBehind : public CrewMerge, public ::testing::WithParamInterface<BehindCase> {};
+
+TEST_P(CrewMergeBehind, EverySlotLiesBehindTheFireFighterAndNoneOnIt) {
+  const BehindCase& c = GetParam();
+  s.crewFormation->_unitWidth = c.width;
+  s.crewFormation->_unitDepth = c.depth;
+  s.crewFormation->Spread = c.spread;
+  s.crewFormation->_nthOffset = c.rowShift;
+  std::vector<PositionTracker*> crew;
+  for (int i = 0; i < c.members; ++i) crew.push_back(&Merge(i % 2 == 0 ? FriendType::female : FriendType::male));
+
+  for (const PositionDataRef& slot : s.director->runningPositionDatas) {
+    EXPECT_LT(slot->position.z, -0.5f) << "slot at " << slot->position.x << ", " << slot->position.z;
+  }
+  for (const PositionTracker* member : crew) {
+    const Vec3 offset = member->transform().position() - kFireFighterAt;
+    EXPECT_LT(offset.z, -0.5f) << "member placed at " << offset.x << ", " << offset.z << " from the fire-fighter";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formations, CrewMergeBehind,
+                         ::testing::Values(BehindCase{"ShippedThreeByOne", 3, 1, 1.6f, 0.5f, 1},
+                                           BehindCase{"ShippedGrownToFourRows", 3, 1, 1.6f, 0.5f, 10},
+                                           BehindCase{"WideAndSpreadOut", 5, 5, 3.0f, 0.0f, 25},
+                                           BehindCase{"DeepDefault", 5, 5, 1.0f, 0.5f, 30}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 struct HollowCase {
   const char* name;

@@ -33,10 +33,15 @@ class CountingTracker : public PositionTracker {
  public:
   void Running() override { ++running; }
   void Stopping() override { ++stopping; }
-  void FixedUpdatePositionTracker() override { ++driven; }
+  void FixedUpdatePositionTracker() override {
+    ++driven;
+    if (leaveOnStep) std::erase(*leaveOnStep, this);
+  }
   int running = 0;
   int stopping = 0;
   int driven = 0;
+  // A member lost to a fire during its own step leaves this list.
+  std::vector<PositionTracker*>* leaveOnStep = nullptr;
 };
 
 class DirectorTest : public ::testing::Test {
@@ -110,6 +115,25 @@ TEST_F(DirectorTest, CrewDriveStopsAtTheFirstMemberNotYetStarted) {
   EXPECT_EQ(first.running, running + 1);
   EXPECT_EQ(first.stopping, stopping + 1);
   EXPECT_EQ(second.running + third.running + second.stopping + third.stopping, 0);
+}
+
+TEST_F(DirectorTest, AMemberLostDuringItsOwnStepDoesNotMakeTheNextOneMissItsStep) {
+  fixture.Build();
+  fixture.Frames(1);
+  CountingTracker& first = AddCrewMember(true);
+  CountingTracker& leaving = AddCrewMember(true);
+  CountingTracker& next = AddCrewMember(true);
+  leaving.leaveOnStep = &fixture.director->allPositionTrackers;
+
+  fixture.director->FixedUpdate();
+
+  EXPECT_EQ(first.driven, 1);
+  EXPECT_EQ(leaving.driven, 1);
+  EXPECT_EQ(next.driven, 1) << "the member after the lost one still takes its step";
+  EXPECT_EQ(fixture.director->allPositionTrackers, (std::vector<PositionTracker*>{&first, &next}));
+  fixture.director->FixedUpdate();
+  EXPECT_EQ(leaving.driven, 1) << "a lost member is driven no more";
+  EXPECT_EQ(next.driven, 2);
 }
 
 TEST_F(DirectorTest, HeldPlayDrivesNobodyButRunAndStopStillReachTheCrew) {
@@ -189,13 +213,13 @@ TEST_F(DirectorTest, PauseHandlersFreezeTheFireFighterAndStopAndRestoreTime) {
   fixture.Frames(1);
   fixture.director->StartGame();
   LogCapture log;
-  for (const auto& pause : fixture.director->pauseManager.OnGamePaused) pause();
+  fixture.director->pauseManager.Pause();
   EXPECT_TRUE(fixture.director->PauseGamePlay);
   EXPECT_FALSE(fixture.player->characterShouldStartMoving);
   EXPECT_EQ(fixture.scene.time().timeScale(), 0.0f);
   EXPECT_TRUE(log.Contains("player pausedTrue"));
 
-  for (const auto& resume : fixture.director->pauseManager.OnGameResumed) resume();
+  fixture.director->pauseManager.Resume();
   EXPECT_FALSE(fixture.director->PauseGamePlay);
   EXPECT_TRUE(fixture.player->characterShouldStartMoving);
   EXPECT_EQ(fixture.scene.time().timeScale(), 1.0f);

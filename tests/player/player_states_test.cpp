@@ -87,8 +87,8 @@ TEST_F(PlayerStates, EqualDistancesKeepTheFireThatEnteredFirst) {
 TEST_F(PlayerStates, TheFirstPauseToggleFiresTheResumedEvent) {
   fixture.Frames(1);
   std::vector<std::string> events;
-  fixture.director->pauseManager.OnGamePaused.push_back([&] { events.push_back("paused"); });
-  fixture.director->pauseManager.OnGameResumed.push_back([&] { events.push_back("resumed"); });
+  fixture.director->pauseManager.Subscribe(
+      &events, [&] { events.push_back("paused"); }, [&] { events.push_back("resumed"); });
   fixture.player->PauseTheGame();
   fixture.player->PauseTheGame();
   fixture.player->PauseTheGame();

@@ -1,21 +1,23 @@
 #include "app/sim/sim_summary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <type_traits>
 
 #include "app/game_session.h"
 #include "crew/crew_pools.h"
+#include "crew/enemy_object.h"
 #include "fire/fire_pools.h"
 #include "fire/flame_object.h"
-#include "ui/game_over_screen.h"
-#include "ui/level_up_screen.h"
 #include "game/ai_manager.h"
 #include "game/level_manager.h"
-#include "platform/core/log.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/ui/text_label.h"
 #include "player/player.h"
+#include "ui/game_over_screen.h"
+#include "ui/level_up_screen.h"
 #include "ui/ui_manager.h"
 
 namespace fc {
@@ -39,6 +41,14 @@ nlohmann::json LevelRowJson(const AllLevelData& row) {
 
 nlohmann::json TierJson(const FireKillData& tier) {
   return {{"maxUpgradeLevel", tier.maxUpgradeLevel}, {"fireKillCount", tier.fireKillCount}};
+}
+
+// Freed civilians whose ring still burns: still handed out by their pool.
+size_t CiviliansFreedBurning(const AIManager& director) {
+  if (director.whiteFriendsObjectPool == nullptr) return 0;
+  const auto& used = director.whiteFriendsObjectPool->m_usedList;
+  return static_cast<size_t>(
+      std::count_if(used.begin(), used.end(), [](const EnemyObject* c) { return c->freedWithRingBurning(); }));
 }
 
 }  // namespace
@@ -68,6 +78,7 @@ nlohmann::json BuildSimSummary(const GameSession& session, const RunFacts& facts
                        {"yaw", JsonFloat(player.transform().eulerAngles().y)}};
   summary["playerState"] = player.StateName();
   summary["kills"] = director.firesPutOut;
+  summary["crewKills"] = director.crewKills;
   summary["firesAlive"] = director.generatedFlameObjects.size();
   summary["upgradeTiersGained"] = ui.upgradeTiersGained;
   summary["powerShootIndex"] = player.powerShootIndex;
@@ -80,6 +91,7 @@ nlohmann::json BuildSimSummary(const GameSession& session, const RunFacts& facts
   summary["civilians"] = director.generatedEnemyObjects.size();
   summary["civiliansPlaced"] = director.civiliansPlaced;
   summary["civiliansFreed"] = director.civiliansFreed;
+  summary["civiliansFreedBurning"] = CiviliansFreedBurning(director);
   summary["groupsRunning"] = director.allRunningFireGroups.size();
   summary["groupsSpawned"] = director.groupsSpawned;
   summary["groupLoops"] = director.groupLoopsAlive();
@@ -95,6 +107,7 @@ nlohmann::json BuildSimSummary(const GameSession& session, const RunFacts& facts
   pool("EnemyObjectPool", objects.enemyObjectPool);
   pool("FriendsObjectPool", director.m_explosionPool);
   summary["pools"] = pools;
+  summary["pauseCallbacks"] = director.pauseManager.size();
   summary["levelUps"] = ui.levelUpScreen != nullptr ? ui.levelUpScreen->levelUps : 0;
   summary["gameOvers"] = ui.gameOverScreen != nullptr ? ui.gameOverScreen->gameOvers : 0;
   summary["upgradesChosen"] = ui.upgradesChosen;
@@ -168,11 +181,12 @@ std::string SummaryInWords(const nlohmann::json& summary) {
   text += "upgrade bar " + FormatFloat(summary["progress"].get<float>()) + "% (" +
           FormatFloat(summary["rewardAmount"].get<float>()) + "% per fire put out)\n";
   const nlohmann::json& player = summary["player"];
-  text += "fire-fighter " + summary["playerState"].get<std::string>() + " at (" + FormatFloat(player["x"].get<double>()) +
-          ", " + FormatFloat(player["z"].get<double>()) + ")\n";
+  text += "fire-fighter " + summary["playerState"].get<std::string>() + " at (" +
+          FormatFloat(player["x"].get<double>()) + ", " + FormatFloat(player["z"].get<double>()) + ")\n";
   text += "level-ups " + std::to_string(summary["levelUps"].get<int>()) + ", game overs " +
-          std::to_string(summary["gameOvers"].get<int>()) + ", fires put out " + std::to_string(summary["kills"].get<int>()) +
-          ", crew " + std::to_string(summary["crew"].get<size_t>()) + "\n";
+          std::to_string(summary["gameOvers"].get<int>()) + ", fires put out " +
+          std::to_string(summary["kills"].get<int>()) + ", crew " + std::to_string(summary["crew"].get<size_t>()) +
+          "\n";
   text += "saved progress in " + summary["prefs"].get<std::string>() + "\n";
   return text;
 }
