@@ -2,12 +2,12 @@
 
 #include "app/autoplay/autoplayer.h"
 #include "game/ai_manager.h"
-#include "ui/home_screen.h"
-#include "ui/ui_manager.h"
 #include "platform/input/input.h"
 #include "platform/nav/nav_mesh_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/ui_system.h"
+#include "ui/home_screen.h"
+#include "ui/ui_manager.h"
 
 namespace fc {
 
@@ -46,6 +46,10 @@ void GameSession::StartPlay() {
   } else if (objects_.director != nullptr) {
     objects_.director->StartGame();
   }
+}
+
+void GameSession::ShowFocusPaused(bool paused) {
+  if (objects_.ui != nullptr) objects_.ui->ShowFocusPaused(paused);
 }
 
 GameSession::~GameSession() {

@@ -83,8 +83,13 @@ void UIManager::ShowCurrentLevel(int level, int upgradeLevel) {
   if (homeScreen != nullptr && homeScreen->levelText != nullptr) homeScreen->levelText->setText(stage);
 }
 
-void UIManager::SetLevelProgress(float /*value*/, const std::string& text, bool shouldAnimate) {
+void UIManager::ShowFocusPaused(bool paused) {
+  if (focusPausedScreen != nullptr && focusPausedScreen->activeSelf() != paused) focusPausedScreen->SetActive(paused);
+}
+
+void UIManager::SetLevelProgress(float value, const std::string& text, bool shouldAnimate) {
   if (levelProgressText != nullptr) levelProgressText->setText(text);
+  if (stageProgressSlider != nullptr && std::isfinite(value)) stageProgressSlider->setValue(value);
   if (!shouldAnimate || levelProgressText == nullptr || levelUpScreen == nullptr) return;
   // One pulse at a time: the running one is killed before the next starts,
   // and before the confetti goes on, since that kill switches it off.

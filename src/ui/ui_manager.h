@@ -42,6 +42,7 @@ class UIManager : public Component {
   // damage, faster water, faster walking.
   std::vector<PowerObject> availablePowers;
   TextLabel* levelProgressText = nullptr;      // kills so far "/" kills needed
+  Slider* stageProgressSlider = nullptr;       // the same count as a bar, 0..1
   TextLabel* levelText = nullptr;              // "LVL <tier>"
   TextLabel* levelText1 = nullptr;             // "Stage <level>"
   TextLabel* levelTextInPausePanel = nullptr;  // "LVL <tier>" on the upgrade panel
@@ -52,6 +53,8 @@ class UIManager : public Component {
   bool shouldShowLevelUp = true;
   GameObject* charUpgradeEffect = nullptr;      // restarted when an upgrade is offered
   std::vector<PowerObject> randomPowerObjects;  // the draw pile while the buttons are filled
+  // "Paused" over the frozen picture while the window has no focus.
+  GameObject* focusPausedScreen = nullptr;
   // The on-screen joystick: switched off (hidden, not steering) while a
   // screen covers play.
   FloatingJoystick* joystick = nullptr;
@@ -69,7 +72,11 @@ class UIManager : public Component {
   bool ScreenCoversPlay() const;
 
   void ShowCurrentLevel(int level, int upgradeLevel);
-  // Shows text on the level-progress label; with shouldAnimate the label
+  // Shows or hides focusPausedScreen; the game itself is held by the
+  // window, which stops stepping it.
+  void ShowFocusPaused(bool paused);
+  // Shows text on the level-progress label and value (0..1) on the stage
+  // bar; with shouldAnimate the label
   // pulses (and confetti shows) until the level-up screen kills the pulse.
   // A new pulse replaces a running one, so no pulse outlives the level.
   void SetLevelProgress(float value, const std::string& text, bool shouldAnimate);
