@@ -101,7 +101,8 @@ class UIManager : public Component {
   // (nothing would resume it).
   bool powerChosen_ = false;
 
-  static inline UIManager* instance_ = nullptr;
+  // One per thread: headless runs of the game may play side by side.
+  static inline thread_local UIManager* instance_ = nullptr;
 };
 
 }  // namespace fc

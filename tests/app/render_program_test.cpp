@@ -122,7 +122,7 @@ TEST_F(RenderProgramTest, RenderOptionsOutsideTheirCommandOrWithoutTheirPartnerA
       {{"sim", "--stats"}, "--stats needs --render"},
       {{"sim", "--every", "2"}, "--every needs --shots"},
       {{"play", "--render"}, "belong to the sim command"},
-      {{"sim", "--at", "1"}, "belong to the shot command"},
+      {{"sim", "--at", "1"}, "belongs to the shot command"},
       {{"sim", "--width", "5"}, "--width needs a whole number of pixels from 16 to 8192"},
       {{"shot", "--at", "-1", "--out", "x.png"}, "--at needs a number of seconds"},
   };

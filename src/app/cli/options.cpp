@@ -39,8 +39,14 @@ std::string CheckCombinations(const Options& options) {
   if (options.command == Command::Shot) {
     if (!options.at) return "shot needs --at SECONDS";
     if (!options.out) return "shot needs --out FILE.png";
-  } else if (options.at || options.out) {
-    return "--at and --out belong to the shot command";
+  } else if (options.at || (options.out && options.command != Command::Balance)) {
+    return "--at belongs to the shot command, --out to shot and balance";
+  }
+  if (options.command == Command::Balance) {
+    if (!options.seedRange) return "balance needs --seeds A..B";
+    if (options.input || options.start) return "balance plays each seed itself: --input and --start do not apply";
+  } else if (options.seedRange || options.jobs) {
+    return "--seeds and --jobs belong to the balance command";
   }
   if (options.command != Command::Sim && (options.shotsDirectory || options.every || options.render || options.stats)) {
     return "--shots, --every, --render and --stats belong to the sim command";
@@ -59,6 +65,31 @@ bool ParseSeed(std::string_view text, std::uint32_t& out) {
   return true;
 }
 
+// "A..B" with A <= B, or a single seed "A"; at most kMaximumSeeds of them.
+constexpr std::uint64_t kMaximumSeeds = 10000;
+
+bool ParseSeedRange(std::string_view text, std::pair<std::uint32_t, std::uint32_t>& out) {
+  const size_t dots = text.find("..");
+  std::uint32_t first = 0;
+  std::uint32_t last = 0;
+  if (dots == std::string_view::npos) {
+    if (!ParseSeed(text, first)) return false;
+    last = first;
+  } else if (!ParseSeed(text.substr(0, dots), first) || !ParseSeed(text.substr(dots + 2), last)) {
+    return false;
+  }
+  if (last < first || static_cast<std::uint64_t>(last - first) + 1 > kMaximumSeeds) return false;
+  out = {first, last};
+  return true;
+}
+
+constexpr int kMaximumJobs = 256;
+
+bool ParseJobs(std::string_view text, int& out) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc{} && end == text.data() + text.size() && out >= 1 && out <= kMaximumJobs;
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -73,10 +104,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       options.command = Command::Sim;
     else if (command == "shot")
       options.command = Command::Shot;
+    else if (command == "balance")
+      options.command = Command::Balance;
     else if (command == "help")
       options.command = Command::Help;
     else {
-      result.error = "unknown command '" + command + "' (commands: play, sim, shot, help)";
+      result.error = "unknown command '" + command + "' (commands: play, sim, shot, balance, help)";
       return result;
     }
     i = 1;
@@ -124,6 +157,22 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return result;
       }
       options.seed = seed;
+    } else if (option == "--seeds") {
+      if (!value(text)) return result;
+      std::pair<std::uint32_t, std::uint32_t> range;
+      if (!ParseSeedRange(text, range)) {
+        result.error = "--seeds needs A..B, two seeds with A <= B and at most 10000 of them, not '" + text + "'";
+        return result;
+      }
+      options.seedRange = range;
+    } else if (option == "--jobs") {
+      if (!value(text)) return result;
+      int jobs = 0;
+      if (!ParseJobs(text, jobs)) {
+        result.error = "--jobs needs a whole number from 1 to 256, not '" + text + "'";
+        return result;
+      }
+      options.jobs = jobs;
     } else if (option == "--input") {
       if (!value(text)) return result;
       options.input = text;
@@ -173,6 +222,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "--log-level must be info, error or off, not '" + text + "'";
         return result;
       }
+      options.logLevelGiven = true;
     } else {
       result.error = "unknown option '" + option + "' (see firecrew --help)";
       return result;
@@ -193,6 +243,11 @@ Usage:
                               with a fixed frame time of 1/60 s, and print a summary
   firecrew shot --at S --out FILE.png [options]
                               render the frame at S seconds headless into a PNG
+  firecrew balance --seeds A..B [--seconds S] [--out DIR] [--jobs N]
+                              play seeds A to B with the autoplay, several at once,
+                              each exactly as sim --autoplay plays it, and write a
+                              report per stage (median time to clear it, game overs,
+                              peak fires, civilians freed, crew size) with charts
   firecrew help               print this reference (also --help, -h)
 
 Options of play and sim:
@@ -221,6 +276,14 @@ Options of sim:
   --every S           seconds between screenshots (default 1)
   --render            render every frame headless (the state is the same as without)
   --stats             with --render: add drawCalls {median, max} and frameMs to the summary
+
+Options of balance:
+  --seeds A..B        the seeds to play, both included (or one seed A)
+  --seconds S         simulated seconds per seed (default 1800)
+  --out DIR           the report's folder (default ./balance): balance.json,
+                      balance.md, stage-over-time.png, stage-times.png, game-overs.png
+  --jobs N            runs at once, 1..256 (default: the machine's cores)
+  The game's log is off during the runs unless --log-level is given.
 
 Options of every command:
   --assets DIR        data folder (default: $FIRECREW_ASSETS, else the source tree's assets)
