@@ -35,7 +35,7 @@ namespace fc {
 // figure of true size is too small to read on a phone. At this scale the
 // fire-fighter stands about 9% of the screen's height, in landscape and
 // in portrait alike (the camera keeps its vertical field of view).
-inline constexpr float kLookScale = 2.0f;
+inline constexpr float kLookScale = 2.7f;
 
 ModelLibrary FirefightingModels();
 

@@ -24,16 +24,33 @@
 namespace fc {
 namespace {
 
-// Rows from the first to the last that hold a pixel differing between the
-// two pictures by more than a faint shadow would.
+// Whether a pixel of the figure covers the floor pixel, rather than the
+// figure's shadow darkening it: the shadow, black at 38% at its darkest,
+// scales every channel alike by 0.62 or more.
+bool FigureCovers(Rgba with, Rgba without) {
+  const float difference =
+      std::fabs(with.r - without.r) + std::fabs(with.g - without.g) + std::fabs(with.b - without.b);
+  if (difference < 0.12f) return false;
+  const float channels[3][2] = {{with.r, without.r}, {with.g, without.g}, {with.b, without.b}};
+  float lowest = 10.0f;
+  float highest = 0.0f;
+  for (const auto& channel : channels) {
+    const float ratio = channel[0] / std::max(channel[1], 0.02f);
+    lowest = std::min(lowest, ratio);
+    highest = std::max(highest, ratio);
+  }
+  const bool darkenedAlike = lowest >= 0.58f && highest <= 1.02f && highest - lowest < 0.06f;
+  return !darkenedAlike;
+}
+
+// Rows from the first to the last that hold a pixel of the figure: the
+// pixels that change when the model is left out, its shadow not counted.
 int RowsThatDiffer(const PixelImage& with, const PixelImage& without) {
   int top = -1;
   int bottom = -1;
   for (int y = 0; y < with.height; ++y) {
     for (int x = 0; x < with.width; ++x) {
-      const Rgba a = with.At(x, y);
-      const Rgba b = without.At(x, y);
-      if (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.3f) {
+      if (FigureCovers(with.At(x, y), without.At(x, y))) {
         if (top < 0) top = y;
         bottom = y;
         break;
