@@ -16,6 +16,8 @@
 #include "app/game_session.h"
 #include "app/view/headless_view.h"
 #include "crew/position_tracker.h"
+#include "fire/fire_pools.h"
+#include "fire/flame_group.h"
 #include "fire/flame_object.h"
 #include "game/ai_manager.h"
 #include "platform/core/game_object.h"
@@ -213,20 +215,40 @@ TEST_F(RenderedFramesTest, ThePanelsButtonsShowThePowersOnOffer) {
 }
 
 TEST_F(RenderedFramesTest, TheEndScreensWriteTheirWordsOverTheGame) {
+  Player& player = *session->objects().player;
+  AIManager& director = *session->objects().director;
+  // A fire group burning at a point, as the director places them.
+  auto placeFire = [&](Vec3 at) {
+    FlameGroup* group = director.fireGroupObjectPool->Get(true);
+    group->transform().SetParent(nullptr, true);
+    group->transform().setPosition(at);
+    director.allRunningFireGroups.push_back(group);
+    group->InitializeFlameGroup(player, 1.0f, director.levelData.FlameLife, &director.generatedFlameObjects);
+  };
   struct Case {
     const char* shot;
     const char* label;
     std::function<GameObject*()> element;
+    std::function<void()> bringUp;
   } cases[] = {
-      {"game-over", "GameOverText", [&] { return ui().gameOverScreen->gameOverElement; }},
-      {"level-up", "LevelCompleteText", [&] { return ui().levelUpScreen->levelUpElement; }},
+      {"game-over", "GameOverText", [&] { return ui().gameOverScreen->gameOverElement; },
+       [&] { placeFire(player.transform().position()); }},
+      {"level-up", "LevelCompleteText", [&] { return ui().levelUpScreen->levelUpElement; },
+       [&] {
+         player.flameDeductionAmount = 100.0f;
+         player.currentLevelProgress = player.totalLevelProgress - 1;
+         placeFire(player.transform().position() + Vec3{0.0f, 0.0f, 5.0f});
+       }},
   };
+  ASSERT_TRUE(RunUntil([&] { return player.characterShouldStartMoving; }, 10.0f)) << "play has started";
   for (const Case& c : cases) {
     GameObject* element = c.element();
     ASSERT_NE(element, nullptr) << c.shot;
+    ASSERT_TRUE(RunUntil([&] { return player.characterShouldStartMoving; }, 10.0f)) << c.shot << ": in play";
+    c.bringUp();
     // The screen is up and no fade darkens it.
     const Image* overlay = ui().levelUpScreen->blackOverlay;
-    ASSERT_TRUE(RunUntil([&] { return element->activeInHierarchy() && overlay->color.a < 0.02f; }, 900.0f)) << c.shot;
+    ASSERT_TRUE(RunUntil([&] { return element->activeInHierarchy() && overlay->color.a < 0.02f; }, 30.0f)) << c.shot;
     const PixelImage frame = Shoot(c.shot);
     const GameObject* label = nullptr;
     for (Transform* child : element->transform().children()) {
