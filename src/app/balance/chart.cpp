@@ -126,6 +126,8 @@ void Chart::Label(double x, double y, const std::string& text, float raise) {
 void Chart::Legend(const std::string& text, Rgba color) {
   const float top = plotMin_.y + 12.0f + static_cast<float>(legendEntries_) * 30.0f;
   const float left = plotMax_.x - 170.0f;
+  // On a patch of the background, so that lines under it do not cross it.
+  Rectangle({left - 10.0f, top}, {plotMax_.x - 4.0f, top + 30.0f}, kBackground);
   Rectangle({left, top + 6.0f}, {left + 28.0f, top + 18.0f}, color);
   Text(text, {left + 38.0f, top + 12.0f}, kNumberSize, kInk, -1);
   ++legendEntries_;

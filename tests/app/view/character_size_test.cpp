@@ -1,5 +1,6 @@
-// How tall the fire-fighter stands on screen in play, in landscape and in
-// portrait: the pixels that change when its model is left out of the frame.
+// The fire-fighter on screen, in landscape and in portrait: how tall it
+// stands in play, and that the title's words stand clear of it. Its pixels
+// are those that change when its model is left out of the frame.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include "platform/core/scratch_directory.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/rect.h"
+#include "platform/ui/rect_transform.h"
 #include "player/character_collison.h"
 #include "player/player.h"
 
@@ -43,21 +46,44 @@ bool FigureCovers(Rgba with, Rgba without) {
   return !darkenedAlike;
 }
 
-// Rows from the first to the last that hold a pixel of the figure: the
-// pixels that change when the model is left out, its shadow not counted.
-int RowsThatDiffer(const PixelImage& with, const PixelImage& without) {
-  int top = -1;
-  int bottom = -1;
+// The box around the figure's pixels: those that change when the model is
+// left out, its shadow not counted. Empty when nothing changed.
+Rect FigureBox(const PixelImage& with, const PixelImage& without) {
+  int left = with.width, top = with.height, right = -1, bottom = -1;
   for (int y = 0; y < with.height; ++y) {
     for (int x = 0; x < with.width; ++x) {
-      if (FigureCovers(with.At(x, y), without.At(x, y))) {
-        if (top < 0) top = y;
-        bottom = y;
-        break;
-      }
+      if (!FigureCovers(with.At(x, y), without.At(x, y))) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
     }
   }
-  return top < 0 ? 0 : bottom - top + 1;
+  if (right < 0) return {};
+  return {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left + 1),
+          static_cast<float>(bottom - top + 1)};
+}
+
+int RowsThatDiffer(const PixelImage& with, const PixelImage& without) {
+  return static_cast<int>(FigureBox(with, without).height);
+}
+
+// The picture with and without the fire-fighter's model.
+struct FramePair {
+  PixelImage with;
+  PixelImage without;
+};
+
+FramePair ShootWithAndWithoutTheModel(HeadlessView& view, GameSession& session) {
+  MeshRenderer* model = session.objects().player->charCollision->gameObject().GetComponent<MeshRenderer>();
+  FramePair pair;
+  view.Render(session.scene());
+  pair.with = view.Capture();
+  model->setEnabled(false);
+  view.Render(session.scene());
+  pair.without = view.Capture();
+  model->setEnabled(true);
+  return pair;
 }
 
 struct ScreenCase {
@@ -81,15 +107,10 @@ TEST_P(CharacterSizeTest, TheFireFighterStandsEightToTenPercentOfTheScreenHigh) 
   // Standing in the open before the first fires come near.
   for (int frame = 0; frame < 30; ++frame) session.Step(1.0f / 60.0f);
 
-  MeshRenderer* model = session.objects().player->charCollision->gameObject().GetComponent<MeshRenderer>();
-  ASSERT_NE(model, nullptr);
-  view->Render(session.scene());
-  const PixelImage with = view->Capture();
-  model->setEnabled(false);
-  view->Render(session.scene());
-  const PixelImage without = view->Capture();
+  ASSERT_NE(session.objects().player->charCollision->gameObject().GetComponent<MeshRenderer>(), nullptr);
+  const FramePair frames = ShootWithAndWithoutTheModel(*view, session);
 
-  const int rows = RowsThatDiffer(with, without);
+  const int rows = RowsThatDiffer(frames.with, frames.without);
   const float share = static_cast<float>(rows) / static_cast<float>(screen.height);
   std::printf("fire-fighter at %d x %d: %d px tall, %.1f%% of the height\n", screen.width, screen.height, rows,
               static_cast<double>(share) * 100.0);
@@ -98,6 +119,40 @@ TEST_P(CharacterSizeTest, TheFireFighterStandsEightToTenPercentOfTheScreenHigh) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CharacterSizeTest,
+                         ::testing::Values(ScreenCase{1280, 720}, ScreenCase{1080, 1920}, ScreenCase{2400, 1080}),
+                         [](const auto& testCase) {
+                           return std::to_string(testCase.param.width) + "x" + std::to_string(testCase.param.height);
+                         });
+
+class TitleLayoutTest : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(TitleLayoutTest, TheTitleTheStageAndThePromptStandClearOfTheFireFighter) {
+  const ScreenCase screen = GetParam();
+  std::string error;
+  auto view = HeadlessView::Create(screen.width, screen.height, DefaultFontPath(), &error);
+  if (!view) GTEST_SKIP() << "no EGL device: " << error;
+  testing::ScratchDirectory folder{"title"};
+  const FirefightingAssets assets = LoadFirefightingAssets(FIRECREW_TEST_ASSETS);
+  GameSession session(assets, SessionPaths{folder / "prefs.json", folder / "events.jsonl"}, 5);
+  session.SetScreenSize(screen.width, screen.height);
+  session.Step(1.0f / 60.0f);
+
+  const FramePair frames = ShootWithAndWithoutTheModel(*view, session);
+  const Rect figure = FigureBox(frames.with, frames.without);
+  ASSERT_GT(figure.height, 0.0f) << "the fire-fighter is on the title view";
+  std::printf("title at %d x %d: the fire-fighter stands %.0f px tall, its head at y = %.0f\n", screen.width,
+              screen.height, static_cast<double>(figure.height), static_cast<double>(figure.y));
+  EXPECT_GE(figure.x, 0.0f);
+  EXPECT_LE(figure.xMax(), static_cast<float>(screen.width));
+  for (const char* name : {"Title", "HomeStageText", "StartText", "HowToPlayText"}) {
+    const GameObject* label = session.scene().FindObject(name);
+    ASSERT_NE(label, nullptr) << name;
+    const Rect text = ScreenRectOf(*label);
+    EXPECT_LT(text.yMax(), figure.y) << name << " ends above the fire-fighter's head";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TitleLayoutTest,
                          ::testing::Values(ScreenCase{1280, 720}, ScreenCase{1080, 1920}, ScreenCase{2400, 1080}),
                          [](const auto& testCase) {
                            return std::to_string(testCase.param.width) + "x" + std::to_string(testCase.param.height);
