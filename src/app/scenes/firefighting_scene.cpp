@@ -223,23 +223,25 @@ UIManager& BuildHud(Scene& scene) {
   ui.levelUpScreen = &levelUpScreen;
   GameObject& levelUpElement = scene.CreateObject("LevelUpElement", &levelUp.transform());
   levelUpScreen.levelUpElement = &levelUpElement;
-  Place(AddLabel(scene, levelUpElement.transform(), "LevelCompleteText", 96.0f), {0.5f, 0.28f}, kMiddle, {},
-        {1400.0f, 140.0f})
+  Outlined(Place(AddLabel(scene, levelUpElement.transform(), "LevelCompleteText", 96.0f), {0.5f, 0.28f}, kMiddle, {},
+                 {1400.0f, 140.0f}))
       .setText("Level complete");
   // The two level numbers at either end of the level bar, each under the
   // word that says what it counts.
-  Place(AddLabel(scene, levelUpElement.transform(), "PrevStageCaption", 40.0f), {0.2f, 0.5f}, {1.0f, 1.0f},
-        {-24.0f, -40.0f}, {240.0f, 60.0f}, TextAlign::Right)
+  Outlined(Place(AddLabel(scene, levelUpElement.transform(), "PrevStageCaption", 40.0f), {0.2f, 0.5f}, {1.0f, 1.0f},
+                 {-24.0f, -40.0f}, {240.0f, 60.0f}, TextAlign::Right))
       .setText("Stage");
-  Place(AddLabel(scene, levelUpElement.transform(), "NextStageCaption", 40.0f), {0.8f, 0.5f}, {0.0f, 1.0f},
-        {24.0f, -40.0f}, {240.0f, 60.0f}, TextAlign::Left)
+  Outlined(Place(AddLabel(scene, levelUpElement.transform(), "NextStageCaption", 40.0f), {0.8f, 0.5f}, {0.0f, 1.0f},
+                 {24.0f, -40.0f}, {240.0f, 60.0f}, TextAlign::Left))
       .setText("Stage");
-  levelUpScreen.prevLevelTxt = &Place(AddLabel(scene, levelUpElement.transform(), "PrevLevelText", 64.0f), {0.2f, 0.5f},
-                                      {1.0f, 0.5f}, {-24.0f, 0.0f}, {200.0f, 90.0f}, TextAlign::Right);
-  levelUpScreen.nextLevelTxt = &Place(AddLabel(scene, levelUpElement.transform(), "NextLevelText", 64.0f), {0.8f, 0.5f},
-                                      {0.0f, 0.5f}, {24.0f, 0.0f}, {200.0f, 90.0f}, TextAlign::Left);
-  Place(AddLabel(scene, levelUpElement.transform(), "ContinueText", 52.0f), {0.5f, 0.75f}, kMiddle, {},
-        {1100.0f, 90.0f})
+  levelUpScreen.prevLevelTxt =
+      &Outlined(Place(AddLabel(scene, levelUpElement.transform(), "PrevLevelText", 64.0f), {0.2f, 0.5f}, {1.0f, 0.5f},
+                      {-24.0f, 0.0f}, {200.0f, 90.0f}, TextAlign::Right));
+  levelUpScreen.nextLevelTxt =
+      &Outlined(Place(AddLabel(scene, levelUpElement.transform(), "NextLevelText", 64.0f), {0.8f, 0.5f}, {0.0f, 0.5f},
+                      {24.0f, 0.0f}, {200.0f, 90.0f}, TextAlign::Left));
+  Outlined(Place(AddLabel(scene, levelUpElement.transform(), "ContinueText", 52.0f), {0.5f, 0.75f}, kMiddle, {},
+                 {1100.0f, 90.0f}))
       .setText("Touch to continue");
   GameObject& levelBar = scene.CreateObject("LevelBar", &levelUpElement.transform());
   AddRect(levelBar, {0.2f, 0.5f}, {0.8f, 0.5f}, {}, {0.0f, 40.0f});
@@ -255,11 +257,11 @@ UIManager& BuildHud(Scene& scene) {
   GameObject& gameOver = scene.CreateObject("GameOverScreen", &canvas.transform());
   ui.gameOverScreen = &gameOver.AddComponent<GameOverScreen>();
   GameObject& gameOverElement = scene.CreateObject("GameOverElement", &gameOver.transform());
-  Place(AddLabel(scene, gameOverElement.transform(), "GameOverText", 110.0f), {0.5f, 0.36f}, kMiddle, {},
-        {1400.0f, 160.0f})
+  Outlined(Place(AddLabel(scene, gameOverElement.transform(), "GameOverText", 110.0f), {0.5f, 0.36f}, kMiddle, {},
+                 {1400.0f, 160.0f}))
       .setText("Game over");
-  Place(AddLabel(scene, gameOverElement.transform(), "ContinueText", 52.0f), {0.5f, 0.7f}, kMiddle, {},
-        {1100.0f, 90.0f})
+  Outlined(Place(AddLabel(scene, gameOverElement.transform(), "ContinueText", 52.0f), {0.5f, 0.7f}, kMiddle, {},
+                 {1100.0f, 90.0f}))
       .setText("Touch to try again");
   ui.gameOverScreen->gameOverElement = &gameOverElement;
   gameOver.SetActive(false);
