@@ -1,7 +1,9 @@
 // The cost of one headless frame of the fire-fighting scene (logic,
 // physics, navigation, particles; nothing is drawn): in normal play driven
-// by the autoplayer, and in stress scenes with 150, 300 and 600 live fires
-// and a crew of 30. Prints the ratio of the 600-fire to the 300-fire cost.
+// by the autoplayer, and in stress scenes with 150 to 1000 live fires and a
+// crew of 30 or 50. Prints the ratios of the 600-fire to the 300-fire and
+// of the 1000-fire to the 500-fire cost, and the allocations of a warm
+// frame.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "allocation_counter.h"
 #include "app/data/firefighting_assets.h"
 #include "app/game_session.h"
 #include "crew/crew_pools.h"
@@ -40,8 +43,8 @@ std::unique_ptr<GameSession> NewSession(bool autoplay) {
 }
 
 // Groups of ten fires on rings around the fire-fighter, far enough out to
-// burn for the whole measurement, and a crew of 30 in its slots.
-void Populate(GameSession& session, int fires) {
+// burn for the whole measurement, and a crew in its slots.
+void Populate(GameSession& session, int fires, int crew) {
   AIManager& director = *session.objects().director;
   Player& player = *session.objects().player;
   player.flameDeductionAmount = 0.0f;  // nothing goes out while measured
@@ -55,7 +58,7 @@ void Populate(GameSession& session, int fires) {
     group->transform().setPosition({radius * std::sin(angle), 1.0f, radius * std::cos(angle)});
     group->InitializeFlameGroup(player, 10.0f, 1000, &director.generatedFlameObjects);
   }
-  for (int i = 0; i < 30; ++i) {
+  for (int i = 0; i < crew; ++i) {
     PositionTracker* member = director.m_explosionPool->Get(false);
     const Vec3 slot{static_cast<float>(i % 6) * 1.6f - 4.0f, 0.0f, -2.5f - 2.0f * static_cast<float>(i / 6)};
     member->transform().setPosition(player.transform().position() + slot);
@@ -77,18 +80,30 @@ void BM_StressFrame(benchmark::State& state) {
   auto session = NewSession(false);
   session->Step(kFrame);
   session->StartPlay();
-  Populate(*session, static_cast<int>(state.range(0)));
-  for (int i = 0; i < 120; ++i) session->Step(kFrame);  // let everything settle
-  for (auto _ : state) session->Step(kFrame);
+  Populate(*session, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  // Long enough for every pool to reach its steady size: burn marks live
+  // four seconds and their pool grows until then.
+  for (int i = 0; i < 600; ++i) session->Step(kFrame);
+  long long allocations = 0;
+  long long frames = 0;
+  for (auto _ : state) {
+    const long long before = bench::AllocationCount();
+    session->Step(kFrame);
+    allocations += bench::AllocationCount() - before;
+    ++frames;
+  }
   state.counters["fires"] = static_cast<double>(session->objects().director->generatedFlameObjects.size());
   state.counters["crew"] = static_cast<double>(session->objects().director->allPositionTrackers.size());
+  state.counters["allocs/frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
 }
 
 BENCHMARK(BM_NormalPlay)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StressFrame)
-    ->Arg(150)
-    ->Arg(300)
-    ->Arg(600)
+    ->Args({150, 30})
+    ->Args({300, 30})
+    ->Args({600, 30})
+    ->Args({500, 50})
+    ->Args({1000, 50})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
@@ -100,9 +115,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   fc::bench::TimeRecorder reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto at300 = reporter.time("BM_StressFrame/300");
-  const auto at600 = reporter.time("BM_StressFrame/600");
+  const auto at300 = reporter.time("BM_StressFrame/300/30");
+  const auto at600 = reporter.time("BM_StressFrame/600/30");
   if (at300 && at600) std::printf("600-fire frame / 300-fire frame (medians): %.2f\n", *at600 / *at300);
+  const auto at500 = reporter.time("BM_StressFrame/500/50");
+  const auto at1000 = reporter.time("BM_StressFrame/1000/50");
+  if (at500 && at1000) std::printf("1000-fire frame / 500-fire frame (medians): %.2f\n", *at1000 / *at500);
   benchmark::Shutdown();
   return 0;
 }

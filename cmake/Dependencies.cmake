@@ -2,6 +2,7 @@
 find_package(PkgConfig REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(spdlog REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 
@@ -19,10 +20,16 @@ set_property(TARGET Recast::DetourCrowd PROPERTY INTERFACE_LINK_LIBRARIES Recast
 
 if(FIRECREW_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  if(NOT TARGET GTest::gmock_main)
+    message(FATAL_ERROR "GoogleTest's gmock was not found (Debian's libgmock-dev)")
+  endif()
   include(GoogleTest)
 endif()
 if(FIRECREW_BUILD_BENCH)
   find_package(benchmark REQUIRED)
+  # nanoflann is the yardstick of the k-d tree benchmark only; it is
+  # header-only and ships no CMake config.
+  find_path(NANOFLANN_INCLUDE_DIR nanoflann.hpp REQUIRED)
 endif()
 
 # Window, GL ES 3 context and input; GL ES 3.1 linked directly (glvnd's

@@ -7,9 +7,10 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache
   libbullet-dev librecast-dev libsdl2-dev nlohmann-json3-dev
-  libspdlog-dev libfmt-dev libglm-dev libstb-dev libegl-dev libgles-dev
+  libspdlog-dev libfmt-dev libstb-dev libegl-dev libgles-dev
   libopengl-dev libgl1-mesa-dri fonts-dejavu-core xvfb
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev clang-format
+  libnanoflann-dev
 )
 
 missing=()

@@ -2,6 +2,7 @@
 // camera up and behind the fire-fighter in a second, play starts when it
 // lands, and the camera then follows at a fixed height and distance.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "app/screen_session.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "support/vec_matchers.h"
 #include "ui/home_screen.h"
 #include "ui/smooth_follow.h"
 #include "ui/ui_manager.h"
@@ -17,15 +19,10 @@ namespace fc {
 namespace {
 
 using testing::ScreenSession;
+using testing::Vec3Near;
 
 // Euler angles read back in 0..360; a look up is a negative pitch.
 float SignedAngle(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
-
-void ExpectNear(Vec3 actual, Vec3 expected, const char* what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
-  EXPECT_NEAR(actual.z, expected.z, 1e-3f) << what;
-}
 
 class HomeScreenAndCamera : public ScreenSession {
  protected:
@@ -37,7 +34,7 @@ class HomeScreenAndCamera : public ScreenSession {
 
 TEST_F(HomeScreenAndCamera, TheSceneOpensOnTheTitleViewAndWaits) {
   Seconds(2.0f);
-  ExpectNear(cameraTransform().position(), camera().homeScreenPos, "home position");
+  EXPECT_THAT(cameraTransform().position(), Vec3Near(camera().homeScreenPos, 1e-3f)) << "home position";
   EXPECT_TRUE(home().homeScreenOn);
   EXPECT_TRUE(home().gameObject().activeSelf());
   EXPECT_FALSE(session->objects().ui->gamePlayScreen->activeSelf()) << "no HUD on the title view";
@@ -50,7 +47,7 @@ TEST_F(HomeScreenAndCamera, TheFlightEndsAtTheGamePoseAndTheCameraThenFollows) {
   Hold(true);
   ASSERT_GE(FramesUntil([&] { return camera().following(); }, 1.5f), 0);
   Hold(false);
-  ExpectNear(cameraTransform().position(), {0.0f, 27.0f, -13.0f}, "flight end");
+  EXPECT_THAT(cameraTransform().position(), Vec3Near({0.0f, 27.0f, -13.0f}, 1e-3f)) << "flight end";
   const Vec3 angles = cameraTransform().eulerAngles();
   EXPECT_NEAR(SignedAngle(angles.x), 55.0f, 1e-2f);
   EXPECT_NEAR(SignedAngle(angles.y), 0.0f, 1e-2f);
@@ -60,9 +57,10 @@ TEST_F(HomeScreenAndCamera, TheFlightEndsAtTheGamePoseAndTheCameraThenFollows) {
 
   player().transform().setPosition({4.0f, 0.0f, 10.0f});
   Frames(1);
-  ExpectNear(camera().playerPosition, player().transform().position(), "the target read");
-  ExpectNear(cameraTransform().position(),
-             {player().transform().position().x, 27.0f, player().transform().position().z - 13.0f}, "following");
+  EXPECT_THAT(camera().playerPosition, Vec3Near(player().transform().position(), 1e-3f)) << "the target read";
+  EXPECT_THAT(cameraTransform().position(),
+              Vec3Near({player().transform().position().x, 27.0f, player().transform().position().z - 13.0f}, 1e-3f))
+      << "following";
   EXPECT_NEAR(cameraTransform().position().x, 4.0f, 0.05f);
   EXPECT_NEAR(cameraTransform().position().z, -3.0f, 0.05f);
   EXPECT_NEAR(SignedAngle(cameraTransform().eulerAngles().x), 55.0f, 1e-2f) << "the follow does not turn";

@@ -117,14 +117,14 @@ TEST_F(RenderProgramTest, RenderOptionsOutsideTheirCommandOrWithoutTheirPartnerA
     std::vector<std::string> args;
     const char* says;
   } cases[] = {
-      {{"shot", "--out", "x.png"}, "shot needs --at"},
-      {{"shot", "--at", "1"}, "shot needs --out"},
-      {{"sim", "--stats"}, "--stats needs --render"},
-      {{"sim", "--every", "2"}, "--every needs --shots"},
-      {{"play", "--render"}, "belong to the sim command"},
-      {{"sim", "--at", "1"}, "belongs to the shot command"},
-      {{"sim", "--width", "5"}, "--width needs a whole number of pixels from 16 to 8192"},
-      {{"shot", "--at", "-1", "--out", "x.png"}, "--at needs a number of seconds"},
+      {{"shot", "--out", "x.png"}, "--at is required"},
+      {{"shot", "--at", "1"}, "--out is required"},
+      {{"sim", "--stats"}, "--stats requires --render"},
+      {{"sim", "--every", "2"}, "--every requires --shots"},
+      {{"play", "--render"}, "--render belongs to the sim command"},
+      {{"sim", "--at", "1"}, "--at belongs to the shot command"},
+      {{"sim", "--width", "5"}, "--width: needs a whole number of pixels from 16 to 8192"},
+      {{"shot", "--at", "-1", "--out", "x.png"}, "--at: needs a number of seconds"},
   };
   for (const Case& c : cases) {
     const ProgramRun run = Run(c.args);

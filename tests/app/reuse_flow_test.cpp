@@ -5,9 +5,9 @@
 // power chosen after the fire-fighter died leaves it dead until the
 // game-over screen restarts play; the pause lists stay bounded.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -199,7 +199,7 @@ TEST_P(ReuseFlowFieldEnd, ClearsACivilianFreedWhileItsRingBurnedAndItsRing) {
   }
 
   auto& used = director().whiteFriendsObjectPool->m_usedList;
-  EXPECT_EQ(std::find(used.begin(), used.end(), &civilian), used.end()) << "the freed civilian is back in its pool";
+  EXPECT_THAT(used, ::testing::Not(::testing::Contains(&civilian))) << "the freed civilian is back in its pool";
   EXPECT_FALSE(ring->activeInHierarchy()) << "its ring no longer stands on the floor";
   EXPECT_EQ(Summary()["civiliansFreedBurning"], 0);
   EXPECT_FALSE(cell->occupied) << "its cell is free again";

@@ -2,6 +2,7 @@
 // them and how often, the ring left behind, the crew member they become,
 // and when a freed civilian is cleared away and its cell freed.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,20 +12,22 @@
 #include <vector>
 
 #include "crew/civilian_scene.h"
+#include "support/vec_matchers.h"
 
 namespace fc {
 namespace {
 
 using testing::CivilianScene;
+using ::testing::Contains;
 using testing::kCivilianLayer;
 using testing::kCrateTop;
 using testing::kCrewLayer;
 using testing::kFireLayer;
 using testing::kPlayerLayer;
 using testing::kWaterLayer;
+using ::testing::Not;
 using testing::RingLayout;
-
-bool Contains(const auto& list, const auto* item) { return std::find(list.begin(), list.end(), item) != list.end(); }
+using testing::Vec3Near;
 
 int ShownBodies(const EnemyObject& civilian) {
   return static_cast<int>(std::count_if(civilian.allCharacters.begin(), civilian.allCharacters.end(),
@@ -33,12 +36,6 @@ int ShownBodies(const EnemyObject& civilian) {
 
 const EnemyObject::FireFormatObject& ChosenRing(const EnemyObject& civilian) {
   return civilian.allFireFormats[static_cast<size_t>(civilian.fireFormatIndex)];
-}
-
-void ExpectNear(Vec3 actual, Vec3 expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
 }
 
 // --- Placement -------------------------------------------------------------
@@ -85,7 +82,7 @@ TEST_P(CivilianOnCrate, LiftsTheBodyOnlyOntoACrate) {
   EnemyObject& civilian = s.PlaceCivilian(cell);
   ASSERT_EQ(&civilian, &prototype);
   const Transform& body = civilian.activeCharacter.charModel->transform();
-  ExpectNear(body.localPosition(), {0.3f, c.expectedHeight, -0.4f}, "body");
+  EXPECT_THAT(body.localPosition(), Vec3Near({0.3f, c.expectedHeight, -0.4f})) << "body";
   EXPECT_NEAR(body.localEulerAngles().y, 180.0f, 1e-3f);
   EXPECT_EQ(civilian.crateObject, ChosenRing(civilian).crateObject);
   if (c.crate) {
@@ -139,7 +136,7 @@ TEST(CivilianPlacement, LightsTheFiresOfItsRingOnlyAndLeavesThemWhereTheRingPuts
     EXPECT_FLOAT_EQ(fire.flameLife, static_cast<float>(CivilianScene::kLevelFlameLife)) << "fire " << i;
     EXPECT_TRUE(fire.gameObject().activeInHierarchy()) << "fire " << i;
     EXPECT_EQ(fire.gameObject().layer(), kFireLayer) << "fire " << i;
-    ExpectNear(fire.transform().localPosition(), layoutPositions[i], "fire " + std::to_string(i));
+    EXPECT_THAT(fire.transform().localPosition(), Vec3Near(layoutPositions[i])) << "fire " + std::to_string(i);
   }
 }
 
@@ -204,7 +201,11 @@ TEST_P(CivilianTouchedBy, FreesForAnyColliderButTheFireFightersOwnBodyOrWater) {
   if (civilian.crateObject != nullptr) {
     EXPECT_EQ(civilian.crateObject->activeSelf(), !c.frees);
   }
-  EXPECT_EQ(Contains(s.director->generatedEnemyObjects, &civilian), !c.frees);
+  if (c.frees) {
+    EXPECT_THAT(s.director->generatedEnemyObjects, Not(Contains(&civilian)));
+  } else {
+    EXPECT_THAT(s.director->generatedEnemyObjects, Contains(&civilian));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layers, CivilianTouchedBy,
@@ -298,10 +299,11 @@ TEST(CivilianFreeing, LeavesItsRingBehindWhereItStands) {
   civilian.transform().setPosition({30.0f, 0.0f, -30.0f});
 
   EXPECT_EQ(ring.transform().parent(), nullptr);
-  ExpectNear(ring.transform().position(), {6.0f, 0.0f, 6.0f}, "ring");
+  EXPECT_THAT(ring.transform().position(), Vec3Near({6.0f, 0.0f, 6.0f})) << "ring";
   EXPECT_TRUE(ring.activeInHierarchy());
   for (size_t i = 0; i < fireSpots.size(); ++i) {
-    ExpectNear(civilian.surroundedFireObject[i]->transform().position(), fireSpots[i], "fire " + std::to_string(i));
+    EXPECT_THAT(civilian.surroundedFireObject[i]->transform().position(), Vec3Near(fireSpots[i]))
+        << "fire " + std::to_string(i);
   }
 }
 
@@ -317,15 +319,15 @@ TEST(CivilianFreeing, JoinsTheCrewAtOnceAndHoldsItsCellUntilTheLastRingFireIsOut
   ASSERT_EQ(ring.size(), 3u);
   for (size_t i = 0; i < ring.size(); ++i) {
     EXPECT_TRUE(cell.occupied) << "with " << ring.size() - i << " ring fires burning";
-    EXPECT_TRUE(Contains(s.civilianPool->m_usedList, &civilian));
+    EXPECT_THAT(s.civilianPool->m_usedList, Contains(&civilian));
     s.PutOut(*ring[i]);
   }
   EXPECT_TRUE(civilian.surroundedFireObject.empty());
   EXPECT_FALSE(cell.occupied);
-  EXPECT_TRUE(Contains(s.civilianPool->m_freeList, &civilian));
-  EXPECT_FALSE(Contains(s.civilianPool->m_usedList, &civilian));
+  EXPECT_THAT(s.civilianPool->m_freeList, Contains(&civilian));
+  EXPECT_THAT(s.civilianPool->m_usedList, Not(Contains(&civilian)));
   EXPECT_TRUE(civilian.gameObject().activeSelf());  // back in the pool where it stands
-  ExpectNear(civilian.transform().position(), {6.0f, 0.0f, 6.0f}, "civilian");
+  EXPECT_THAT(civilian.transform().position(), Vec3Near({6.0f, 0.0f, 6.0f})) << "civilian";
 }
 
 struct StillOnCase {
@@ -351,7 +353,11 @@ TEST_P(CivilianStillOn, IsClearedOnlyWithTheRingOutAndTheCrateOff) {
   civilian.CheckAnyThingOn();
 
   EXPECT_EQ(cell.occupied, !c.cleared);
-  EXPECT_EQ(Contains(s.civilianPool->m_usedList, &civilian), !c.cleared);
+  if (c.cleared) {
+    EXPECT_THAT(s.civilianPool->m_usedList, Not(Contains(&civilian)));
+  } else {
+    EXPECT_THAT(s.civilianPool->m_usedList, Contains(&civilian));
+  }
   EXPECT_EQ(civilian.activeCharacter.charModel->activeSelf(), bodyShown);
   EXPECT_FALSE(civilian.merged);
 }
@@ -372,7 +378,7 @@ TEST(CivilianReuse, BringsTheLeftBehindRingBackUnderItInactiveBeforeChoosingANew
     const int leftBehind = civilian.fireFormatIndex;
     s.Free(civilian);
     s.PutOutRing(civilian);
-    ASSERT_TRUE(Contains(s.civilianPool->m_freeList, &civilian)) << "round " << round;
+    ASSERT_THAT(s.civilianPool->m_freeList, Contains(&civilian)) << "round " << round;
     ASSERT_EQ(civilian.allFireFormats[static_cast<size_t>(leftBehind)].fireMainObject->transform().parent(), nullptr);
 
     NodeObject next({-8.0f, 0.0f, 20.0f + static_cast<float>(round)}, 4.0f);
@@ -382,7 +388,7 @@ TEST(CivilianReuse, BringsTheLeftBehindRingBackUnderItInactiveBeforeChoosingANew
     for (size_t i = 0; i < reused.allFireFormats.size(); ++i) {
       const GameObject& ring = *reused.allFireFormats[i].fireMainObject;
       EXPECT_EQ(ring.transform().parent(), &reused.transform()) << "layout " << i << " in round " << round;
-      ExpectNear(ring.transform().localPosition(), Vec3::Zero(), "layout " + std::to_string(i));
+      EXPECT_THAT(ring.transform().localPosition(), Vec3Near(Vec3::Zero())) << "layout " + std::to_string(i);
       EXPECT_EQ(ring.activeSelf(), static_cast<int>(i) == reused.fireFormatIndex) << "layout " << i;
     }
     s.Free(reused);

@@ -2,6 +2,7 @@
 // seconds; each mark plays one cycle and goes back to its pool once its
 // particles are gone.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,14 +15,10 @@
 namespace fc {
 namespace {
 
+using ::testing::Contains;
 using testing::FireScene;
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-template <typename T>
-bool Contains(const std::vector<T*>& list, const T* item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
-}
 
 struct LaidMark {
   BlackSkidMark* mark;
@@ -104,10 +101,10 @@ TEST_F(BurnMarks, AMarkGoesBackToItsPoolAtTheFirstFrameItsParticlesAreGone) {
   for (int frame = 1; frame <= 150 && returnedAfter < 0; ++frame) {
     fires.Frames(1);
     mostParticles = std::max(mostParticles, mark.particleBlack->particleCount());
-    if (Contains(pool.m_freeList, &mark)) {
+    if (::testing::Value(pool.m_freeList, Contains(&mark))) {
       returnedAfter = frame;
     } else {
-      EXPECT_TRUE(Contains(pool.m_usedList, &mark));
+      EXPECT_THAT(pool.m_usedList, Contains(&mark));
       if (deadAfter < 0 && !mark.particleBlack->IsAlive(true)) deadAfter = frame;
     }
   }
@@ -142,7 +139,7 @@ TEST(BurnMarksStop, AFireWhoseColliderIsOffLaysNoMoreMarksAndItsLastOneStillGoes
     const std::vector<LaidMark> laid = WatchMarks(fires, fire, 2.0f);
     EXPECT_EQ(laid.size(), 1u) << "no mark after the trigger went off";
     EXPECT_EQ(fire.blackSkidMarkFx, last);
-    EXPECT_TRUE(Contains(fires.director->blackSkidMarkObjectPool->m_freeList, last));
+    EXPECT_THAT(fires.director->blackSkidMarkObjectPool->m_freeList, Contains(last));
   }
 }
 

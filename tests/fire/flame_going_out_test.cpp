@@ -3,6 +3,7 @@
 // it came from there, and counts one kill on the level count and the
 // upgrade bar.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,12 +17,9 @@
 namespace fc {
 namespace {
 
+using ::testing::Contains;
 using testing::FireScene;
-
-template <typename T>
-bool Contains(const std::vector<T*>& list, const T* item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
-}
+using ::testing::Not;
 
 class FlameGoingOut : public ::testing::Test {
  protected:
@@ -39,7 +37,7 @@ TEST_F(FlameGoingOut, AGroupFireLeavesItsGroupAndReturnsToThePoolWhereItStands) 
   LogCapture log;
   fires.PutOut(fire);
   EXPECT_EQ(group.allEnemies, std::vector<FlameObject*>{&other});
-  EXPECT_FALSE(Contains(pool.m_usedList, &fire));
+  EXPECT_THAT(pool.m_usedList, Not(Contains(&fire)));
   EXPECT_EQ(pool.m_freeList.back(), &fire);
   EXPECT_EQ(fire.transform().parent(), &pool.transform());
   EXPECT_TRUE(fire.gameObject().activeSelf()) << "it fades out where it stands";
@@ -52,8 +50,7 @@ TEST_F(FlameGoingOut, AGroupFireLeavesItsGroupAndReturnsToThePoolWhereItStands) 
 
   fires.Hit(fire);
   fires.Frames(2);
-  EXPECT_EQ(std::count(pool.m_freeList.begin(), pool.m_freeList.end(), &fire), 1)
-      << "a fire that has gone out is given back once";
+  EXPECT_THAT(pool.m_freeList, Contains(&fire).Times(1)) << "a fire that has gone out is given back once";
   EXPECT_EQ(log.Count("Returned FireObject"), 1u);
 }
 
@@ -99,13 +96,18 @@ TEST(FlameRingGoingOut, ARingFireStaysOutOfThePoolAndTheLastOneFreesItsCivilian)
     EXPECT_TRUE(first.wentOut());
     EXPECT_EQ(civilian.surroundedFireObject, std::vector<FlameObject*>{&second});
     EXPECT_TRUE(cell.occupied) << "one ring fire still burns";
-    EXPECT_TRUE(Contains(civilians.m_usedList, &civilian));
+    EXPECT_THAT(civilians.m_usedList, Contains(&civilian));
 
     fires.PutOut(second);
     EXPECT_TRUE(civilian.surroundedFireObject.empty());
     EXPECT_EQ(cell.occupied, !c.freedWithTheRingOut);
-    EXPECT_EQ(Contains(civilians.m_freeList, &civilian), c.freedWithTheRingOut);
-    EXPECT_EQ(Contains(civilians.m_usedList, &civilian), !c.freedWithTheRingOut);
+    if (c.freedWithTheRingOut) {
+      EXPECT_THAT(civilians.m_freeList, Contains(&civilian));
+      EXPECT_THAT(civilians.m_usedList, Not(Contains(&civilian)));
+    } else {
+      EXPECT_THAT(civilians.m_freeList, Not(Contains(&civilian)));
+      EXPECT_THAT(civilians.m_usedList, Contains(&civilian));
+    }
     EXPECT_EQ(firePool.m_freeList, freeFires) << "ring fires belong to their civilian, not to the fire pool";
     EXPECT_EQ(first.transform().parent(), &civilian.transform());
     EXPECT_FALSE(log.Contains("Returned FireObject"));

@@ -1,31 +1,24 @@
 // Fire groups: whom a group follows, how many fires it lays out and where,
 // how its fires ride along with it, and how a spent group leaves play.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "fire_scene.h"
+#include "support/vec_matchers.h"
 
 namespace fc {
 namespace {
 
+using ::testing::Contains;
 using testing::FireScene;
-
-template <typename T>
-bool Contains(const std::vector<T*>& list, const T* item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
-}
-
-void ExpectNear(Vec3 actual, Vec3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using ::testing::Not;
+using testing::Vec3Near;
 
 class FlameGroups : public ::testing::Test {
  protected:
@@ -52,7 +45,7 @@ TEST_F(FlameGroups, AGroupHoldsTheFullGridThatFitsTheRequestedNumberOfFires) {
       EXPECT_EQ(fire->targetGroup(), &group);
       EXPECT_EQ(fire->flameLife, 5.0f);
       EXPECT_TRUE(fire->gameObject().activeSelf());
-      EXPECT_TRUE(Contains(fires.director->fireObjectPool->m_usedList, fire));
+      EXPECT_THAT(fires.director->fireObjectPool->m_usedList, Contains(fire));
     }
   }
 }
@@ -95,10 +88,10 @@ TEST_F(FlameGroups, WithACrewEverySecondGroupSinceTheStartFollowsACrewMember) {
 TEST_F(FlameGroups, AGroupFacesItsTargetAndLaysItsGridTurnedWithIt) {
   fires.player->transform().setPosition({0.0f, 0.0f, 0.0f});
   FlameGroup& group = fires.SpawnGroup({10.0f, 0.0f, 0.0f}, 4.0f);
-  ExpectNear(group.direction, {-10.0f, 0.0f, 0.0f});
-  ExpectNear(group.transform().forward(), {-1.0f, 0.0f, 0.0f});
+  EXPECT_THAT(group.direction, Vec3Near({-10.0f, 0.0f, 0.0f}));
+  EXPECT_THAT(group.transform().forward(), Vec3Near({-1.0f, 0.0f, 0.0f}));
   for (FlameObject* fire : group.allEnemies) {
-    ExpectNear(fire->transform().position(), group.transform().TransformPoint(fire->positionVector()));
+    EXPECT_THAT(fire->transform().position(), Vec3Near(group.transform().TransformPoint(fire->positionVector())));
     EXPECT_EQ(fire->transform().rotation(), Quat::Identity());
   }
 }
@@ -116,7 +109,7 @@ TEST_F(FlameGroups, RidingAlongAFireKeepsItsUnturnedOffsetWhateverTheGroupsFacin
     group.transform().setEulerAngles({0.0f, pose.yaw, 0.0f});
     for (FlameObject* fire : group.allEnemies) {
       fire->FixedUpdateEnemy();
-      ExpectNear(fire->transform().position(), pose.position + fire->positionVector());
+      EXPECT_THAT(fire->transform().position(), Vec3Near(pose.position + fire->positionVector()));
     }
   }
 }
@@ -132,7 +125,7 @@ TEST_F(FlameGroups, ResettingAGroupOutsideTheRunningListChangesNothing) {
   stray.ResetFlameGroup();
   EXPECT_EQ(fires.director->allRunningFireGroups, std::vector<FlameGroup*>{&running});
   EXPECT_EQ(pool.m_freeList, freeBefore);
-  EXPECT_TRUE(Contains(pool.m_usedList, &stray));
+  EXPECT_THAT(pool.m_usedList, Contains(&stray));
   EXPECT_TRUE(stray.gameObject().activeSelf());
   EXPECT_EQ(stray.transform().position(), where);
 }
@@ -147,8 +140,8 @@ TEST_F(FlameGroups, ResettingARunningGroupTakesItOutOfPlayAndBackIntoItsPoolOnce
   spent.ResetFlameGroup();
   spent.ResetFlameGroup();
   EXPECT_EQ(fires.director->allRunningFireGroups, std::vector<FlameGroup*>{&kept});
-  EXPECT_FALSE(Contains(pool.m_usedList, &spent));
-  EXPECT_EQ(std::count(pool.m_freeList.begin(), pool.m_freeList.end(), &spent), 1);
+  EXPECT_THAT(pool.m_usedList, Not(Contains(&spent)));
+  EXPECT_THAT(pool.m_freeList, Contains(&spent).Times(1));
   EXPECT_FALSE(spent.gameObject().activeSelf()) << "a group waits inactive in its pool";
 
   FlameGroup& next = fires.SpawnGroup({-5.0f, 0.0f, 20.0f}, 2.0f);

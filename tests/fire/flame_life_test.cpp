@@ -2,26 +2,25 @@
 // goes out one frame after its last hit, only water counts, and every new
 // use of a fire starts a full life.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "fire_scene.h"
+#include "support/vec_matchers.h"
 
 namespace fc {
 namespace {
 
+using ::testing::Contains;
 using testing::FireScene;
+using ::testing::Not;
+using testing::Vec3Near;
 
 float MaxSize(const FlameObject& fire) { return fire.flameParticleSystem->main().startSize.constantMax; }
 float MinSize(const FlameObject& fire) { return fire.flameParticleSystem->main().startSize.constantMin; }
-
-bool Contains(const std::vector<FlameObject*>& list, const FlameObject* fire) {
-  return std::find(list.begin(), list.end(), fire) != list.end();
-}
 
 class FlameLife : public ::testing::Test {
  protected:
@@ -70,15 +69,15 @@ TEST_F(FlameLife, TheFourthHitSpendsTheFireAndTheNextFramePutsItOutOnce) {
   fires.Hit(fire, 3);
   fires.Frames(1);
   fires.Hit(fire);
-  EXPECT_TRUE(Contains(fires.director->generatedFlameObjects, &fire));
+  EXPECT_THAT(fires.director->generatedFlameObjects, Contains(&fire));
   EXPECT_EQ(fires.director->firesPutOut, 0);
 
   fires.Frames(1);
   EXPECT_FALSE(fire.collider->enabled());
   EXPECT_TRUE(fire.wentOut());
   EXPECT_EQ(fires.director->firesPutOut, 1);
-  EXPECT_TRUE(Contains(fires.director->shootedFlameObjects, &fire));
-  EXPECT_FALSE(Contains(fires.director->generatedFlameObjects, &fire));
+  EXPECT_THAT(fires.director->shootedFlameObjects, Contains(&fire));
+  EXPECT_THAT(fires.director->generatedFlameObjects, Not(Contains(&fire)));
 
   fires.Frames(30);
   EXPECT_EQ(fires.director->firesPutOut, 1) << "a fire counts one kill per life";
@@ -116,8 +115,7 @@ TEST_F(FlameLife, HitsOnASpentFireBeforeItGoesOutShrinkItAgainButCountOneKill) {
   EXPECT_EQ(fires.director->firesPutOut, 1);
   EXPECT_EQ(fires.director->progress, 5.0f);
   EXPECT_EQ(fires.levelProgressLabel->text(), "1/30");
-  EXPECT_EQ(std::count(fires.director->shootedFlameObjects.begin(), fires.director->shootedFlameObjects.end(), &fire),
-            1);
+  EXPECT_THAT(fires.director->shootedFlameObjects, Contains(&fire).Times(1));
 }
 
 TEST(FlameHits, OnlyWaterCountsAsAHitAndTheDropIsUsedUp) {
@@ -144,10 +142,7 @@ TEST_F(FlameLife, AHitMovesTheSplashToTheNearestPointOfTheDrop) {
   const Vec3 firePosition = fire.transform().position();
   SphereCollider& drop = fires.WaterHead(firePosition + Vec3{0.0f, 0.0f, -0.6f});
   fire.OnTriggerEnter(drop);
-  const Vec3 splash = fire.collisionFx->transform().position();
-  EXPECT_NEAR(splash.x, firePosition.x, 1e-4f);
-  EXPECT_NEAR(splash.y, firePosition.y, 1e-4f);
-  EXPECT_NEAR(splash.z, firePosition.z - 0.3f, 1e-4f);
+  EXPECT_THAT(fire.collisionFx->transform().position(), Vec3Near(firePosition + Vec3{0.0f, 0.0f, -0.3f}));
   EXPECT_TRUE(fire.collisionFx->activeSelf());
   EXPECT_TRUE(fire.collisionSmokeFx->gameObject().activeSelf());
   EXPECT_TRUE(fire.collisionFxParticleSystem->isPlaying());

@@ -3,6 +3,7 @@
 // formation ever produced is kept in the registry, and the new member takes
 // the free slot nearest the director, placed relative to the fire-fighter.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,20 +13,18 @@
 #include <vector>
 
 #include "crew/civilian_scene.h"
+#include "support/vec_matchers.h"
 
 namespace fc {
 namespace {
 
 using testing::CivilianScene;
+using ::testing::Contains;
 using testing::kFireLayer;
+using ::testing::Not;
+using testing::Vec3Near;
 
 const Vec3 kFireFighterAt{4.0f, 0.0f, 7.0f};
-
-void ExpectNear(Vec3 actual, Vec3 expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
-}
 
 std::vector<Vec3> Positions(const std::vector<PositionDataRef>& slots) {
   std::vector<Vec3> positions;
@@ -78,16 +77,16 @@ class CrewMerge : public ::testing::Test {
 TEST_F(CrewMerge, FirstMergeRegistersTheGridAndPlacesTheMemberInItsSlot) {
   const std::vector<Vec3> grid = Grid(1);
   ASSERT_EQ(grid.size(), 3u);
-  ASSERT_TRUE(std::find(s.director->generatedEnemyObjects.begin(), s.director->generatedEnemyObjects.end(), standIn) !=
-              s.director->generatedEnemyObjects.end());
+  ASSERT_THAT(s.director->generatedEnemyObjects, Contains(standIn));
 
   PositionTracker& member = Merge();
 
   EXPECT_EQ(s.director->allPositionTrackers, std::vector<PositionTracker*>{&member});
   EXPECT_EQ(s.crewFormation->_unitWidth, 3);
   EXPECT_EQ(s.crewFormation->_unitDepth, 1);
-  ExpectNear(s.followObject->transform().localPosition(), {0.0f, 0.0f, -2.5f}, "follow object");
-  ExpectNear(s.crewFormation->transform().position(), kFireFighterAt + Vec3{0.0f, 0.0f, -2.5f}, "formation");
+  EXPECT_THAT(s.followObject->transform().localPosition(), Vec3Near({0.0f, 0.0f, -2.5f})) << "follow object";
+  EXPECT_THAT(s.crewFormation->transform().position(), Vec3Near(kFireFighterAt + Vec3{0.0f, 0.0f, -2.5f}))
+      << "formation";
   EXPECT_EQ(Positions(s.director->runningPositionDatas), grid);
   EXPECT_EQ(s.director->tempPosData, s.director->runningPositionDatas);
 
@@ -95,13 +94,12 @@ TEST_F(CrewMerge, FirstMergeRegistersTheGridAndPlacesTheMemberInItsSlot) {
   EXPECT_EQ(member.positionData, s.director->closePoint);
   EXPECT_TRUE(member.positionData->isOccupied);
   EXPECT_EQ(Occupied(s.director->runningPositionDatas), 1u);
-  ExpectNear(member.fixedDistance, member.positionData->position, "fixed distance");
-  ExpectNear(member.transform().position(), kFireFighterAt + member.positionData->position, "member");
+  EXPECT_THAT(member.fixedDistance, Vec3Near(member.positionData->position)) << "fixed distance";
+  EXPECT_THAT(member.transform().position(), Vec3Near(kFireFighterAt + member.positionData->position)) << "member";
   EXPECT_TRUE(member.gameObject().activeSelf());
   EXPECT_TRUE(member.friendShouldStartMoving);
   EXPECT_EQ(member.targetPlayer, s.player);
-  EXPECT_TRUE(std::find(s.director->generatedEnemyObjects.begin(), s.director->generatedEnemyObjects.end(), standIn) ==
-              s.director->generatedEnemyObjects.end());
+  EXPECT_THAT(s.director->generatedEnemyObjects, Not(Contains(standIn)));
 }
 
 struct NearestCase {
@@ -141,23 +139,24 @@ TEST_F(CrewMerge, FourthMergeOnAThreeByOneGridAddsARowAndRegistersItsSixPointsBe
   ASSERT_EQ(newGrid.size(), 6u);
   for (int i = 0; i < 3; ++i) Merge();
   ASSERT_EQ(s.crewFormation->_unitDepth, 1);
-  ExpectNear(s.followObject->transform().localPosition(), {0.0f, 0.0f, -2.5f}, "follow object after three");
+  EXPECT_THAT(s.followObject->transform().localPosition(), Vec3Near({0.0f, 0.0f, -2.5f}))
+      << "follow object after three";
 
   PositionTracker& fourth = Merge();
 
   EXPECT_EQ(s.director->allPositionTrackers.size(), 4u);
   EXPECT_EQ(s.crewFormation->_unitWidth, 3);
   EXPECT_EQ(s.crewFormation->_unitDepth, 2);
-  ExpectNear(s.followObject->transform().localPosition(), {0.0f, 0.0f, -4.5f}, "follow object");
-  ExpectNear(s.crewFormation->transform().position(), kFireFighterAt + Vec3{0.0f, 0.0f, -4.5f}, "formation");
+  EXPECT_THAT(s.followObject->transform().localPosition(), Vec3Near({0.0f, 0.0f, -4.5f})) << "follow object";
+  EXPECT_THAT(s.crewFormation->transform().position(), Vec3Near(kFireFighterAt + Vec3{0.0f, 0.0f, -4.5f}))
+      << "formation";
   std::vector<Vec3> expected = oldGrid;
   expected.insert(expected.end(), newGrid.begin(), newGrid.end());
   EXPECT_EQ(Positions(s.director->runningPositionDatas), expected);
   EXPECT_EQ(Positions(s.director->tempPosData), newGrid);
   EXPECT_EQ(Occupied(s.director->runningPositionDatas), 4u);
   for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(s.director->runningPositionDatas[i]->isOccupied) << "old slot " << i;
-  EXPECT_TRUE(std::find(s.director->tempPosData.begin(), s.director->tempPosData.end(), fourth.positionData) !=
-              s.director->tempPosData.end());
+  EXPECT_THAT(s.director->tempPosData, Contains(fourth.positionData));
 }
 
 class CrewMergeAfterLoss : public CrewMerge, public ::testing::WithParamInterface<int> {};
@@ -308,12 +307,13 @@ TEST_P(CrewMergeHollow, AFullHollowGridGrowsOneRowAtATimeUntilASlotIsFree) {
   PositionTracker& ninth = Merge();
 
   EXPECT_EQ(s.crewFormation->_unitDepth, c.expectedDepth);
-  ExpectNear(s.followObject->transform().localPosition(),
-             {0.0f, 0.0f, -2.0f * static_cast<float>(c.expectedDepth) - 0.5f}, "follow object");
+  EXPECT_THAT(s.followObject->transform().localPosition(),
+              Vec3Near({0.0f, 0.0f, -2.0f * static_cast<float>(c.expectedDepth) - 0.5f}))
+      << "follow object";
   const std::vector<Vec3> grown = Grid(c.expectedDepth);
-  EXPECT_TRUE(std::find(grown.begin(), grown.end(), ninth.positionData->position) != grown.end());
+  EXPECT_THAT(grown, Contains(ninth.positionData->position));
   EXPECT_EQ(Occupied(s.director->runningPositionDatas), held + 1);
-  ExpectNear(ninth.transform().position(), kFireFighterAt + ninth.positionData->position, "ninth member");
+  EXPECT_THAT(ninth.transform().position(), Vec3Near(kFireFighterAt + ninth.positionData->position)) << "ninth member";
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, CrewMergeHollow,

@@ -3,9 +3,9 @@
 // follows, spent groups, near groups, changes while a pass waits), restarts
 // and the hold on play.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -16,22 +16,15 @@
 #include "fire/flame_group.h"
 #include "fire/flame_object.h"
 #include "player/node_object.h"
+#include "support/vec_matchers.h"
 
 namespace fc {
 namespace {
 
+using ::testing::Contains;
 using testing::FireScene;
-
-template <typename T>
-bool Contains(const std::vector<T*>& list, const T* item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
-}
-
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using ::testing::Not;
+using testing::Vec3Near;
 
 // Which edge of the rectangle centred on c (half sizes h along x, v along z)
 // a point lies on: 0 top (+z), 1 bottom, 2 left (-x), 3 right; -1 if none.
@@ -294,10 +287,10 @@ TEST_F(Steering, APassMovesEachGroupOneFramesWorthEverySecondFrameAndFiresFollow
     for (int i = 0; i < 2; ++i) {
       const Vec3 expected =
           passFrame ? Moved(previous[static_cast<size_t>(i)], Player()) : previous[static_cast<size_t>(i)];
-      ExpectNear(groups[i]->transform().position(), expected);
+      EXPECT_THAT(groups[i]->transform().position(), Vec3Near(expected));
       previous[static_cast<size_t>(i)] = groups[i]->transform().position();
       for (FlameObject* fire : groups[i]->allEnemies) {
-        ExpectNear(fire->transform().position(), groups[i]->transform().position() + fire->positionVector());
+        EXPECT_THAT(fire->transform().position(), Vec3Near(groups[i]->transform().position() + fire->positionVector()));
       }
     }
     fires.Frames(1);
@@ -312,12 +305,12 @@ TEST_F(Steering, AGroupWhoseCrewMemberIsLostTurnsToTheFireFighter) {
   Run(director->MoveToTarget());
   EXPECT_EQ(group.targetToFollow, &member.gameObject()) << "followed while active";
   const Vec3 afterFirstPass = Moved({-10.0f, 1.0f, 12.0f}, member.transform().position());
-  ExpectNear(group.transform().position(), afterFirstPass);
+  EXPECT_THAT(group.transform().position(), Vec3Near(afterFirstPass));
 
   member.gameObject().SetActive(false);
   fires.Frames(2);
   EXPECT_EQ(group.targetToFollow, &fires.player->gameObject());
-  ExpectNear(group.transform().position(), Moved(afterFirstPass, Player()));
+  EXPECT_THAT(group.transform().position(), Vec3Near(Moved(afterFirstPass, Player())));
 }
 
 TEST_F(Steering, AGroupWithNoFiresLeftLeavesAtTheNextPassUnmovedAndGoesBackToItsPool) {
@@ -325,12 +318,12 @@ TEST_F(Steering, AGroupWithNoFiresLeftLeavesAtTheNextPassUnmovedAndGoesBackToIts
   FlameGroup& burning = Group({-15.0f, 1.0f, 10.0f});
   fires.PutOut(*spent.allEnemies.front());
   ASSERT_TRUE(spent.allEnemies.empty());
-  ASSERT_TRUE(Contains(director->allRunningFireGroups, &spent)) << "listed until the next pass";
+  ASSERT_THAT(director->allRunningFireGroups, Contains(&spent)) << "listed until the next pass";
   const Vec3 burningAt = burning.transform().position();
 
   Run(director->MoveToTarget());
-  EXPECT_FALSE(Contains(director->allRunningFireGroups, &spent));
-  EXPECT_FALSE(Contains(director->fireGroupObjectPool->m_usedList, &spent)) << "given back to its pool";
+  EXPECT_THAT(director->allRunningFireGroups, Not(Contains(&spent)));
+  EXPECT_THAT(director->fireGroupObjectPool->m_usedList, Not(Contains(&spent))) << "given back to its pool";
   EXPECT_FALSE(spent.gameObject().activeSelf());
   EXPECT_NE(burning.transform().position(), burningAt) << "the others are still moved";
   EXPECT_EQ(director->allRunningFireGroups.size(), 1u);
@@ -343,13 +336,13 @@ TEST_F(Steering, ANearGroupDelaysTheRestOfThePassOneFrameAndIsStillMoved) {
   const Vec3 nearAt = near.transform().position();
   const Vec3 farAt = far.transform().position();
   Run(director->MoveToTarget());
-  ExpectNear(near.transform().position(), nearAt);
-  ExpectNear(far.transform().position(), farAt);
+  EXPECT_THAT(near.transform().position(), Vec3Near(nearAt));
+  EXPECT_THAT(far.transform().position(), Vec3Near(farAt));
   fires.Frames(1);
-  ExpectNear(near.transform().position(), Moved(nearAt, Player()));
-  ExpectNear(far.transform().position(), Moved(farAt, Player()));
-  ExpectNear(near.allEnemies.front()->transform().position(),
-             near.transform().position() + near.allEnemies.front()->positionVector());
+  EXPECT_THAT(near.transform().position(), Vec3Near(Moved(nearAt, Player())));
+  EXPECT_THAT(far.transform().position(), Vec3Near(Moved(farAt, Player())));
+  EXPECT_THAT(near.allEnemies.front()->transform().position(),
+              Vec3Near(near.transform().position() + near.allEnemies.front()->positionVector()));
 }
 
 TEST_F(Steering, ChangesToTheListWhileAPassWaitsTakeEffectSafely) {
@@ -383,13 +376,13 @@ TEST_F(Steering, ChangesToTheListWhileAPassWaitsTakeEffectSafely) {
     if (c.requeueLater) director->allRunningFireGroups.push_back(&later);
 
     fires.Frames(1);  // the pass goes on
-    ExpectNear(near.transform().position(), c.removeNear ? nearAt : Moved(nearAt, Player()));
-    ExpectNear(later.transform().position(), c.removeLater ? laterAt : Moved(laterAt, Player()));
+    EXPECT_THAT(near.transform().position(), Vec3Near(c.removeNear ? nearAt : Moved(nearAt, Player())));
+    EXPECT_THAT(later.transform().position(), Vec3Near(c.removeLater ? laterAt : Moved(laterAt, Player())));
     if (added != nullptr) {
-      ExpectNear(added->transform().position(), addedAt);
+      EXPECT_THAT(added->transform().position(), Vec3Near(addedAt));
       fires.Frames(2);  // the next pass, which waits at the near group again
       fires.Frames(1);
-      ExpectNear(added->transform().position(), Moved(addedAt, Player()));
+      EXPECT_THAT(added->transform().position(), Vec3Near(Moved(addedAt, Player())));
     }
     fires.scene.routines().Kill(pass);
   }

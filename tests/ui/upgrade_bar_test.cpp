@@ -2,6 +2,7 @@
 // bar raises the upgrade tier, resets the count, offers distinct powers on
 // the panel's buttons, slides the panel in and pauses play.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -164,7 +165,7 @@ TEST_P(PanelFill, EveryFillShowsDistinctPowersAndReplacesTheListeners) {
     std::set<std::string> shown;
     for (const ButtonObject& button : hud.ui->resumePowerButton) {
       const std::string& label = button.resumeText->text();
-      ASSERT_NE(std::find(c.powers.begin(), c.powers.end(), label), c.powers.end()) << label;
+      ASSERT_THAT(c.powers, ::testing::Contains(label)) << label;
       EXPECT_EQ(button.resumeImage->sprite, "picture of " + label);
       EXPECT_EQ(button.resumeBtn->onClick().listenerCount(), 1u) << "the last fill's listener was removed";
       shown.insert(label);

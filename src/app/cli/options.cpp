@@ -1,9 +1,13 @@
 #include "app/cli/options.h"
 
+#include <CLI/CLI.hpp>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string_view>
+#include <utility>
 
 namespace fc {
 
@@ -11,9 +15,14 @@ namespace {
 
 // The longest run the simulator accepts: a day of game time.
 constexpr double kMaximumSeconds = 24.0 * 60.0 * 60.0;
+// Screen sides the renderer accepts, in pixels.
+constexpr int kMinimumSide = 16;
+constexpr int kMaximumSide = 8192;
+
+constexpr std::array<std::string_view, 5> kCommands{"play", "sim", "shot", "balance", "help"};
 
 // A number of seconds up to a day, above 0 (or from 0 when zero is allowed).
-bool ParseSeconds(std::string_view text, double& out, bool zeroAllowed = false) {
+bool ParseSeconds(std::string_view text, double& out, bool zeroAllowed) {
   const std::string owned(text);
   size_t used = 0;
   try {
@@ -25,35 +34,9 @@ bool ParseSeconds(std::string_view text, double& out, bool zeroAllowed = false) 
   return used == owned.size() && std::isfinite(out) && inRange && out <= kMaximumSeconds;
 }
 
-// Screen sides the renderer accepts, in pixels.
-constexpr int kMinimumSide = 16;
-constexpr int kMaximumSide = 8192;
-
 bool ParseSide(std::string_view text, int& out) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
   return error == std::errc{} && end == text.data() + text.size() && out >= kMinimumSide && out <= kMaximumSide;
-}
-
-// Rules between options, checked once all are read.
-std::string CheckCombinations(const Options& options) {
-  if (options.command == Command::Shot) {
-    if (!options.at) return "shot needs --at SECONDS";
-    if (!options.out) return "shot needs --out FILE.png";
-  } else if (options.at || (options.out && options.command != Command::Balance)) {
-    return "--at belongs to the shot command, --out to shot and balance";
-  }
-  if (options.command == Command::Balance) {
-    if (!options.seedRange) return "balance needs --seeds A..B";
-    if (options.input || options.start) return "balance plays each seed itself: --input and --start do not apply";
-  } else if (options.seedRange || options.jobs) {
-    return "--seeds and --jobs belong to the balance command";
-  }
-  if (options.command != Command::Sim && (options.shotsDirectory || options.every || options.render || options.stats)) {
-    return "--shots, --every, --render and --stats belong to the sim command";
-  }
-  if (options.every && !options.shotsDirectory) return "--every needs --shots DIR";
-  if (options.stats && !options.render) return "--stats needs --render";
-  return {};
 }
 
 bool ParseSeed(std::string_view text, std::uint32_t& out) {
@@ -90,210 +73,60 @@ bool ParseJobs(std::string_view text, int& out) {
   return error == std::errc{} && end == text.data() + text.size() && out >= 1 && out <= kMaximumJobs;
 }
 
-}  // namespace
-
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
-  ParsedCommandLine result;
-  Options& options = result.options;
-  size_t i = 0;
-  if (!args.empty() && !args[0].starts_with("-")) {
-    const std::string& command = args[0];
-    if (command == "play")
-      options.command = Command::Play;
-    else if (command == "sim")
-      options.command = Command::Sim;
-    else if (command == "shot")
-      options.command = Command::Shot;
-    else if (command == "balance")
-      options.command = Command::Balance;
-    else if (command == "help")
-      options.command = Command::Help;
-    else {
-      result.error = "unknown command '" + command + "' (commands: play, sim, shot, balance, help)";
-      return result;
-    }
-    i = 1;
-  }
-
-  for (; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        result.error = option + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    std::string text;
-    if (option == "--help" || option == "-h") {
-      options.command = Command::Help;
-    } else if (option == "--json") {
-      options.json = true;
-    } else if (option == "--start") {
-      options.start = true;
-    } else if (option == "--autoplay") {
-      options.autoplay = true;
-    } else if (option == "--scene") {
-      if (!value(text)) return result;
-      if (text != "firefighting" && text != "vacuum") {
-        result.error = "--scene must be firefighting or vacuum, not '" + text + "'";
-        return result;
-      }
-      options.scene = text;
-    } else if (option == "--seconds") {
-      if (!value(text)) return result;
-      double seconds = 0.0;
-      if (!ParseSeconds(text, seconds)) {
-        result.error = "--seconds needs a number of seconds above 0 and at most 86400, not '" + text + "'";
-        return result;
-      }
-      options.seconds = seconds;
-    } else if (option == "--seed") {
-      if (!value(text)) return result;
-      std::uint32_t seed = 0;
-      if (!ParseSeed(text, seed)) {
-        result.error = "--seed needs a whole number from 0 to 4294967295, not '" + text + "'";
-        return result;
-      }
-      options.seed = seed;
-    } else if (option == "--seeds") {
-      if (!value(text)) return result;
-      std::pair<std::uint32_t, std::uint32_t> range;
-      if (!ParseSeedRange(text, range)) {
-        result.error = "--seeds needs A..B, two seeds with A <= B and at most 10000 of them, not '" + text + "'";
-        return result;
-      }
-      options.seedRange = range;
-    } else if (option == "--jobs") {
-      if (!value(text)) return result;
-      int jobs = 0;
-      if (!ParseJobs(text, jobs)) {
-        result.error = "--jobs needs a whole number from 1 to 256, not '" + text + "'";
-        return result;
-      }
-      options.jobs = jobs;
-    } else if (option == "--input") {
-      if (!value(text)) return result;
-      options.input = text;
-    } else if (option == "--assets") {
-      if (!value(text)) return result;
-      options.assets = text;
-    } else if (option == "--prefs") {
-      if (!value(text)) return result;
-      options.prefs = text;
-    } else if (option == "--events") {
-      if (!value(text)) return result;
-      options.events = text;
-    } else if (option == "--width" || option == "--height") {
-      if (!value(text)) return result;
-      int side = 0;
-      if (!ParseSide(text, side)) {
-        result.error = option + " needs a whole number of pixels from 16 to 8192, not '" + text + "'";
-        return result;
-      }
-      (option == "--width" ? options.width : options.height) = side;
-    } else if (option == "--at" || option == "--every") {
-      if (!value(text)) return result;
-      double seconds = 0.0;
-      if (!ParseSeconds(text, seconds, option == "--at")) {
-        result.error = option +
-                       (option == "--at" ? " needs a number of seconds from 0" : " needs a number of seconds above 0") +
-                       " to 86400, not '" + text + "'";
-        return result;
-      }
-      (option == "--at" ? options.at : options.every) = seconds;
-    } else if (option == "--out") {
-      if (!value(text)) return result;
-      options.out = text;
-    } else if (option == "--shots") {
-      if (!value(text)) return result;
-      options.shotsDirectory = text;
-    } else if (option == "--font") {
-      if (!value(text)) return result;
-      options.font = text;
-    } else if (option == "--render") {
-      options.render = true;
-    } else if (option == "--stats") {
-      options.stats = true;
-    } else if (option == "--log-level") {
-      if (!value(text)) return result;
-      if (!ParseLogLevel(text, options.logLevel)) {
-        result.error = "--log-level must be info, error or off, not '" + text + "'";
-        return result;
-      }
-      options.logLevelGiven = true;
-    } else {
-      result.error = "unknown option '" + option + "' (see firecrew --help)";
-      return result;
-    }
-  }
-  result.error = CheckCombinations(options);
-  return result;
+// A rule on an option's text, with the message that says the rule and
+// echoes what was given. Rules run before the text becomes a value, so a
+// value that passes its rule always converts.
+CLI::Validator Rule(std::string rule, std::function<bool(const std::string&)> accepts) {
+  CLI::Validator validator(
+      [rule, accepts](std::string& text) { return accepts(text) ? std::string() : rule + ", not '" + text + "'"; }, "");
+  return validator;
 }
 
-std::string HelpText() {
-  return R"(firecrew - steer a fire-fighter, put out fires, free civilians and grow a crew.
+CLI::Validator SecondsRule(bool zeroAllowed) {
+  return Rule(
+      zeroAllowed ? "needs a number of seconds from 0 to 86400" : "needs a number of seconds above 0 and at most 86400",
+      [zeroAllowed](const std::string& text) {
+        double seconds = 0.0;
+        return ParseSeconds(text, seconds, zeroAllowed);
+      });
+}
 
-Usage:
-  firecrew [play] [options]   play the fire-fighting game in a window: drag anywhere
-                              to steer; Esc (or back) quits; with no display it says
-                              so and plays itself headless instead, for 60 s
-  firecrew sim [options]      run a scene headless, as fast as the machine allows,
-                              with a fixed frame time of 1/60 s, and print a summary
+// The whole command line, declared once: the parser and the help text both
+// come from these declarations. Values land in the options given.
+struct CommandLine {
+  CLI::App app{R"(firecrew - steer a fire-fighter, put out fires, free civilians and grow a crew.
+
+  firecrew [play] [options]   play the fire-fighting game in a window
+  firecrew sim [options]      run a scene headless and print a summary
   firecrew shot --at S --out FILE.png [options]
                               render the frame at S seconds headless into a PNG
   firecrew balance --seeds A..B [--seconds S] [--out DIR] [--jobs N]
-                              play seeds A to B with the autoplay, several at once,
-                              each exactly as sim --autoplay plays it, and write a
-                              report per stage (median time to clear it, game overs,
-                              peak fires, civilians freed, crew size) with charts
-  firecrew help               print this reference (also --help, -h)
+                              play many seeds headless and report the difficulty per stage
+  firecrew help               this reference (also --help, -h))",
+               "firecrew"};
+  CLI::App* play = nullptr;
+  CLI::App* sim = nullptr;
+  CLI::App* shot = nullptr;
+  CLI::App* balance = nullptr;
+  CLI::App* help = nullptr;
+  // Values whose absence means the command's default.
+  double seconds = 0.0;
+  std::uint32_t seed = 0;
+  double at = 0.0;
+  double every = 0.0;
+  std::string input, assets, prefs, events, font, out, shots, logLevel;
+  std::string seeds, reportFolder;
+  int jobs = 0;
 
-Options of play and sim:
-  --scene NAME        firefighting (default) or vacuum
-  --seconds S         simulated seconds (sim: 10; headless play: 60)
-  --seed N            random seed, 0..4294967295 (default 1)
-  --input FILE        input script: one event per line, "SECONDS ACTION ARGS"
-  --json              print the summary as one JSON object on the last line
-  --start             start play at once, as if the home screen had been touched
-  --autoplay          the game plays itself as a person would, through its input
-  --width W           screen width in pixels, 16..8192 (default 1280)
-  --height H          screen height in pixels, 16..8192 (default 720); the window's
-                      first size, the size of rendered frames and of the UI layout
-  --font FILE         TrueType font of the UI text (default: $FIRECREW_FONT, else
-                      DejaVu Sans Bold from fonts-dejavu-core)
+  explicit CommandLine(Options& o);
+  void Collect(Options& o) const;
+};
 
-Options of play:
-  --seconds S         stop after S seconds of play (default: until the window closes)
-
-Options of shot:
-  --at S              the time of the frame, in seconds from the start (0 = the first frame)
-  --out FILE          the PNG file to write
-
-Options of sim:
-  --shots DIR         write numbered screenshots (shot-0000.png, ...) into DIR
-  --every S           seconds between screenshots (default 1)
-  --render            render every frame headless (the state is the same as without)
-  --stats             with --render: add drawCalls {median, max} and frameMs to the summary
-
-Options of balance:
-  --seeds A..B        the seeds to play, both included (or one seed A)
-  --seconds S         simulated seconds per seed (default 1800)
-  --out DIR           the report's folder (default ./balance): balance.json,
-                      balance.md, stage-over-time.png, stage-times.png, game-overs.png
-  --jobs N            runs at once, 1..256 (default: the machine's cores)
-  The game's log is off during the runs unless --log-level is given.
-
-Options of every command:
-  --assets DIR        data folder (default: $FIRECREW_ASSETS, else the source tree's assets)
-  --prefs FILE        settings file with the saved progress
-                      (default: $FIRECREW_PREFS, else $XDG_CONFIG_HOME/firecrew/prefs.json)
-  --events FILE       analytics events file
-                      (default: $FIRECREW_EVENTS, else $XDG_STATE_HOME/firecrew/events.jsonl)
-  --log-level LEVEL   info (default), error or off
-
-Input script actions (# starts a comment):
+CommandLine::CommandLine(Options& o) {
+  app.set_help_flag("-h,--help", "print this reference (also: firecrew help)");
+  app.get_formatter()->column_width(26);
+  app.require_subcommand(0, 1);
+  app.footer(R"(Input script actions, one event per line "SECONDS ACTION ARGS" (# starts a comment):
   touch down|up [X Y]     primary pointer pressed or released, at screen pixels X Y
   touch2 down|up          secondary button
   stick X Y               on-screen joystick axes, each -1..1
@@ -301,8 +134,219 @@ Input script actions (# starts a comment):
   key CODE down|up        a key by code (space = 32)
   button Jump down|up     a named button
 
-Exit status: 0 on success, 2 on bad arguments, a bad input script or bad data.
-)";
+Exit status: 0 on success, 2 on bad arguments, a bad input script or bad data,
+3 when rendering was asked for and no GL ES 3.1 device can be made, 1 when a
+screenshot cannot be written.
+)");
+
+  play = app.add_subcommand("play",
+                            "play the fire-fighting game in a window (the default): drag anywhere to steer; Esc (or "
+                            "back) quits; with no display it plays itself headless instead, for 60 s");
+  sim = app.add_subcommand("sim",
+                           "run a scene headless, as fast as the machine allows, with a fixed frame time of 1/60 s, "
+                           "and print a summary");
+  shot = app.add_subcommand("shot", "render the frame at --at seconds headless into the PNG file --out");
+  balance = app.add_subcommand(
+      "balance",
+      "play seeds A to B with the autoplay, several at once, each exactly as sim --autoplay plays it, and write a "
+      "report per stage (median time to clear it, game overs, peak fires, civilians freed, crew size) with charts; "
+      "the game's log is off during the runs unless --log-level is given");
+  help = app.add_subcommand("help", "print this reference (also --help, -h)");
+  for (CLI::App* command : {play, sim, shot, balance, help}) command->fallthrough();
+
+  const std::string game = "Options of play, sim and shot";
+  app.add_option("--scene", o.scene, "the scene: firefighting (default) or vacuum")
+      ->type_name("NAME")
+      ->check(Rule("must be firefighting or vacuum",
+                   [](const std::string& t) { return t == "firefighting" || t == "vacuum"; }))
+      ->group(game);
+  app.add_option("--seconds", seconds, "simulated seconds (sim: 10; headless play: 60; in a window: until it closes)")
+      ->type_name("S")
+      ->check(SecondsRule(false))
+      ->group(game);
+  app.add_option("--seed", seed, "random seed, 0..4294967295 (default 1)")
+      ->type_name("N")
+      ->check(Rule("needs a whole number from 0 to 4294967295",
+                   [](const std::string& t) {
+                     std::uint32_t value = 0;
+                     return ParseSeed(t, value);
+                   }))
+      ->group(game);
+  app.add_option("--input", input, "input script: one event per line (below)")->type_name("FILE")->group(game);
+  app.add_flag("--json", o.json, "print the summary as one JSON object on the last line")->group(game);
+  app.add_flag("--start", o.start, "start play at once, as a touch on the home screen would")->group(game);
+  app.add_flag("--autoplay", o.autoplay, "the game plays itself as a person would, through its input")->group(game);
+  const auto side = Rule("needs a whole number of pixels from 16 to 8192", [](const std::string& t) {
+    int value = 0;
+    return ParseSide(t, value);
+  });
+  app.add_option("--width", o.width, "screen width in pixels, 16..8192 (default 1280)")
+      ->type_name("W")
+      ->check(side)
+      ->group(game);
+  app.add_option("--height", o.height,
+                 "screen height in pixels, 16..8192 (default 720): the window's first size, the size of rendered "
+                 "frames and of the UI layout")
+      ->type_name("H")
+      ->check(side)
+      ->group(game);
+  app.add_option("--font", font,
+                 "TrueType font of the UI text (default $FIRECREW_FONT, else DejaVu Sans Bold from fonts-dejavu-core)")
+      ->type_name("FILE")
+      ->group(game);
+
+  const std::string common = "Options of every command";
+  app.add_option("--assets", assets, "data folder (default $FIRECREW_ASSETS, else the source tree's assets/)")
+      ->type_name("DIR")
+      ->group(common);
+  app.add_option("--prefs", prefs,
+                 "settings file with the saved progress (default $FIRECREW_PREFS, else "
+                 "$XDG_CONFIG_HOME/firecrew/prefs.json, else ~/.config/firecrew/prefs.json)")
+      ->type_name("FILE")
+      ->group(common);
+  app.add_option("--events", events,
+                 "analytics events, one JSON line each (default $FIRECREW_EVENTS, else "
+                 "$XDG_STATE_HOME/firecrew/events.jsonl, else ~/.local/state/firecrew/events.jsonl)")
+      ->type_name("FILE")
+      ->group(common);
+  app.add_option("--log-level", logLevel, "log lines on standard error: info (default), error or off")
+      ->type_name("LEVEL")
+      ->check(Rule("must be info, error or off",
+                   [](const std::string& t) {
+                     LogLevel level = LogLevel::Info;
+                     return ParseLogLevel(t, level);
+                   }))
+      ->group(common);
+
+  shot->add_option("--at", at, "the frame that ends at S seconds (0: the first frame)")
+      ->type_name("S")
+      ->check(SecondsRule(true))
+      ->required();
+  shot->add_option("--out", out, "the PNG file to write")->type_name("FILE")->required();
+
+  balance->add_option("--seeds", seeds, "the seeds to play, A..B with both included (or one seed A)")
+      ->type_name("A..B")
+      ->check(Rule("needs A..B, two seeds with A <= B and at most 10000 of them",
+                   [](const std::string& t) {
+                     std::pair<std::uint32_t, std::uint32_t> range;
+                     return ParseSeedRange(t, range);
+                   }))
+      ->required();
+  balance
+      ->add_option("--out", reportFolder,
+                   "the report's folder (default ./balance): balance.json, balance.md, stage-over-time.png, "
+                   "stage-times.png, game-overs.png")
+      ->type_name("DIR");
+  balance->add_option("--jobs", jobs, "runs at once, 1..256 (default: the machine's cores)")
+      ->type_name("N")
+      ->check(Rule("needs a whole number from 1 to 256", [](const std::string& t) {
+        int value = 0;
+        return ParseJobs(t, value);
+      }));
+
+  CLI::Option* shotsOption =
+      sim->add_option("--shots", shots, "numbered screenshots shot-0000.png, ... into DIR")->type_name("DIR");
+  sim->add_option("--every", every, "seconds between screenshots (default 1)")
+      ->type_name("S")
+      ->check(SecondsRule(false))
+      ->needs(shotsOption);
+  CLI::Option* renderOption =
+      sim->add_flag("--render", o.render, "render every frame headless (the state is the same as without)");
+  sim->add_flag("--stats", o.stats, "with --render: add drawCalls, frameMs and renderSize to the summary")
+      ->needs(renderOption);
+}
+
+void CommandLine::Collect(Options& o) const {
+  if (*help) o.command = Command::Help;
+  if (*sim) o.command = Command::Sim;
+  if (*shot) o.command = Command::Shot;
+  if (*balance) o.command = Command::Balance;
+  auto given = [this](const char* name, const CLI::App* owner = nullptr) {
+    return (owner != nullptr ? owner : &app)->get_option(name)->count() > 0;
+  };
+  if (given("--seconds")) o.seconds = seconds;
+  if (given("--seed")) o.seed = seed;
+  if (given("--input")) o.input = input;
+  if (given("--assets")) o.assets = assets;
+  if (given("--prefs")) o.prefs = prefs;
+  if (given("--events")) o.events = events;
+  if (given("--font")) o.font = font;
+  if (given("--log-level")) {
+    ParseLogLevel(logLevel, o.logLevel);
+    o.logLevelGiven = true;
+  }
+  if (given("--at", shot)) o.at = at;
+  if (given("--out", shot)) o.out = out;
+  if (given("--shots", sim)) o.shotsDirectory = shots;
+  if (given("--every", sim)) o.every = every;
+  if (given("--seeds", balance)) {
+    std::pair<std::uint32_t, std::uint32_t> range;
+    if (ParseSeedRange(seeds, range)) o.seedRange = range;
+  }
+  if (given("--out", balance)) o.out = reportFolder;
+  if (given("--jobs", balance)) o.jobs = jobs;
+}
+
+// The command that declares an option, if any does.
+const CLI::App* OwnerOf(const CommandLine& line, const std::string& name) {
+  for (const CLI::App* command : {line.play, line.sim, line.shot, line.balance, line.help}) {
+    if (command->get_option_no_throw(name) != nullptr) return command;
+  }
+  return nullptr;
+}
+
+// CLI11's messages say what went wrong; arguments nobody declared get the
+// program's own words, and an option given to the wrong command says which
+// command it belongs to.
+std::string ExplainExtras(const CommandLine& line, const std::vector<std::string>& args,
+                          const std::vector<std::string>& extras) {
+  const std::string& first = extras.front();
+  if (first.starts_with("-")) {
+    const std::string name = first.substr(0, first.find('='));
+    if (const CLI::App* owner = OwnerOf(line, name)) return name + " belongs to the " + owner->get_name() + " command";
+    return "unknown option '" + name + "' (see firecrew --help)";
+  }
+  if (!args.empty() && args.front() == first) {
+    std::string commands;
+    for (std::string_view c : kCommands) commands += (commands.empty() ? "" : ", ") + std::string(c);
+    return "unknown command '" + first + "' (commands: " + commands + ")";
+  }
+  return "unexpected argument '" + first + "'";
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  ParsedCommandLine result;
+  Options& options = result.options;
+  CommandLine line(options);
+  // Arguments nobody declared are kept, so that they can be explained.
+  line.app.allow_extras(true);
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    line.app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    options.command = Command::Help;
+    return result;
+  } catch (const CLI::ParseError& error) {
+    result.error = error.what();
+    return result;
+  }
+  if (const std::vector<std::string> extras = line.app.remaining(); !extras.empty()) {
+    result.error = ExplainExtras(line, args, extras);
+    return result;
+  }
+  line.Collect(options);
+  if (options.command == Command::Balance && (options.input || options.start)) {
+    result.error = "balance plays each seed itself: --input and --start do not apply";
+  }
+  return result;
+}
+
+std::string HelpText() {
+  Options ignored;
+  CommandLine line(ignored);
+  return line.app.help("", CLI::AppFormatMode::All);
 }
 
 }  // namespace fc

@@ -170,7 +170,10 @@ GameObject* Scene::FindObject(std::string_view name) const {
 }
 
 void Scene::RunPendingStarts() {
-  std::vector<Component*> waiting;
+  // Pooled actors wait here inactive for many frames: the list of those
+  // still waiting keeps its storage between frames.
+  std::vector<Component*>& waiting = stillWaiting_;
+  waiting.clear();
   // Start may add components; they join this pass.
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];

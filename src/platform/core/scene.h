@@ -159,6 +159,7 @@ class Scene {
   std::vector<Component*> components_;  // every attached component, in order
   std::deque<Component*> pendingAwake_;
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> stillWaiting_;  // RunPendingStarts' working list
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   bool componentsDirty_ = false;

@@ -1,5 +1,6 @@
-// The per-frame work of an emitter: move and age the live particles, emit
-// the new ones of the step, then colour and size everything. Particles live
+// The per-frame work of an emitter: move and age the live particles and
+// emit the new ones of the step; their colour and size follow when they
+// are read. Particles live
 // in one vector reserved when a cycle starts; a dead particle is replaced by
 // the last one, so a frame allocates nothing.
 
@@ -52,7 +53,13 @@ void ParticleSystem::Advance(float deltaTime) {
     hasPreviousPosition_ = true;
     if (state_ == State::Playing && cycleEnded_ && particles_.empty()) StopSelf(StopBehavior::StopEmitting);
   }
-  RefreshAppearance(settings);
+  sizeSettings_ = {settings.sizeOverLifetime, settings.startSizeMultiplier, settings.endSizeMultiplier};
+  appearanceStale_ = true;
+}
+
+const std::vector<Particle>& ParticleSystem::particles() const {
+  if (appearanceStale_) RefreshAppearance();
+  return particles_;
 }
 
 void ParticleSystem::MoveAndAge(float deltaTime, Vec3 gravityInSpace) {
@@ -148,7 +155,9 @@ void ParticleSystem::Spawn(const FrameSettings& settings, const EmitContext& con
   }
 }
 
-void ParticleSystem::RefreshAppearance(const FrameSettings& settings) {
+void ParticleSystem::RefreshAppearance() const {
+  appearanceStale_ = false;
+  const SizeSettings& settings = sizeSettings_;
   const Rgba startColor = main_.startColor;
   const bool coloured = colorOverLifetime_.enabled;
   const MinMaxGradient& color = colorOverLifetime_.color;
@@ -162,9 +171,8 @@ void ParticleSystem::RefreshAppearance(const FrameSettings& settings) {
     } else {
       p.color = Modulate(startColor, SampleGradient(color.gradient, life));
     }
-    p.size = settings.sizeOverLifetime
-                 ? p.startSize * LerpUnclamped(settings.startSizeMultiplier, settings.endSizeMultiplier, life)
-                 : p.startSize;
+    p.size = settings.overLifetime ? p.startSize * LerpUnclamped(settings.startMultiplier, settings.endMultiplier, life)
+                                   : p.startSize;
   }
 }
 

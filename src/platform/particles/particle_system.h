@@ -99,8 +99,10 @@ class ParticleSystem : public Component {
   float time() const { return time_; }
 
   // The live particles, in no particular order, with coordinates in
-  // simulationFrame().
-  const std::vector<Particle>& particles() const { return particles_; }
+  // simulationFrame(). Their colour and size are brought up to date here,
+  // from the colour settings as they are now: a frame nobody draws (a
+  // headless run) never pays for them.
+  const std::vector<Particle>& particles() const;
   // Where the particles' coordinates are measured: the emitter's pose
   // (Local), the world origin (World) or the custom space's pose (Custom).
   ParticleFrame simulationFrame() const;
@@ -126,7 +128,8 @@ class ParticleSystem : public Component {
   void EmitOver(const FrameSettings& settings, const EmitContext& context);
   // count particles born at moment seconds after the start of the step.
   void Spawn(const FrameSettings& settings, const EmitContext& context, int count, float moment);
-  void RefreshAppearance(const FrameSettings& settings);
+  // Colour and size of every live particle from its age.
+  void RefreshAppearance() const;
   ParticleFrame EmitterFrame() const;
 
   MainModule main_;
@@ -142,7 +145,15 @@ class ParticleSystem : public Component {
   float emissionDebt_ = 0.0f;  // fraction of a particle owed by the rate, 0..1
   Random random_;
   RendererModule renderer_;
-  std::vector<Particle> particles_;
+  // Mutable for the appearance only, which particles() derives on demand.
+  mutable std::vector<Particle> particles_;
+  // The size settings of the last step, for the appearance.
+  struct SizeSettings {
+    bool overLifetime = false;
+    float startMultiplier = 1.0f;
+    float endMultiplier = 1.0f;
+  } sizeSettings_;
+  mutable bool appearanceStale_ = false;
   // Where the emitter was at the end of the last simulated frame, so that
   // emission in World or Custom space follows its path.
   Vec3 previousEmitterPosition_;

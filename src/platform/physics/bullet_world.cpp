@@ -56,11 +56,14 @@ class FilteringDispatcher : public btCollisionDispatcher {
  private:
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
   const BulletWorld& world_;
+  // Kept between pairs and steps, so that the trigger pairs' contact reset
+  // allocates nothing once warm.
+  btManifoldArray manifolds_;
 };
 
 void FilteringDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                        const btDispatcherInfo& info) {
-  const auto& self = static_cast<const FilteringDispatcher&>(dispatcher);
+  auto& self = static_cast<FilteringDispatcher&>(dispatcher);
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   if (!self.world_.ObjectsMayMeet(*a, *b)) return;
@@ -74,7 +77,8 @@ void FilteringDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispat
     // they drift apart; a shape that sinks deep into a trigger keeps a stale
     // point with the old normal long after it left. Triggers need no contact
     // history, so their pairs start every step afresh.
-    btManifoldArray manifolds;
+    btManifoldArray& manifolds = self.manifolds_;
+    manifolds.resize(0);  // keeps the storage
     pair.m_algorithm->getAllContactManifolds(manifolds);
     for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
   }

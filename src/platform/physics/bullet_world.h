@@ -84,6 +84,19 @@ class BulletWorld {
     ContactPair pair;
     Vec3 relativeVelocity;  // second's velocity minus first's
   };
+  struct FoundContact {
+    ContactPair pair;
+    float distance = 0.0f;
+    ColliderRecord* first = nullptr;
+    ColliderRecord* second = nullptr;
+  };
+  // Lists of one step's contact pass, kept so that a steady step allocates
+  // nothing.
+  struct ContactScratch {
+    std::vector<FoundContact> found;
+    std::vector<ContactPair> touching;
+    std::vector<Event> events;
+  };
   Vec3 VelocityOf(const ColliderRecord& record) const;
   void Deliver(const Event& event);
   void DeliverToSide(std::uint64_t selfId, std::uint64_t otherId, const Event& event, bool selfIsFirst);
@@ -99,6 +112,7 @@ class BulletWorld {
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   std::unordered_map<std::uint64_t, ColliderRecord*> collidersById_;
   ContactSet contacts_;
+  ContactScratch scratch_;
   LayerMatrix layers_;
   Vec3 gravity_{0.0f, -9.81f, 0.0f};
   std::uint64_t nextId_ = 1;

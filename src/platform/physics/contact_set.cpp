@@ -12,15 +12,16 @@ bool ContactSet::Contains(std::uint64_t first, std::uint64_t second) const {
   return std::binary_search(pairs_.begin(), pairs_.end(), key);
 }
 
-ContactSet::Changes ContactSet::Replace(std::vector<ContactPair> touching) {
+const ContactSet::Changes& ContactSet::Replace(std::vector<ContactPair>& touching) {
   std::sort(touching.begin(), touching.end());
-  Changes changes;
+  changes_.started.clear();
+  changes_.stopped.clear();
   std::set_difference(touching.begin(), touching.end(), pairs_.begin(), pairs_.end(),
-                      std::back_inserter(changes.started));
+                      std::back_inserter(changes_.started));
   std::set_difference(pairs_.begin(), pairs_.end(), touching.begin(), touching.end(),
-                      std::back_inserter(changes.stopped));
-  pairs_ = std::move(touching);
-  return changes;
+                      std::back_inserter(changes_.stopped));
+  pairs_.swap(touching);
+  return changes_;
 }
 
 void ContactSet::Forget(std::uint64_t id) {

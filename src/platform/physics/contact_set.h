@@ -31,14 +31,18 @@ class ContactSet {
   };
 
   bool Contains(std::uint64_t first, std::uint64_t second) const;
-  // Makes touching (any order, one entry per pair) the current set.
-  Changes Replace(std::vector<ContactPair> touching);
+  // Makes touching (any order, one entry per pair) the current set and
+  // hands the previous set back in touching, so that a caller can reuse its
+  // storage: a steady step allocates nothing. The changes stay valid until
+  // the next call.
+  const Changes& Replace(std::vector<ContactPair>& touching);
   // Drops every pair with the collider, without reporting it.
   void Forget(std::uint64_t id);
   std::size_t size() const { return pairs_.size(); }
 
  private:
   std::vector<ContactPair> pairs_;  // sorted by ids
+  Changes changes_;
 };
 
 }  // namespace fc

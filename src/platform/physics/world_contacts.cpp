@@ -19,17 +19,12 @@ namespace {
 // not enter again at every bounce of the solver. Trigger pairs part at once.
 constexpr btScalar kRestingGap = 0.01f;
 
-struct FoundContact {
-  ContactPair pair;
-  btScalar distance = 0;
-  ColliderRecord* first = nullptr;
-  ColliderRecord* second = nullptr;
-};
-
 }  // namespace
 
 void BulletWorld::UpdateContacts() {
-  std::vector<FoundContact> found;
+  // The step's lists keep their storage between steps.
+  std::vector<FoundContact>& found = scratch_.found;
+  found.clear();
   for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
     const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
     const int count = manifold->getNumContacts();
@@ -61,7 +56,8 @@ void BulletWorld::UpdateContacts() {
     return a.distance < b.distance;
   });
 
-  std::vector<ContactPair> touching;
+  std::vector<ContactPair>& touching = scratch_.touching;
+  touching.clear();
   for (size_t i = 0; i < found.size(); ++i) {
     if (i > 0 && found[i].pair.SameColliders(found[i - 1].pair)) continue;  // the deepest point of a pair comes first
     FoundContact& contact = found[i];
@@ -72,8 +68,11 @@ void BulletWorld::UpdateContacts() {
     if (contact.distance <= 0 || stays) touching.push_back(contact.pair);
   }
 
-  const ContactSet::Changes changes = contacts_.Replace(std::move(touching));
-  std::vector<Event> events;
+  const ContactSet::Changes& changes = contacts_.Replace(touching);
+  // Events are collected before any is delivered: a callback may make
+  // colliders leave, which changes the contact set.
+  std::vector<Event>& events = scratch_.events;
+  events.clear();
   for (const ContactPair& pair : changes.stopped) {
     if (pair.trigger) events.push_back({EventKind::TriggerExit, pair, Vec3::Zero()});
   }

@@ -17,6 +17,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/routine/frame_pool.h"
+
 namespace fc {
 
 class RoutineScheduler;
@@ -44,6 +46,10 @@ class Routine {
     std::exception_ptr error;
 
     Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+    // Frames come from a pool, so that starting a routine allocates nothing
+    // once warm (frame_pool.h).
+    static void* operator new(std::size_t size) { return routine_detail::AllocateFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { routine_detail::FreeFrame(frame, size); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}

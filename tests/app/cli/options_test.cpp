@@ -66,6 +66,22 @@ TEST(CommandLine, HelpInEveryForm) {
   EXPECT_NE(HelpText().find("--seconds"), std::string::npos);
 }
 
+// The reference is generated from the parser's own declarations: every
+// option the parser takes is in it, with the command it belongs to.
+TEST(CommandLine, TheReferenceListsEveryOptionTheParserTakes) {
+  const std::string help = HelpText();
+  for (const char* option :
+       {"--scene",  "--seconds", "--seed",   "--input", "--json",   "--start",     "--autoplay", "--width",
+        "--height", "--font",    "--assets", "--prefs", "--events", "--log-level", "--at",       "--out",
+        "--shots",  "--every",   "--render", "--stats", "--seeds",  "--jobs"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+  for (const char* command : {"play", "sim", "shot", "balance", "help"}) {
+    EXPECT_NE(help.find(command), std::string::npos);
+  }
+  EXPECT_NE(help.find("Exit status"), std::string::npos);
+}
+
 TEST(CommandLine, BalanceTakesASeedRangeTheTimeAFolderAndJobs) {
   const struct {
     std::vector<std::string> args;
@@ -100,7 +116,7 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheProblem) {
   } cases[] = {
       {{"fly"}, "unknown command 'fly'"},
       {{"sim", "--speed", "3"}, "unknown option '--speed'"},
-      {{"sim", "--seconds"}, "--seconds needs a value"},
+      {{"sim", "--seconds"}, "--seconds"},
       {{"sim", "--seconds", "abc"}, "'abc'"},
       {{"sim", "--seconds", "0"}, "above 0"},
       {{"sim", "--seconds", "-3"}, "above 0"},
@@ -112,22 +128,23 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheProblem) {
       {{"sim", "--seed", "12x"}, "'12x'"},
       {{"sim", "--scene", "moon"}, "firefighting or vacuum"},
       {{"--log-level", "loud"}, "info, error or off"},
-      {{"sim", "--shots", "d", "--every", "0"}, "--every needs a number of seconds above 0"},
+      {{"sim", "--shots", "d", "--every", "0"}, "--every: needs a number of seconds above 0"},
+      {{"sim", "5"}, "unexpected argument '5'"},
       {{"sim", "--height", "9000"}, "16 to 8192"},
       {{"sim", "--width", "12.5"}, "'12.5'"},
       {{"shot", "--at", "x", "--out", "f.png"}, "'x'"},
-      {{"balance"}, "balance needs --seeds A..B"},
+      {{"balance"}, "--seeds"},
       {{"balance", "--seeds", "8..1"}, "A <= B"},
       {{"balance", "--seeds", "1..x"}, "'1..x'"},
       {{"balance", "--seeds", "1...4"}, "'1...4'"},
       {{"balance", "--seeds", "..4"}, "'..4'"},
       {{"balance", "--seeds", "0..10000"}, "at most 10000"},
-      {{"balance", "--seeds", "1..2", "--jobs", "0"}, "--jobs needs a whole number from 1 to 256"},
+      {{"balance", "--seeds", "1..2", "--jobs", "0"}, "--jobs: needs a whole number from 1 to 256"},
       {{"balance", "--seeds", "1..2", "--jobs", "300"}, "1 to 256"},
       {{"balance", "--seeds", "1..2", "--input", "s.txt"}, "--input and --start do not apply"},
       {{"balance", "--seeds", "1..2", "--at", "3"}, "--at belongs to the shot command"},
-      {{"sim", "--seeds", "1..2"}, "--seeds and --jobs belong to the balance command"},
-      {{"sim", "--out", "d"}, "--out to shot and balance"},
+      {{"sim", "--seeds", "1..2"}, "--seeds belongs to the balance command"},
+      {{"sim", "--jobs", "2"}, "--jobs belongs to the balance command"},
   };
   for (const auto& c : cases) {
     const ParsedCommandLine parsed = ParseCommandLine(c.args);

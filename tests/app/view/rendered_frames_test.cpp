@@ -4,6 +4,7 @@
 // overlay is black at the peak of its fade, and the upgrade panel's buttons
 // carry the powers' names. Skipped where no EGL device exists.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -202,7 +203,7 @@ TEST_F(RenderedFramesTest, ThePanelsButtonsShowThePowersOnOffer) {
   for (const PowerObject& power : ui().availablePowers) powerNames.push_back(power.powerName);
   for (const ButtonObject& button : ui().resumePowerButton) {
     const std::string& name = button.resumeText->text();
-    EXPECT_NE(std::find(powerNames.begin(), powerNames.end(), name), powerNames.end()) << name;
+    EXPECT_THAT(powerNames, ::testing::Contains(name)) << name;
     const Rect labelRect = ScreenRectOf(button.resumeText->gameObject());
     const int dark = CountIn(frame, labelRect, [](Rgba c) { return c.r < 0.25f && c.g < 0.25f && c.b < 0.35f; });
     EXPECT_GT(dark, 150) << "the dark letters of \"" << name << "\"";

@@ -4,18 +4,17 @@
 
 #include "platform/render/mat4.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "support/vec_matchers.h"
 
 namespace fc {
 namespace {
 
-constexpr float kTolerance = 1e-4f;
+using testing::Vec3Near;
 
-void ExpectNear(Vec3 got, Vec3 want) {
-  EXPECT_NEAR(got.x, want.x, kTolerance);
-  EXPECT_NEAR(got.y, want.y, kTolerance);
-  EXPECT_NEAR(got.z, want.z, kTolerance);
-}
+constexpr float kTolerance = 1e-4f;
 
 TEST(Mat4, TrsScalesThenTurnsThenMoves) {
   const struct {
@@ -32,7 +31,7 @@ TEST(Mat4, TrsScalesThenTurnsThenMoves) {
       {{1, 0, 0}, {0, 90, 0}, {2, 1, 1}, {1, 0, 0}, {1, 0, -2}},  // scaled along x, turned to -z, moved
   };
   for (const auto& c : cases) {
-    ExpectNear(Mat4::TRS(c.position, Quat::Euler(c.euler), c.scale).TransformPoint(c.point), c.expected);
+    EXPECT_THAT(Mat4::TRS(c.position, Quat::Euler(c.euler), c.scale).TransformPoint(c.point), Vec3Near(c.expected));
   }
 }
 
@@ -40,10 +39,7 @@ TEST(Mat4, TheViewPutsWhatTheCameraFacesAheadOfItOnGlsMinusZ) {
   const Vec3 eye{0, 10, -10};
   const Quat look = Quat::Euler(45, 0, 0);  // pitched down towards the origin
   const Mat4 view = Mat4::View(eye, look);
-  const Vec3 origin = view.TransformPoint({0, 0, 0});
-  EXPECT_NEAR(origin.x, 0.0f, kTolerance);
-  EXPECT_NEAR(origin.y, 0.0f, kTolerance);
-  EXPECT_NEAR(origin.z, -std::sqrt(200.0f), kTolerance);
+  EXPECT_THAT(view.TransformPoint({0, 0, 0}), Vec3Near({0, 0, -std::sqrt(200.0f)}));
   // The camera's right stays right and its up stays up.
   EXPECT_GT(view.TransformPoint(eye + look * Vec3{1, 0, 0}).x, 0.0f);
   EXPECT_GT(view.TransformPoint(eye + look * Vec3{0, 1, 0}).y, 0.0f);
@@ -61,9 +57,9 @@ TEST(Mat4, ThePerspectiveMapsTheClipPlanesToTheEndsOfTheDepthRange) {
 TEST(Mat4, ProductsApplyRightToLeft) {
   const Mat4 move = Mat4::TRS({1, 0, 0}, Quat::Identity(), {1, 1, 1});
   const Mat4 scale = Mat4::TRS({}, Quat::Identity(), {2, 2, 2});
-  ExpectNear((move * scale).TransformPoint({1, 1, 1}), {3, 2, 2});
-  ExpectNear((scale * move).TransformPoint({1, 1, 1}), {4, 2, 2});
-  ExpectNear((Mat4::Identity() * move).TransformPoint({0, 0, 0}), {1, 0, 0});
+  EXPECT_THAT((move * scale).TransformPoint({1, 1, 1}), Vec3Near({3, 2, 2}));
+  EXPECT_THAT((scale * move).TransformPoint({1, 1, 1}), Vec3Near({4, 2, 2}));
+  EXPECT_THAT((Mat4::Identity() * move).TransformPoint({0, 0, 0}), Vec3Near({1, 0, 0}));
 }
 
 }  // namespace

@@ -4,15 +4,19 @@
 
 #include "platform/render/model.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "support/vec_matchers.h"
 
 namespace fc {
 namespace {
+
+using testing::Vec3Near;
 
 constexpr float kTolerance = 1e-4f;
 
@@ -50,12 +54,6 @@ ModelPose With(Pose pose) {
   ModelPose result;
   result.pose = pose;
   return result;
-}
-
-void ExpectNear(Vec3 got, Vec3 want, const std::string& what) {
-  EXPECT_NEAR(got.x, want.x, kTolerance) << what;
-  EXPECT_NEAR(got.y, want.y, kTolerance) << what;
-  EXPECT_NEAR(got.z, want.z, kTolerance) << what;
 }
 
 TEST(PoseModel, TheRestPosePlacesEveryPartAsDeclared) {
@@ -113,7 +111,7 @@ TEST(PoseModel, EachPoseValueMovesItsJointsAboutTheirPivots) {
   const Model model = Probe();
   for (const auto& c : cases) {
     const std::vector<PosedPart> posed = Posed(model, c.pose);
-    ExpectNear(CentreOf(posed[c.marker]), c.expected, c.name);
+    EXPECT_THAT(CentreOf(posed[c.marker]), Vec3Near(c.expected)) << c.name;
   }
 }
 
@@ -122,16 +120,17 @@ TEST(PoseModel, TheSpineTurnSwingsTheUpperBodyAboutTheHipsAndLeavesTheLegs) {
   ModelPose turned;
   turned.spine = Quat::Euler(0.0f, 90.0f, 0.0f);
   std::vector<PosedPart> posed = Posed(model, turned);
-  ExpectNear(CentreOf(posed[kChest]), {0.2f, 1.2f, 0.0f}, "the front of the chest turns to the right side");
-  ExpectNear(CentreOf(posed[kNose]), {0.12f, 1.65f, 0.0f}, "the head turns with the upper body");
-  ExpectNear(CentreOf(posed[kLeftHand]), {0.0f, 0.8f, 0.25f}, "the arms too");
-  ExpectNear(CentreOf(posed[kLeftFoot]), {-0.1f, 0.05f, 0.0f}, "the legs stay");
-  ExpectNear(CentreOf(posed[kPelvis]), {0.0f, 0.9f, 0.0f}, "the hips stay");
+  EXPECT_THAT(CentreOf(posed[kChest]), Vec3Near({0.2f, 1.2f, 0.0f}))
+      << "the front of the chest turns to the right side";
+  EXPECT_THAT(CentreOf(posed[kNose]), Vec3Near({0.12f, 1.65f, 0.0f})) << "the head turns with the upper body";
+  EXPECT_THAT(CentreOf(posed[kLeftHand]), Vec3Near({0.0f, 0.8f, 0.25f})) << "the arms too";
+  EXPECT_THAT(CentreOf(posed[kLeftFoot]), Vec3Near({-0.1f, 0.05f, 0.0f})) << "the legs stay";
+  EXPECT_THAT(CentreOf(posed[kPelvis]), Vec3Near({0.0f, 0.9f, 0.0f})) << "the hips stay";
 
   // The lean comes first: a turned body leans towards where it now faces.
   turned.pose.bodyLean = 90.0f;
   posed = Posed(model, turned);
-  ExpectNear(CentreOf(posed[kCrown]), {0.9f, 0.9f, 0.0f}, "turned right, then leaning");
+  EXPECT_THAT(CentreOf(posed[kCrown]), Vec3Near({0.9f, 0.9f, 0.0f})) << "turned right, then leaning";
 }
 
 TEST(PoseModel, TheHeadTurnMovesOnlyTheHeadAboutTheNeck) {
@@ -139,20 +138,21 @@ TEST(PoseModel, TheHeadTurnMovesOnlyTheHeadAboutTheNeck) {
   ModelPose turned;
   turned.head = Quat::Euler(0.0f, -90.0f, 0.0f);
   const std::vector<PosedPart> posed = Posed(model, turned);
-  ExpectNear(CentreOf(posed[kNose]), {-0.12f, 1.65f, 0.0f}, "a left turn takes the nose to the left");
-  ExpectNear(CentreOf(posed[kChest]), {0.0f, 1.2f, 0.2f}, "the chest stays");
+  EXPECT_THAT(CentreOf(posed[kNose]), Vec3Near({-0.12f, 1.65f, 0.0f})) << "a left turn takes the nose to the left";
+  EXPECT_THAT(CentreOf(posed[kChest]), Vec3Near({0.0f, 1.2f, 0.2f})) << "the chest stays";
 
   ModelPose nodding;
   nodding.head = Quat::Euler(90.0f, 0.0f, 0.0f);
   // A nod about the neck (1.58): the crown, 0.22 above it, goes forward.
-  ExpectNear(CentreOf(Posed(model, nodding)[kCrown]), {0.0f, 1.58f, 0.22f}, "the nod pivots at the neck");
+  EXPECT_THAT(CentreOf(Posed(model, nodding)[kCrown]), Vec3Near({0.0f, 1.58f, 0.22f})) << "the nod pivots at the neck";
 }
 
 TEST(PoseModel, TheRigGivesThePivotHeights) {
   Model model = Probe();
   model.rig.shoulder = 1.0f;
   const std::vector<PosedPart> posed = Posed(model, With({.armAngle = 90.0f}));
-  ExpectNear(CentreOf(posed[kRightHand]), {0.25f, 1.0f, 0.2f}, "the hand swings up about the lower shoulder");
+  EXPECT_THAT(CentreOf(posed[kRightHand]), Vec3Near({0.25f, 1.0f, 0.2f}))
+      << "the hand swings up about the lower shoulder";
 }
 
 TEST(PoseModel, TheTintMultipliesTintedPartsOnly) {

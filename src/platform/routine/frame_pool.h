@@ -1,0 +1,20 @@
+#pragma once
+// Storage for coroutine frames. Games start short routines all the time (a
+// flash on every hit, a burn mark check every few seconds per fire); each
+// start used to cost an allocation. Freed frames are kept per size class on
+// the thread that freed them and handed out again, so a steady frame
+// allocates nothing. Frames above the largest class, and every frame in a
+// sanitizer build (so that a frame used after its end is still caught), go
+// straight to the global allocator.
+
+#include <cstddef>
+
+namespace fc::routine_detail {
+
+void* AllocateFrame(std::size_t size);
+void FreeFrame(void* frame, std::size_t size) noexcept;
+
+// Frames kept for reuse on this thread, for tests.
+std::size_t PooledFrameCount();
+
+}  // namespace fc::routine_detail
