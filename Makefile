@@ -11,7 +11,7 @@ ARGS ?=
 all: build
 
 setup:
-	@bash scripts/setup.sh
+	@bash scripts/setup.sh $(PRESET)
 
 $(BUILD_DIR)/build.ninja: | setup
 	cmake --preset $(PRESET)

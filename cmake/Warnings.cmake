@@ -1,5 +1,10 @@
 # Warnings for the project's own targets. Third-party headers come in as system
 # includes, so their warnings never fail our build.
+#
+# Warnings are fatal only with FIRECREW_WARNINGS_AS_ERRORS, which every preset
+# turns on: our own builds stop on a new warning, while a hand-made build
+# (plain cmake) still builds when a newer or older compiler warns about
+# something new or raises a false alarm.
 function(firecrew_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual

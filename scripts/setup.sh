@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, and only those that are
 # missing. As root it runs apt-get itself; otherwise it prints the one line
-# to run and stops.
+# to run and stops. The first argument names the preset to build (default:
+# "default"); the clang preset also needs clang.
 set -euo pipefail
+
+preset=${1:-default}
 
 packages=(
   cmake ninja-build g++ pkg-config ccache
@@ -12,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev clang-format
   libnanoflann-dev
 )
+if [[ "$preset" == clang ]]; then packages+=(clang); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -61,7 +61,9 @@ inline ProgramRun RunFirecrewProgram(const std::vector<std::string>& args, const
   const std::filesystem::path outFile = folder / "stdout.txt";
   const std::filesystem::path errFile = folder / "stderr.txt";
   std::string command = environment + " " + ShellQuote(FIRECREW_BINARY);
-  for (const std::string& arg : args) command += " " + ShellQuote(arg);
+  // Appended rather than `" " + ShellQuote(arg)`: g++ 12 at -O3 raises a false
+  // -Wrestrict on that concatenation.
+  for (const std::string& arg : args) command.append(" ").append(ShellQuote(arg));
   command += " >" + ShellQuote(outFile.string()) + " 2>" + ShellQuote(errFile.string()) + " </dev/null";
   const int raw = std::system(command.c_str());
   ProgramRun run;

@@ -128,6 +128,7 @@ CommandLine::CommandLine(Options& o) {
   app.require_subcommand(0, 1);
   app.footer(R"(Input script actions, one event per line "SECONDS ACTION ARGS" (# starts a comment):
   touch down|up [X Y]     primary pointer pressed or released, at screen pixels X Y
+  touch move X Y          the held pointer moves to screen pixels X Y
   touch2 down|up          secondary button
   stick X Y               on-screen joystick axes, each -1..1
   axis H V                raw Horizontal and Vertical axes, each -1..1
@@ -155,10 +156,10 @@ screenshot cannot be written.
   for (CLI::App* command : {play, sim, shot, balance, help}) command->fallthrough();
 
   const std::string game = "Options of play, sim and shot";
-  app.add_option("--scene", o.scene, "the scene: firefighting (default) or vacuum")
+  app.add_option("--scene", o.scene, "the scene: firefighting (default), prototypes or vacuum")
       ->type_name("NAME")
-      ->check(Rule("must be firefighting or vacuum",
-                   [](const std::string& t) { return t == "firefighting" || t == "vacuum"; }))
+      ->check(Rule("must be firefighting, prototypes or vacuum",
+                   [](const std::string& t) { return t == "firefighting" || t == "prototypes" || t == "vacuum"; }))
       ->group(game);
   app.add_option("--seconds", seconds, "simulated seconds (sim: 10; headless play: 60; in a window: until it closes)")
       ->type_name("S")

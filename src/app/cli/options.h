@@ -22,7 +22,7 @@ enum class Command { Play, Sim, Shot, Balance, Help };
 
 struct Options {
   Command command = Command::Play;
-  std::string scene = "firefighting";          // "firefighting" or "vacuum"
+  std::string scene = "firefighting";          // "firefighting", "prototypes" or "vacuum"
   std::optional<double> seconds;               // simulated seconds; the command's default when absent
   std::optional<std::uint32_t> seed;           // random seed; the command's default when absent
   std::optional<std::filesystem::path> input;  // input script

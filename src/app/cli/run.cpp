@@ -6,6 +6,7 @@
 #include "app/cli/balance_command.h"
 #include "app/cli/headless_run.h"
 #include "app/cli/options.h"
+#include "app/cli/prototypes_run.h"
 #include "app/cli/run_setup.h"
 #include "app/data/data_error.h"
 #include "app/data/firefighting_assets.h"
@@ -43,6 +44,7 @@ int RunFirecrew(const std::vector<std::string>& args, std::ostream& out, std::os
     err << "firecrew: the vacuum scene is not part of this build yet\n";
     return kExitBadInput;
   }
+  if (options.scene == "prototypes") return RunPrototypes(options, AssetsDirectory(options), out, err);
 
   FirefightingAssets assets;
   std::vector<InputEvent> script;

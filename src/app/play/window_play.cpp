@@ -7,6 +7,7 @@
 #include "app/cli/run_setup.h"
 #include "app/game_session.h"
 #include "app/looks/firefighting_models.h"
+#include "app/play/scripted_hand.h"
 #include "app/sim/sim_summary.h"
 #include "app/view/firefighting_renderer.h"
 #include "platform/input/input.h"
@@ -23,40 +24,6 @@ namespace {
 constexpr float kMaximumFrameTime = 0.1f;
 // How long to wait for events while the window has no focus.
 constexpr auto kUnfocusedWait = std::chrono::milliseconds(50);
-
-// Turns due script events into window events at the start of each frame.
-class ScriptedHand {
- public:
-  explicit ScriptedHand(std::vector<InputEvent> events) : events_(std::move(events)) {}
-
-  void Feed(double playedSeconds, SdlWindow& window, Input& input) {
-    while (next_ < events_.size() && events_[next_].time <= playedSeconds + 1e-9) {
-      const InputEvent& event = events_[next_++];
-      switch (event.kind) {
-        case InputEvent::Kind::Touch:
-          if (event.hasPosition) {
-            pointer_ = event.value;
-            if (event.down && held_) window.PushPointerMove(pointer_);
-          }
-          if (event.down != held_) window.PushPointer(event.down, pointer_);
-          held_ = event.down;
-          break;
-        case InputEvent::Kind::Key:
-          window.PushKey(event.code, event.down);
-          break;
-        default:
-          ApplyInputEvent(event, input);
-          break;
-      }
-    }
-  }
-
- private:
-  std::vector<InputEvent> events_;
-  size_t next_ = 0;
-  Vec2 pointer_;
-  bool held_ = false;
-};
 
 }  // namespace
 

@@ -85,7 +85,12 @@ InputEvent ParseLine(const LineParser& p, int lineNumber) {
   if (event.time < 0.0) p.Fail("time must not be negative");
   if (p.tokens().size() < 2) p.Fail("missing action");
   const std::string& action = p.tokens()[1];
-  if (action == "touch") {
+  if (action == "touch" && p.tokens().size() > 2 && p.tokens()[2] == "move") {
+    event.kind = InputEvent::Kind::TouchMove;
+    event.hasPosition = true;
+    event.value = {static_cast<float>(p.Number(3, "X")), static_cast<float>(p.Number(4, "Y"))};
+    p.RequireCount(5);
+  } else if (action == "touch") {
     event.kind = InputEvent::Kind::Touch;
     event.down = p.DownUp(2);
     if (p.tokens().size() > 3) {
@@ -154,7 +159,8 @@ void InputScriptPlayer::BeginFrame(Scene& scene) {
   Input* input = scene.system<Input>();
   if (input == nullptr) return;
   const double frameEnd = scene.time().unscaledTime();
-  while (next_ < events_.size() && events_[next_].time <= frameEnd + kTimeSlack) ApplyInputEvent(events_[next_++], *input);
+  while (next_ < events_.size() && events_[next_].time <= frameEnd + kTimeSlack)
+    ApplyInputEvent(events_[next_++], *input);
 }
 
 void ApplyInputEvent(const InputEvent& event, Input& input) {
@@ -164,6 +170,10 @@ void ApplyInputEvent(const InputEvent& event, Input& input) {
         input.SetPointer(event.down, event.value);
       else
         input.SetPointer(event.down);
+      break;
+    case InputEvent::Kind::TouchMove:
+      // Only a held pointer is dragged: a finger cannot hover.
+      if (input.pointerHeld()) input.MovePointer(event.value);
       break;
     case InputEvent::Kind::Touch2:
       input.SetSecondary(event.down);

@@ -2,6 +2,7 @@
 // Input scripts: timed input events for headless runs and tests, one per
 // line as "SECONDS ACTION ARGS", "#" starting a comment:
 //   0.5 touch down 640 360     primary pointer pressed (optional X Y pixels)
+//   0.6 touch move 700 360     the held pointer moves to X Y pixels
 //   0.7 touch up
 //   1   touch2 down|up         secondary button
 //   1   stick 0.5 -1           on-screen joystick axes
@@ -22,7 +23,7 @@
 namespace fc {
 
 struct InputEvent {
-  enum class Kind { Touch, Touch2, Stick, Axis, Key, Button };
+  enum class Kind { Touch, TouchMove, Touch2, Stick, Axis, Key, Button };
 
   double time = 0.0;
   Kind kind = Kind::Touch;

@@ -1,5 +1,7 @@
 #include "platform/anim/animator.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -277,7 +279,9 @@ std::optional<Animator::Parameter> Animator::Readable(int hash, AnimatorParamete
 void Animator::ReportOnce(int hash, std::string_view name, const std::string& problem) {
   if (std::find(reportedParameters_.begin(), reportedParameters_.end(), hash) != reportedParameters_.end()) return;
   reportedParameters_.push_back(hash);
-  std::string label = name.empty() ? "with hash " + FormatInt(hash) : "'" + std::string(name) + "'";
+  // fmt rather than `"'" + std::string(name)`: g++ 12 at -O3 raises a false
+  // -Wrestrict on that concatenation.
+  std::string label = name.empty() ? fmt::format("with hash {}", hash) : fmt::format("'{}'", name);
   if (controller && name.empty()) {
     for (const AnimatorParameter& p : controller->parameters) {
       if (StringToHash(p.name) == hash) label = "'" + p.name + "'";

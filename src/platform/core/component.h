@@ -13,6 +13,9 @@
 //   LateUpdate   every frame, after all updates, routines and tweens
 //   OnDisable    each time it stops being enabled and active
 //   OnDestroy    once, when its destruction takes effect (end of frame)
+//   OnRenderObject  each time a camera has rendered the scene (by the
+//                scene renderer, on every render device, the null one
+//                included), with the immediate-mode drawing of that render
 //
 // Physics contacts arrive through the On*Trigger*/OnCollision* entry points
 // during the physics step.
@@ -25,6 +28,7 @@ class GameObject;
 class Transform;
 class Scene;
 class Collider;
+class ImmediateDraw;
 struct Collision;
 
 class Component {
@@ -60,6 +64,7 @@ class Component {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  virtual void OnRenderObject(ImmediateDraw& /*draw*/) {}
 
   // Physics contacts (delivered during the physics step).
   virtual void OnTriggerEnter(Collider& /*other*/) {}

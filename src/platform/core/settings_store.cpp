@@ -1,6 +1,7 @@
 #include "platform/core/settings_store.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,7 +26,9 @@ namespace {
 constexpr const char* kIntMember = "int";
 constexpr const char* kFloatMember = "float";
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+// Built with fmt rather than `"'" + std::string`: g++ 12 at -O3 raises a false
+// -Wrestrict on that concatenation where it inlines it.
+std::string Quoted(const fs::path& path) { return fmt::format("'{}'", path.string()); }
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 

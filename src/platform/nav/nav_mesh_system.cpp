@@ -3,6 +3,7 @@
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,9 +52,9 @@ float Usable(float value) { return std::isfinite(value) && value > 0.0f ? value 
 
 std::string AgentName(const NavMeshAgent& agent) { return "NavMeshAgent \"" + agent.gameObject().name() + "\""; }
 
-std::string FormatPoint(Vec3 p) {
-  return "(" + FormatFloat(p.x) + ", " + FormatFloat(p.y) + ", " + FormatFloat(p.z) + ")";
-}
+// fmt prints each float as FormatFloat does (shortest text that reads back).
+// Concatenating onto "(" instead makes g++ 12 at -O3 raise a false -Wrestrict.
+std::string FormatPoint(Vec3 p) { return fmt::format("({}, {}, {})", p.x, p.y, p.z); }
 
 // The polygon point nearest to a point, over every polygon a box touches.
 class NearestPolyQuery : public dtPolyQuery {

@@ -92,6 +92,10 @@ class Rigidbody : public Component {
   void MovePosition(Vec3 worldPosition);
   void MoveRotation(Quat worldRotation);
 
+  // The constraints the world applies: `constraints` and those a kind of
+  // body always holds (a 2-D body's plane).
+  RigidbodyConstraints effectiveConstraints() const { return constraints | heldConstraints_; }
+
   // World pose of the body as the physics world has it (the Transform's while
   // the body is not in a world).
   Vec3 position() const;
@@ -101,6 +105,10 @@ class Rigidbody : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+
+ protected:
+  // Set by kinds of bodies that always keep some axes (Rigidbody2D).
+  RigidbodyConstraints heldConstraints_ = RigidbodyConstraints::None;
 
  private:
   friend class BulletWorld;

@@ -20,7 +20,9 @@ namespace {
 
 constexpr float kFallbackMass = 1.0f;
 
-bool Frozen(const Rigidbody& body, RigidbodyConstraints flag) { return HasConstraints(body.constraints, flag); }
+bool Frozen(const Rigidbody& body, RigidbodyConstraints flag) {
+  return HasConstraints(body.effectiveConstraints(), flag);
+}
 
 btVector3 LinearFactor(const Rigidbody& body) {
   return {Frozen(body, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,

@@ -69,6 +69,12 @@ void NullRenderDevice::DrawLines(const LineBatch& batch) {
   running_.drawCalls += 1;
 }
 
+void NullRenderDevice::DrawImmediate(const ImmediateBatch& batch) {
+  if (batch.commands.empty()) return;
+  current_.immediate.push_back(batch);
+  running_.drawCalls += ImmediateDrawCalls(batch);
+}
+
 void NullRenderDevice::DrawUi(const UiBatch& batch) {
   if (batch.quads.empty()) return;
   current_.ui.push_back(batch);

@@ -17,6 +17,7 @@ class NullRenderDevice : public RenderDevice {
     std::vector<MeshBatch> meshes;
     std::vector<ParticleBatch> particles;
     std::vector<LineBatch> lines;
+    std::vector<ImmediateBatch> immediate;
     std::vector<UiBatch> ui;
   };
 
@@ -32,6 +33,7 @@ class NullRenderDevice : public RenderDevice {
   void DrawMeshes(const MeshBatch& batch) override;
   void DrawParticles(const ParticleBatch& batch) override;
   void DrawLines(const LineBatch& batch) override;
+  void DrawImmediate(const ImmediateBatch& batch) override;
   void DrawUi(const UiBatch& batch) override;
   void EndFrame() override;
   const FrameStats& stats() const override { return stats_; }

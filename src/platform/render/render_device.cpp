@@ -30,4 +30,12 @@ bool PixelsAreUsable(int width, int height, const std::vector<std::uint8_t>& rgb
   return width > 0 && height > 0 && rgba.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
 }
 
+int ImmediateDrawCalls(const ImmediateBatch& batch) {
+  int calls = 0;
+  for (const ImmediateCommand& command : batch.commands) {
+    if (command.kind == ImmediateCommand::Kind::Triangles && command.vertices.size() >= 3) ++calls;
+  }
+  return calls;
+}
+
 }  // namespace fc

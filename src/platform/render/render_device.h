@@ -6,6 +6,9 @@
 //   DrawMeshes(batch)          one instanced draw of one mesh
 //   DrawParticles(batch)       one instanced draw of camera-facing quads
 //   DrawLines(batch)           one draw of world-space ribbons
+//   DrawImmediate(batch)       immediate-mode clears and triangles issued by
+//                              components after the scene, before the UI;
+//                              one draw per run of triangles
 //   DrawUi(batch)              screen-space quads, drawn last; one draw per
 //                              run of quads that share a texture
 //   EndFrame()                 finishes the frame; stats() then holds it
@@ -67,7 +70,7 @@ struct MeshBatch {
   TextureId texture = 0;  // multiplies the colour; 0 for none
   bool lit = true;
   BlendMode blend = BlendMode::Opaque;
-  bool depthWrite = true;  // shadows and decals on the floor clear it
+  bool depthWrite = true;    // shadows and decals on the floor clear it
   Vec2 uvScale{1.0f, 1.0f};  // texture coordinates are multiplied by this (tiling)
   std::vector<MeshInstance> instances;
 };
@@ -109,6 +112,26 @@ struct UiBatch {
   std::vector<UiQuad> quads;
 };
 
+// What components draw after the scene (see ImmediateDraw), in order:
+// clears of the target and runs of triangles, each run with its own matrix
+// (positions to clip space) and blending, never depth tested.
+struct ImmediateCommand {
+  enum class Kind { Clear, Triangles };
+  Kind kind = Kind::Triangles;
+  // Clear
+  bool clearColor = true;
+  bool clearDepth = true;
+  Rgba color = Rgba::White();
+  // Triangles: three vertices each
+  Mat4 matrix;
+  BlendMode blend = BlendMode::Opaque;
+  std::vector<LineVertex> vertices;
+};
+
+struct ImmediateBatch {
+  std::vector<ImmediateCommand> commands;
+};
+
 struct FrameStats {
   int drawCalls = 0;
   int meshInstances = 0;
@@ -139,6 +162,7 @@ class RenderDevice {
   virtual void DrawMeshes(const MeshBatch& batch) = 0;
   virtual void DrawParticles(const ParticleBatch& batch) = 0;
   virtual void DrawLines(const LineBatch& batch) = 0;
+  virtual void DrawImmediate(const ImmediateBatch& batch) = 0;
   virtual void DrawUi(const UiBatch& batch) = 0;
   virtual void EndFrame() = 0;
   // The last frame's figures, complete after EndFrame.
@@ -161,6 +185,9 @@ namespace fc {
 // How many draw calls a UI batch takes: one per run of consecutive quads
 // with the same texture. Both back-ends count (and draw) it this way.
 int UiDrawCalls(const UiBatch& batch);
+// How many draw calls an immediate batch takes: one per run of at least one
+// triangle; clears take none.
+int ImmediateDrawCalls(const ImmediateBatch& batch);
 
 // What both back-ends accept: a mesh with vertices and whole triangles of
 // indices within them.

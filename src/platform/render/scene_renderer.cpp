@@ -13,7 +13,9 @@
 #include "platform/core/scene.h"
 #include "platform/particles/particle_system.h"
 #include "platform/render/camera.h"
+#include "platform/render/debug_lines.h"
 #include "platform/render/font_atlas.h"
+#include "platform/render/immediate_draw.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
@@ -230,14 +232,41 @@ struct SceneRenderer::Impl {
       return line.useWorldSpace ? line.positions[i] : transform.TransformPoint(line.positions[i]);
     };
     for (size_t i = 0; i + 1 < line.positions.size(); ++i) {
-      const Vec3 a = world(i);
-      const Vec3 b = world(i + 1);
-      const Vec3 along = b - a;
-      Vec3 side = Vec3::Cross(along, cameraPosition - (a + b) * 0.5f).Normalized() * (line.width * 0.5f);
-      if (side == Vec3{}) continue;  // a zero-length segment, or one pointing at the camera
-      const LineVertex v[4] = {
-          {a - side, line.color}, {a + side, line.color}, {b + side, line.color}, {b - side, line.color}};
-      for (int k : {0, 1, 2, 0, 2, 3}) lines.triangles.push_back(v[k]);
+      AddSegment(world(i), world(i + 1), line.width, line.color, cameraPosition);
+    }
+  }
+
+  // A ribbon from a to b turned to face the camera.
+  void AddSegment(Vec3 a, Vec3 b, float width, Rgba color, Vec3 cameraPosition) {
+    const Vec3 along = b - a;
+    Vec3 side = Vec3::Cross(along, cameraPosition - (a + b) * 0.5f).Normalized() * (width * 0.5f);
+    if (side == Vec3{}) return;  // a zero-length segment, or one pointing at the camera
+    const LineVertex v[4] = {{a - side, color}, {a + side, color}, {b + side, color}, {b - side, color}};
+    for (int k : {0, 1, 2, 0, 2, 3}) lines.triangles.push_back(v[k]);
+  }
+
+  void AddSubmittedMesh(const SubmittedMesh& queued) {
+    const MeshId mesh = Mesh(queued.mesh);
+    if (mesh == 0) return;
+    const BlendMode blend = BlendOf(queued.material, queued.material.color);
+    Batch({mesh, Picture(queued.material.texture), queued.material.lit, blend, blend == BlendMode::Opaque,
+           queued.material.tiling})
+        .instances.push_back({Mat4::TRS(queued.position, queued.rotation, Vec3::One()), queued.material.color});
+  }
+
+  // Every active, enabled component's after-render hook, in creation
+  // order. A hook may add objects; those wait for the next render.
+  static void RunAfterRenderHooks(const Scene& scene, ImmediateDraw& draw) {
+    const auto& objects = scene.objects();
+    const size_t objectCount = objects.size();
+    for (size_t i = 0; i < objectCount; ++i) {
+      GameObject& object = *objects[i];
+      if (object.destroyPending() || !object.activeInHierarchy()) continue;
+      const size_t componentCount = object.components().size();
+      for (size_t k = 0; k < componentCount; ++k) {
+        Component& component = *object.components()[k];
+        if (component.enabled()) component.OnRenderObject(draw);
+      }
     }
   }
 
@@ -262,6 +291,8 @@ struct SceneRenderer::Impl {
   std::vector<ParticleInstance> sorted;
   LineBatch lines;
   UiBatch ui;
+  // Meshes the hooks submitted during the last render, drawn in this one.
+  std::vector<SubmittedMesh> submitted;
   bool reportedNoCamera = false;
 };
 
@@ -329,6 +360,12 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTarg
         }
       }
     }
+    for (const SubmittedMesh& mesh : f.submitted) f.AddSubmittedMesh(mesh);
+    if (const DebugLines* debug = scene.system<DebugLines>()) {
+      for (const DebugLines::Line& line : debug->lines()) {
+        f.AddSegment(line.start, line.end, DebugLines::kWidth, line.color, view.cameraPosition);
+      }
+    }
     for (size_t i = 0; i < f.usedLayers; ++i) {
       if (f.layers[i].batch.blend == BlendMode::Alpha) f.SortByDepth(f.layers[i]);
     }
@@ -349,6 +386,12 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTarg
     }
   }
   device_.DrawLines(f.lines);
+  if (camera != nullptr) {
+    ImmediateDraw draw(width, height);
+    Impl::RunAfterRenderHooks(scene, draw);
+    device_.DrawImmediate(draw.batch());
+    f.submitted = draw.submittedMeshes();
+  }
   f.painter->Paint(scene, f.ui);
   device_.DrawUi(f.ui);
   device_.EndFrame();

@@ -1,11 +1,10 @@
 #pragma once
 // Draws a scene through a render device: the main camera's view of the
 // mesh renderers (character models posed by their animators, a soft shadow
-// under each), the particles of every emitter, the line renderers, and the
-// UI on top. A frame takes a bounded number of draws: mesh instances are
-// grouped by mesh and material kind, and particles by blend mode and sprite
-// (alpha-blended batches sorted far to near and drawn before the additive
-// ones), so the draw count does not grow with the number of objects.
+// under each), the particles of every emitter, the line renderers, the
+// components' immediate-mode drawing after the scene, and the UI on top. A frame takes a bounded number of draws: mesh
+// instances are grouped by mesh and material kind, and particles by blend mode and sprite (alpha-blended batches sorted
+// far to near and drawn before the additive ones), so the draw count does not grow with the number of objects.
 
 #include <filesystem>
 #include <memory>
@@ -29,7 +28,11 @@ class SceneRenderer {
 
   // One frame of width x height pixels into target (0: the default
   // framebuffer). The UI is laid out for the scene's UiSystem screen size,
-  // which callers keep equal to the frame's size.
+  // which callers keep equal to the frame's size. With a camera, the
+  // scene's debug lines are drawn with it, and after the scene every
+  // active component's OnRenderObject runs (it may change its own state)
+  // and its immediate-mode drawing goes to the device before the UI;
+  // meshes it submits are drawn with the next frame.
   void Render(const Scene& scene, int width, int height, RenderTargetId target = 0);
 
   // Names a picture: UI images whose sprite is this name show it, mesh

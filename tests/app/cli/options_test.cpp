@@ -126,7 +126,7 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheProblem) {
       {{"sim", "--seed", "-1"}, "--seed"},
       {{"sim", "--seed", "4294967296"}, "--seed"},
       {{"sim", "--seed", "12x"}, "'12x'"},
-      {{"sim", "--scene", "moon"}, "firefighting or vacuum"},
+      {{"sim", "--scene", "moon"}, "firefighting, prototypes or vacuum"},
       {{"--log-level", "loud"}, "info, error or off"},
       {{"sim", "--shots", "d", "--every", "0"}, "--every: needs a number of seconds above 0"},
       {{"sim", "5"}, "unexpected argument '5'"},

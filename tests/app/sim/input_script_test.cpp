@@ -2,11 +2,11 @@
 // the frame their time falls in.
 
 #include "app/sim/input_script.h"
-#include "platform/core/game_object.h"
 
 #include <gtest/gtest.h>
 
 #include "app/data/data_error.h"
+#include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 
@@ -66,6 +66,10 @@ TEST(InputScriptFormat, ErrorsNameTheFileAndLine) {
       {"1 key 32", "missing down or up"},
       {"1 button", "missing button name"},
       {"1 touch2 down now", "unexpected 'now'"},
+      {"1 touch move", "missing X"},
+      {"1 touch move 5", "missing Y"},
+      {"1 touch move 5 six", "Y must be a number"},
+      {"1 touch move 5 6 7", "unexpected '7'"},
   };
   for (const auto& c : cases) {
     try {
@@ -106,6 +110,28 @@ TEST(InputScriptPlayback, EventsReachInputInTheFrameWhoseEndPassesTheirTime) {
   for (int i = 0; i < 3; ++i) scene.Step(1.0f / 60.0f);
   EXPECT_FALSE(input.pointerHeld()) << "released by 0.1 s";
   EXPECT_EQ(recorder.pressFrames, std::vector<std::uint64_t>{3});
+}
+
+TEST(InputScriptPlayback, TouchMoveDragsTheHeldPointerOnly) {
+  const std::vector<InputEvent> events = ParseInputScript(
+      "0 touch move 1 2\n0 touch down 10 20\n0.02 touch move 30 40\n0.04 touch up\n"
+      "0.06 touch move 70 80\n",
+      "s");
+  ASSERT_EQ(events.size(), 5u);
+  EXPECT_EQ(events[0].kind, InputEvent::Kind::TouchMove);
+  EXPECT_EQ(events[0].value, (Vec2{1, 2}));
+  Scene scene;
+  scene.AddSystem<InputScriptPlayer>(events);
+  Input& input = scene.AddSystem<Input>();
+  scene.Step(0.01f);
+  EXPECT_EQ(input.pointerPosition(), (Vec2{10, 20})) << "a move before the press moves nothing";
+  scene.Step(0.02f);
+  EXPECT_TRUE(input.pointerHeld());
+  EXPECT_EQ(input.pointerPosition(), (Vec2{30, 40}));
+  scene.Step(0.02f);
+  scene.Step(0.02f);
+  EXPECT_FALSE(input.pointerHeld());
+  EXPECT_EQ(input.pointerPosition(), (Vec2{30, 40})) << "a released pointer is not dragged";
 }
 
 }  // namespace

@@ -79,7 +79,8 @@ GlRenderDevice::~GlRenderDevice() {
   glDeleteVertexArrays(3, arrays);
   glDeleteBuffers(1, &particleQuad_);
   glDeleteBuffers(1, &frameUniforms_);
-  for (GLuint program : {programs_.mesh, programs_.particle, programs_.line, programs_.ui}) glDeleteProgram(program);
+  for (GLuint program : {programs_.mesh, programs_.particle, programs_.line, programs_.immediate, programs_.ui})
+    glDeleteProgram(program);
 }
 
 bool GlRenderDevice::BuildPrograms(std::string* error) {
@@ -92,6 +93,8 @@ bool GlRenderDevice::BuildPrograms(std::string* error) {
   if (programs_.particle == 0) return false;
   programs_.line = build("line", gl::LineProgram());
   if (programs_.line == 0) return false;
+  programs_.immediate = build("immediate", gl::ImmediateProgram());
+  if (programs_.immediate == 0) return false;
   programs_.ui = build("ui", gl::UiProgram());
   return programs_.ui != 0;
 }

@@ -20,6 +20,8 @@
 //   soft round sprite.
 // - Lines: one draw of the triangles, alpha-blended, depth tested, never
 //   written (ribbons are see-through).
+// - Immediate: clears of the target, and runs of triangles through their
+//   own matrix, no depth test, blended as the run says.
 // - UI: quads in pixels from the top left, no depth test, straight alpha
 //   blending, one draw per run of quads sharing a texture.
 // Blending: Alpha is SRC_ALPHA / ONE_MINUS_SRC_ALPHA, Additive SRC_ALPHA /
@@ -74,6 +76,7 @@ class GlRenderDevice : public RenderDevice {
   void DrawMeshes(const MeshBatch& batch) override;
   void DrawParticles(const ParticleBatch& batch) override;
   void DrawLines(const LineBatch& batch) override;
+  void DrawImmediate(const ImmediateBatch& batch) override;
   void DrawUi(const UiBatch& batch) override;
   void EndFrame() override;
   const FrameStats& stats() const override { return stats_; }
@@ -102,6 +105,7 @@ class GlRenderDevice : public RenderDevice {
     unsigned mesh = 0;
     unsigned particle = 0;
     unsigned line = 0;
+    unsigned immediate = 0;
     unsigned ui = 0;
   };
 

@@ -115,6 +115,37 @@ void GlRenderDevice::DrawLines(const LineBatch& batch) {
   running_.drawCalls += 1;
 }
 
+void GlRenderDevice::DrawImmediate(const ImmediateBatch& batch) {
+  if (!drawing()) return;
+  for (const ImmediateCommand& command : batch.commands) {
+    if (command.kind == ImmediateCommand::Kind::Clear) {
+      GLbitfield mask = 0;
+      if (command.clearColor) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(command.color.r, command.color.g, command.color.b, command.color.a);
+        mask |= GL_COLOR_BUFFER_BIT;
+      }
+      if (command.clearDepth) {
+        glDepthMask(GL_TRUE);  // a masked depth buffer would not clear
+        glClearDepthf(1.0f);
+        mask |= GL_DEPTH_BUFFER_BIT;
+      }
+      if (mask != 0) glClear(mask);
+      continue;
+    }
+    if (command.vertices.size() < 3) continue;
+    const size_t vertices = command.vertices.size() / 3 * 3;
+    lineVertices_.Upload(command.vertices.data(), vertices * sizeof(LineVertex));
+    glUseProgram(programs_.immediate);
+    glUniformMatrix4fv(gl::kImmediateMatrixUniform, 1, GL_FALSE, command.matrix.m.data());
+    ApplyBlend(command.blend);
+    ApplyDepth(false, false);
+    glBindVertexArray(lineArray_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices));
+    running_.drawCalls += 1;
+  }
+}
+
 void GlRenderDevice::DrawUi(const UiBatch& batch) {
   if (batch.quads.empty() || !drawing()) return;
   uiScratch_.clear();

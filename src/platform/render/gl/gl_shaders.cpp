@@ -128,6 +128,24 @@ void main() { o_color = v_color; }
 )")};
 }
 
+ProgramSource ImmediateProgram() {
+  return {VertexStage(R"(
+layout(location = 0) uniform mat4 u_matrix;
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_color;
+out vec4 v_color;
+void main() {
+  v_color = a_color;
+  gl_Position = Place(u_matrix * vec4(a_position, 1.0));
+}
+)"),
+          Stage(R"(
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)")};
+}
+
 ProgramSource UiProgram() {
   return {VertexStage(R"(
 layout(location = 0) in vec2 a_position;

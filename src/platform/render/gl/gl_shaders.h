@@ -45,6 +45,9 @@ inline constexpr unsigned kParticleRotation = 3;
 inline constexpr unsigned kLinePosition = 0;
 inline constexpr unsigned kLineColor = 1;
 
+// The immediate program takes the line layout and this matrix (a mat4).
+inline constexpr int kImmediateMatrixUniform = 0;
+
 inline constexpr unsigned kUiPosition = 0;  // pixels, top-left origin
 inline constexpr unsigned kUiUv = 1;
 inline constexpr unsigned kUiColor = 2;
@@ -57,6 +60,7 @@ struct ProgramSource {
 ProgramSource MeshProgram();
 ProgramSource ParticleProgram();
 ProgramSource LineProgram();
+ProgramSource ImmediateProgram();
 ProgramSource UiProgram();
 
 }  // namespace fc::gl

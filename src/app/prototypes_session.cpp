@@ -1,0 +1,117 @@
+#include "app/prototypes_session.h"
+
+#include <cstdio>
+#include <type_traits>
+
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/nav/nav_mesh_system.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/debug_lines.h"
+#include "platform/ui/ui_system.h"
+#include "prototypes/boid_controller.h"
+#include "prototypes/flock_controller.h"
+#include "prototypes/spreading_of_ink_effect.h"
+
+namespace fc {
+
+namespace {
+
+double JsonFloat(float value) { return std::stod(FormatFloat(value)); }
+
+// FNV-1a over the bytes of the values fed to it.
+class Hasher {
+ public:
+  void Add(const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+      hash_ ^= bytes[i];
+      hash_ *= 1099511628211ull;
+    }
+  }
+  template <typename T>
+  void Add(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    Add(&value, sizeof(value));
+  }
+  void Add(const std::string& text) { Add(text.data(), text.size()); }
+  void Add(Vec3 v) { Add(v.x), Add(v.y), Add(v.z); }
+  std::uint64_t value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+}  // namespace
+
+PrototypesSession::PrototypesSession(const PrototypesSceneData& data, std::uint32_t seed,
+                                     std::vector<InputEvent> script)
+    : scene_(std::make_unique<Scene>(seed)) {
+  if (!script.empty()) scene_->AddSystem<InputScriptPlayer>(std::move(script));
+  input_ = &scene_->AddSystem<Input>();
+  scene_->AddSystem<PhysicsWorld>();
+  scene_->AddSystem<NavMeshSystem>();
+  scene_->AddSystem<DebugLines>();
+  scene_->AddSystem<UiSystem>();
+  objects_ = BuildPrototypesScene(*scene_, data);
+}
+
+PrototypesSession::~PrototypesSession() = default;
+
+void PrototypesSession::SetScreenSize(int width, int height) {
+  scene_->system<UiSystem>()->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+}
+
+nlohmann::json PrototypesSession::Summary(const RunFacts& facts) const {
+  nlohmann::json summary;
+  summary["scene"] = facts.scene;
+  summary["frames"] = facts.frames;
+  summary["seconds"] = facts.seconds;
+  summary["boids2d"] = objects_.flock2d->boids.size();
+  summary["boids3d"] = objects_.flock3d->flockList.size();
+  summary["inkAlive"] = objects_.ink->aliveCount();
+  summary["inkTotal"] = objects_.ink->spawnCount();
+  summary["walkers"] = objects_.walkers.size();
+  summary["nearestSearchLength"] = {{"flock2d", JsonFloat(objects_.nearest2d->tree().AverageSearchLength())},
+                                    {"flock3d", JsonFloat(objects_.nearest3d->tree().AverageSearchLength())}};
+  summary["stateHash"] = StateHash();
+  return summary;
+}
+
+std::string PrototypesSession::StateHash() const {
+  Hasher h;
+  for (const auto& object : scene_->objects()) {
+    h.Add(object->name());
+    h.Add(object->activeSelf());
+    const Quat q = object->transform().localRotation();
+    h.Add(object->transform().localPosition());
+    h.Add(q.x), h.Add(q.y), h.Add(q.z), h.Add(q.w);
+  }
+  for (const InkShape& ink : objects_.ink->inks) {
+    h.Add(ink.x), h.Add(ink.y), h.Add(ink.speed), h.Add(ink.size), h.Add(ink.lifeTime), h.Add(ink.tick);
+    h.Add(ink.isLife);
+  }
+  h.Add(objects_.ink->isClear), h.Add(objects_.ink->spawnCount());
+  h.Add(objects_.flock2d->flockCenter), h.Add(objects_.flock2d->flockVelocity);
+  h.Add(objects_.flock3d->flockCenter), h.Add(objects_.flock3d->flockVelocity);
+  h.Add(scene_->random().GetState());
+  char text[17];
+  std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(h.value()));
+  return text;
+}
+
+std::string PrototypesSummaryInWords(const nlohmann::json& summary) {
+  std::string text;
+  text += "scene " + summary["scene"].get<std::string>() + ": " +
+          std::to_string(summary["frames"].get<std::uint64_t>()) + " frames, " +
+          FormatFloat(summary["seconds"].get<double>()) + " s\n";
+  text += "flocks: " + std::to_string(summary["boids2d"].get<size_t>()) + " flat, " +
+          std::to_string(summary["boids3d"].get<size_t>()) + " in 3-D; walkers " +
+          std::to_string(summary["walkers"].get<size_t>()) + "\n";
+  text += "ink: " + std::to_string(summary["inkAlive"].get<int>()) + " blobs alive, " +
+          std::to_string(summary["inkTotal"].get<int>()) + " made\n";
+  text += "state " + summary["stateHash"].get<std::string>() + "\n";
+  return text;
+}
+
+}  // namespace fc
