@@ -51,6 +51,10 @@ void GameSession::StartPlay() {
   }
 }
 
+void GameSession::ShowFocusPaused(bool paused) {
+  if (objects_.ui != nullptr) objects_.ui->ShowFocusPaused(paused);
+}
+
 GameSession::~GameSession() {
   // The scene goes first: components may raise events while they are torn
   // down, and they must still find the store and the analytics file.

@@ -45,6 +45,9 @@ class GameSession {
   void SetScreenSize(int width, int height);
   // Starts play through the director, as the home screen does.
   void StartPlay();
+  // Shows or hides "Paused" over the picture, for a window that has lost
+  // its focus and stopped stepping the game.
+  void ShowFocusPaused(bool paused);
 
   Scene& scene() { return *scene_; }
   const Scene& scene() const { return *scene_; }

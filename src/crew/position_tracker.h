@@ -88,6 +88,9 @@ class PositionTracker : public AnimatorClass {
   virtual void ShootCrowdFromAnimEvent();
   void OnPause();
   void OnResume();
+  // Drops the target and the near list, stops the targeting routine and
+  // ends a throw in flight with its heads hidden.
+  void ClearTargeting();
   // The nearest listed thing that is still active, or none.
   GameObject* GetClosestEnemyFromList();
   // A random navigable point within range of center (30 tries).
@@ -99,7 +102,6 @@ class PositionTracker : public AnimatorClass {
  private:
   Routine ShootParticleEffect();
   Routine DetachHeadsAtStart();
-  void ClearTargeting();
   void SetRigsEnabled(bool enabled);
 
   Animator* animatorCharacter_ = nullptr;

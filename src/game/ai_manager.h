@@ -155,7 +155,8 @@ class AIManager : public Component {
   template <typename Fn>
   void ForEachStartedCrewMember(Fn&& fn);
 
-  static inline AIManager* instance_ = nullptr;
+  // One per thread: headless runs of the game may play side by side.
+  static inline thread_local AIManager* instance_ = nullptr;
   RoutineHandle groupLoop_;
   std::vector<PositionTracker*> crewWalk_;  // the crew as a walk over it began
   bool walkingCrew_ = false;

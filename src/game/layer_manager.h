@@ -21,7 +21,8 @@ class LayerManager : public Component {
   void OnDestroy() override;
 
  private:
-  static inline LayerManager* instance_ = nullptr;
+  // One per thread: headless runs of the game may play side by side.
+  static inline thread_local LayerManager* instance_ = nullptr;
 };
 
 }  // namespace fc

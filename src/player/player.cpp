@@ -326,6 +326,28 @@ void Restart(GameObject* head, Vec3 at) {
 
 }  // namespace
 
+void Player::StopWaterStreams() {
+  if (rotatetween.IsValid()) rotatetween.Kill(false);
+  for (Sequence* sequence : {&bulletSeq, &repeatSeq}) {
+    if (sequence->IsValid()) sequence->Kill(false);
+    *sequence = Sequence{};
+  }
+  auto hide = [](auto& stream) {
+    if (stream.waterCollider != nullptr) stream.waterCollider->setEnabled(false);
+    for (GameObject* head : stream.waterShootingPistols) {
+      if (head != nullptr) head->SetActive(false);
+    }
+  };
+  for (PowerShootObjects& tier : powerShoots) {
+    for (PowerShootObjectContainer& container : tier.AllPowerShooter) {
+      hide(container.MainPowerShootObject);
+      hide(container.followingPowerShootObject);
+    }
+  }
+  isShootingEnemy = false;
+  EndShot();
+}
+
 void Player::EndShot() {
   if (aimC != nullptr) aimC->SetTarget(nullptr);
   if (aimCHead != nullptr) aimCHead->SetTarget(nullptr);

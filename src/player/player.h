@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "game/level_data.h"
+#include "platform/core/template.h"
 #include "platform/core/vec.h"
 #include "platform/tween/tween.h"
 #include "player/animator_class.h"
 #include "player/node_grid_index.h"
 #include "player/node_object.h"
 #include "player/power_shoot.h"
-#include "platform/core/template.h"
 
 namespace fc {
 
@@ -39,13 +39,13 @@ class Player : public AnimatorClass {
  public:
   static constexpr const char* kTypeName = "Player";
 
-  Rigidbody* rb = nullptr;                    // found on this object at scene start
-  GameObject* followObject = nullptr;         // anchor of the crew formation (scene value)
-  AIManager* aiManager = nullptr;             // the director (scene value)
-  PlayerInput* _playerInput = nullptr;        // input reader (scene value)
-  Vec3 rotatedMove;                           // last forward direction for the target yaw
-  GameObject* currentClosestEnemy = nullptr;  // the fire currently targeted
-  std::vector<GameObject*> allNearEnemies;    // fires inside the trigger volume
+  Rigidbody* rb = nullptr;                            // found on this object at scene start
+  GameObject* followObject = nullptr;                 // anchor of the crew formation (scene value)
+  AIManager* aiManager = nullptr;                     // the director (scene value)
+  PlayerInput* _playerInput = nullptr;                // input reader (scene value)
+  Vec3 rotatedMove;                                   // last forward direction for the target yaw
+  GameObject* currentClosestEnemy = nullptr;          // the fire currently targeted
+  std::vector<GameObject*> allNearEnemies;            // fires inside the trigger volume
   std::array<GameObject*, 2> waterShootingPistols{};  // the two template stream heads (scene value)
   // How the two template heads are built, so that every stream can have
   // copies of its own.
@@ -71,13 +71,13 @@ class Player : public AnimatorClass {
   std::optional<RoutineHandle> ShootRoutineHolder;  // the running targeting routine
   bool isShootingEnemy = false;
   GameObject* testRefPos = nullptr;
-  Transform* cameraTransform = nullptr;       // the camera whose forward axis steers the facing (scene value)
+  Transform* cameraTransform = nullptr;        // the camera whose forward axis steers the facing (scene value)
   CharacterCollison* charCollision = nullptr;  // the model's trigger handler; its object is the model that turns
   GameObject* shootPoint = nullptr;
   GameObject* shootMidPoint = nullptr;
   GameObject* shootEndPoint = nullptr;
-  AimSolver* aimC = nullptr;      // body aim rig
-  AimSolver* aimCHead = nullptr;  // head aim rig
+  AimSolver* aimC = nullptr;                   // body aim rig
+  AimSolver* aimCHead = nullptr;               // head aim rig
   std::vector<PowerShootObjects> powerShoots;  // water-stream tiers, by powerShootIndex (scene value)
   float flameDeductionAmount = 2.5f;
   float flameDeductionAmountOnPowerUp = 0.1f;
@@ -86,11 +86,11 @@ class Player : public AnimatorClass {
   float speedWaterThrow = 0.5f;
   float minSpeedWaterThrow = 0.0f;
   float rateSpeedWaterThrow = 0.1f;
-  GameObject* shootHolder = nullptr;   // follows the gun point each frame
-  GameObject* gunPoint = nullptr;      // on the animated model
-  MeshRenderer* backHose = nullptr;    // hose anchor on the back
-  MeshRenderer* frontHose = nullptr;   // hose anchor in front
-  GameObject* playerHose = nullptr;    // snapped to one of the two anchors
+  GameObject* shootHolder = nullptr;     // follows the gun point each frame
+  GameObject* gunPoint = nullptr;        // on the animated model
+  MeshRenderer* backHose = nullptr;      // hose anchor on the back
+  MeshRenderer* frontHose = nullptr;     // hose anchor in front
+  GameObject* playerHose = nullptr;      // snapped to one of the two anchors
   GameObject* playerHosePipe = nullptr;  // shown while walking or idle-shooting
   UpgradeScriptable upgradeData;         // scene value
   int currentLevelProgress = 0;
@@ -149,6 +149,9 @@ class Player : public AnimatorClass {
   void CharacterFreeze();
   // Stops for good: shot and target cleared, death animation.
   void CharacterDeath();
+  // Ends every water throw in flight and hides its heads, so that no drop
+  // hangs in the air while play stands still for a level end.
+  void StopWaterStreams();
   // Pause handler: freeze, then stop the engine's time.
   void OnPause();
   // Resume handler: let the fire-fighter move again (unless the level-up

@@ -35,6 +35,7 @@ void LevelUpScreen::StartLevelUpScreen() {
   virtualLevelUpScreenOn = true;
   Player& player = *director->TargetPlayer;
   player.CharacterFreeze();
+  player.StopWaterStreams();
   EndAllShots();
   ShrinkAllFires(player, [this] { OnCompleteAllFireVanished(); });
 }
@@ -70,11 +71,9 @@ void ClearFieldAfterEnd(Scene& scene) {
 void EndAllShots() {
   AIManager* director = AIManager::Instance();
   if (director == nullptr) return;
-  for (PositionTracker* member : director->allPositionTrackers) {
-    member->isShootingEnemy = false;
-    member->currentClosestEnemy = nullptr;
-    member->ShootRoutineHolder.reset();
-  }
+  // Their throws in flight end too: a drop left on its way would hang in
+  // the air while play stands still.
+  for (PositionTracker* member : director->allPositionTrackers) member->ClearTargeting();
 }
 
 bool ShrinkAllFires(Player& player, const std::function<void()>& onAllVanished) {

@@ -10,11 +10,13 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/settings_store.h"
+#include "platform/input/floating_joystick.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 #include "player/player.h"
+#include "ui/game_over_screen.h"
 #include "ui/home_screen.h"
 #include "ui/level_up_screen.h"
 
@@ -45,6 +47,7 @@ void UIManager::Start() {
   if (homeScreen != nullptr) homeScreen->gameObject().SetActive(true);
   if (gamePlayScreen != nullptr) gamePlayScreen->SetActive(false);
   if (progressSlider != nullptr) progressSlider->setValue(0.0f);
+  SetPanelButtonsInteractable(false);
   using Handler = void (UIManager::*)(const std::string&);
   const Handler handlers[] = {&UIManager::OnSelectedWaterStream, &UIManager::OnSelectedDamageIncrease,
                               &UIManager::OnSelectedWaterShootSpeedIncrease, &UIManager::OnSelectedPlayerSpeedIncrease};
@@ -52,6 +55,23 @@ void UIManager::Start() {
     const Handler handler = handlers[i];
     availablePowers[i].OnPowerCalled.push_back([this, handler](const std::string& name) { (this->*handler)(name); });
   }
+}
+
+void UIManager::LateUpdate() {
+  if (joystick == nullptr) return;
+  const bool playInView = !ScreenCoversPlay();
+  if (joystick->enabled() != playInView) joystick->setEnabled(playInView);
+}
+
+bool UIManager::ScreenCoversPlay() const {
+  auto shown = [](const Component* screen) { return screen != nullptr && screen->gameObject().activeInHierarchy(); };
+  if (shown(homeScreen) || shown(levelUpScreen) || shown(gameOverScreen)) return true;
+  if (pausePanelUpgradeAnimator != nullptr) {
+    const std::string& state = pausePanelUpgradeAnimator->currentStateName();
+    if (state == "PauseIn" || state == "PauseOut") return true;
+  }
+  const Image* fade = levelUpScreen != nullptr ? levelUpScreen->blackOverlay : nullptr;
+  return fade != nullptr && fade->color.a > 0.0f;
 }
 
 void UIManager::ShowCurrentLevel(int level, int upgradeLevel) {
@@ -63,8 +83,13 @@ void UIManager::ShowCurrentLevel(int level, int upgradeLevel) {
   if (homeScreen != nullptr && homeScreen->levelText != nullptr) homeScreen->levelText->setText(stage);
 }
 
-void UIManager::SetLevelProgress(float /*value*/, const std::string& text, bool shouldAnimate) {
+void UIManager::ShowFocusPaused(bool paused) {
+  if (focusPausedScreen != nullptr && focusPausedScreen->activeSelf() != paused) focusPausedScreen->SetActive(paused);
+}
+
+void UIManager::SetLevelProgress(float value, const std::string& text, bool shouldAnimate) {
   if (levelProgressText != nullptr) levelProgressText->setText(text);
+  if (stageProgressSlider != nullptr && std::isfinite(value)) stageProgressSlider->setValue(value);
   if (!shouldAnimate || levelProgressText == nullptr || levelUpScreen == nullptr) return;
   // One pulse at a time: the running one is killed before the next starts,
   // and before the confetti goes on, since that kill switches it off.
@@ -114,11 +139,23 @@ Routine UIManager::SetProgress(float value) {
   co_await WaitForSeconds{0.1f};
   if (pausePanelUpgradeAnimator != nullptr) pausePanelUpgradeAnimator->SetTrigger(PauseIn);
   co_await WaitForSeconds{0.85f};
-  if (!powerChosen_) director->pauseManager.Pause();
+  if (powerChosen_) co_return;
+  director->pauseManager.Pause();
+  // Only now, with the panel at rest and play stopped, do its buttons take
+  // touches: a tap meant for steering while the panel slides in picks
+  // nothing.
+  SetPanelButtonsInteractable(true);
+}
+
+void UIManager::SetPanelButtonsInteractable(bool interactable) {
+  for (ButtonObject& button : resumePowerButton) {
+    if (button.resumeBtn != nullptr) button.resumeBtn->interactable = interactable;
+  }
 }
 
 void UIManager::FillPanel() {
   powerChosen_ = false;
+  SetPanelButtonsInteractable(false);
   randomPowerObjects = availablePowers;
   for (ButtonObject& button : resumePowerButton) {
     if (randomPowerObjects.empty()) break;
@@ -147,7 +184,8 @@ void UIManager::OnSelectedWaterStream(const std::string& /*powerName*/) {
   if (AIManager* director = AIManager::Instance(); director != nullptr && director->TargetPlayer != nullptr) {
     Player& p = *director->TargetPlayer;
     if (p.powerShootIndex < static_cast<int>(p.powerShoots.size()) - 1) ++p.powerShootIndex;
-    if (SettingsStore* store = Store(*this)) store->SetInt(Constants::PREFS_CURRENT_POWER_SHOOT_INDEX, p.powerShootIndex);
+    if (SettingsStore* store = Store(*this))
+      store->SetInt(Constants::PREFS_CURRENT_POWER_SHOOT_INDEX, p.powerShootIndex);
   }
   InvokeResume();
 }
@@ -177,7 +215,8 @@ void UIManager::OnSelectedWaterShootSpeedIncrease(const std::string& /*powerName
       // Kept to hundredths; a half goes to the even hundredth.
       p.speedWaterThrow = static_cast<float>(std::nearbyint(static_cast<double>(time) * 100.0) / 100.0);
       LogInfo("water shoot speed increase" + FormatFloat(p.speedWaterThrow));
-      if (SettingsStore* store = Store(*this)) store->SetFloat(Constants::PREFS_CURRENT_WATER_THROW_SPEED, p.speedWaterThrow);
+      if (SettingsStore* store = Store(*this))
+        store->SetFloat(Constants::PREFS_CURRENT_WATER_THROW_SPEED, p.speedWaterThrow);
     }
   }
   InvokeResume();
@@ -196,6 +235,8 @@ void UIManager::OnSelectedPlayerSpeedIncrease(const std::string& /*powerName*/) 
 
 void UIManager::InvokeResume() {
   powerChosen_ = true;
+  // One choice per offer: the panel's buttons stay still as it slides out.
+  SetPanelButtonsInteractable(false);
   if (pausePanelUpgradeAnimator != nullptr) pausePanelUpgradeAnimator->SetTrigger(PauseOut);
 }
 

@@ -10,16 +10,18 @@
 #include "app/game_session.h"
 #include "crew/enemy_object.h"
 #include "crew/position_tracker.h"
+#include "fire/fire_pools.h"
+#include "fire/flame_group.h"
 #include "fire/flame_object.h"
 #include "game/ai_manager.h"
+#include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scratch_directory.h"
 #include "platform/input/input.h"
-#include "platform/anim/animator.h"
 #include "platform/ui/button.h"
 #include "player/character_collison.h"
-#include "ui/ui_manager.h"
 #include "player/player.h"
+#include "ui/ui_manager.h"
 
 namespace fc {
 namespace {
@@ -94,10 +96,16 @@ TEST_F(CrewFlow, WalkingIntoTheNearestCivilianFreesItAndTheMemberFollowsAndThrow
   ASSERT_NE(member.charCollision, nullptr);
   EXPECT_TRUE(member.charCollision->gameObject().activeSelf());
 
-  // Stand still with weak water, so that fires come close enough for the
-  // member's own volume.
+  // Stand still with weak water, and a fire group burning beside the
+  // member, inside its own volume.
   session->input().SetStick({0.0f, 0.0f});
   player.flameDeductionAmount = 0.01f;
+  session->Step(1.0f / 60.0f);
+  FlameGroup* group = director.fireGroupObjectPool->Get(true);
+  group->transform().SetParent(nullptr, true);
+  group->transform().setPosition(member.transform().position() + Vec3{3.0f, 0.0f, 0.0f});
+  director.allRunningFireGroups.push_back(group);
+  group->InitializeFlameGroup(player, 2.0f, director.levelData.FlameLife, &director.generatedFlameObjects);
   bool threw = false;
   for (int frame = 0; frame < 60 * 20 && !threw; ++frame) {
     PressAPowerWhenOffered();

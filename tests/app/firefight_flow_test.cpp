@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/data/firefighting_assets.h"
 #include "app/game_session.h"
 #include "crew/crew_pools.h"
@@ -15,10 +17,9 @@
 #include "game/constants.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scratch_directory.h"
+#include "platform/core/settings_store.h"
 #include "platform/particles/particle_system.h"
 #include "platform/physics/collider.h"
-#include "platform/core/settings_store.h"
-#include <algorithm>
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "player/player.h"
@@ -88,7 +89,8 @@ TEST_F(FirefightFlow, AGroupWithinReachIsAimedAtSoakedAndPutOut) {
   ASSERT_TRUE(RunUntil([&] { return director.firesPutOut == 1; }, 20.0f)) << "the fire goes out";
   EXPECT_FALSE(fire.collider->enabled());
   EXPECT_TRUE(director.generatedFlameObjects.empty());
-  EXPECT_EQ(session->objects().ui->levelProgressText->text(), "1/30");
+  EXPECT_EQ(session->objects().ui->levelProgressText->text(),
+            "1/" + std::to_string(director.levelData.TotalLevelProgress));
   EXPECT_EQ(director.progress, director.rewardAmount);
   EXPECT_TRUE(group.allEnemies.empty());
 }

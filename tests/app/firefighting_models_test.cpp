@@ -253,8 +253,8 @@ TEST_F(FirefightingLooks, TheHoseRunsForwardFromItsOrigin) {
   const Bounds bounds = BoundsOf(Get("hose"));
   EXPECT_NEAR(bounds.min.z, 0.0f, 0.01f);
   EXPECT_GT(bounds.max.z, 0.8f);
-  EXPECT_LT(bounds.size().x, 0.2f);
-  EXPECT_LT(bounds.size().y, 0.2f);
+  EXPECT_LT(bounds.size().x, 0.15f * kLookScale) << "a thin pipe";
+  EXPECT_LT(bounds.size().y, 0.15f * kLookScale);
 }
 
 TEST_F(FirefightingLooks, TheHoseReelIsADrumAboutItsOrigin) {

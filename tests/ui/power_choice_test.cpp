@@ -108,7 +108,7 @@ TEST_P(PowerChoice, APressAppliesThePowerWritesItAndSlidesThePanelOut) {
   ASSERT_EQ(hud.player->maxMoveSpeed, 14.0f);
   c.prepare(*hud.player);
   hud.FillBar();
-  hud.Seconds(0.2f);
+  hud.Seconds(1.0f);
   ASSERT_FLOAT_EQ(hud.ui->progressSlider->value(), 1.0f);
   ASSERT_EQ(hud.panelAnimator->currentStateName(), "PauseIn");
   ButtonObject* button = hud.ButtonShowing(c.power);
@@ -180,6 +180,50 @@ TEST_F(PanelResume, APressOffTheButtonsChoosesNothing) {
   EXPECT_FLOAT_EQ(hud.ui->progressSlider->value(), 1.0f);
 }
 
+TEST_F(PanelResume, ATapWhileThePanelSlidesInOrRestsBeforeThePausePicksNothing) {
+  hud.FillBar();
+  for (const float wait : {0.2f, 0.3f}) {  // sliding in, then at rest with play still running
+    hud.Seconds(wait);
+    ASSERT_EQ(hud.scene.time().timeScale(), 1.0f);
+    hud.Tap(*hud.ui->resumePowerButton[0].resumeBtn);
+    EXPECT_TRUE(hud.chosenPowers.empty()) << "after " << wait << " s more";
+  }
+  hud.Seconds(0.6f);
+  ASSERT_EQ(hud.scene.time().timeScale(), 0.0f);
+  hud.Tap(*hud.ui->resumePowerButton[0].resumeBtn);
+  EXPECT_EQ(hud.chosenPowers.size(), 1u) << "once play has stopped for the offer, a tap picks";
+}
+
+TEST_F(PanelResume, APressThatBeganBeforeThePanelShowedNeverPicksAPower) {
+  // A finger held for steering, which the panel slides in under; it follows
+  // the first button all the way and comes up over it.
+  const Button& button = *hud.ui->resumePowerButton[0].resumeBtn;
+  auto middle = [&button] { return button.gameObject().GetComponent<RectTransform>()->ScreenRect().center(); };
+  hud.ui->homeScreen->gameObject().SetActive(false);  // in play, past the title
+  hud.input->SetPointer(true, {500.0f, 1500.0f});
+  hud.Frames(1);
+  hud.FillBar();
+  for (int frame = 0; static_cast<float>(frame) * testing::kHudFrame < 1.1f; ++frame) {
+    hud.input->MovePointer(middle());
+    hud.Frames(1);
+  }
+  ASSERT_EQ(hud.scene.time().timeScale(), 0.0f);
+  hud.input->SetPointer(false, middle());
+  hud.Frames(2);
+  EXPECT_TRUE(hud.chosenPowers.empty());
+  EXPECT_EQ(hud.panelAnimator->currentStateName(), "PauseIn");
+  hud.Tap(button);
+  EXPECT_EQ(hud.chosenPowers.size(), 1u) << "the next tap picks";
+}
+
+TEST_F(PanelResume, TheSlidingOutPanelTakesNoSecondChoice) {
+  hud.FillBar();
+  hud.Seconds(1.0f);
+  hud.Tap(*hud.ui->resumePowerButton[0].resumeBtn);
+  hud.Tap(*hud.ui->resumePowerButton[1].resumeBtn);
+  EXPECT_EQ(hud.chosenPowers.size(), 1u);
+}
+
 TEST(PowerWithoutHandler, RunsOnlyItsOwnCallbacksAndLeavesThePanelIn) {
   HudScene hud;
   hud.buttonCount = 5;
@@ -187,7 +231,7 @@ TEST(PowerWithoutHandler, RunsOnlyItsOwnCallbacksAndLeavesThePanelIn) {
   hud.Build();
   hud.Frames(1);
   hud.FillBar();
-  hud.Seconds(0.2f);
+  hud.Seconds(1.0f);
   ButtonObject* button = hud.ButtonShowing("Extra");
   ASSERT_NE(button, nullptr);
 

@@ -29,6 +29,9 @@ namespace {
 // how close it waits by a burning ring.
 constexpr float kDangerDistance = 7.0f;
 constexpr float kRingWaitDistance = 6.5f;
+// Ring fires stand still, so they are kept clear of only when they are this
+// close (a ring can be placed right beside the fire-fighter).
+constexpr float kRingClearance = 3.5f;
 
 Vec2 ScreenSize(Scene& scene) {
   const UiSystem* ui = scene.system<UiSystem>();
@@ -97,7 +100,8 @@ void Autoplayer::BeginFrame(Scene& scene) {
   }
   // The upgrade panel, once it has slid in and play has stopped.
   if (ui != nullptr && ui->pausePanelUpgradeAnimator != nullptr && scene.time().timeScale() == 0.0f &&
-      ui->pausePanelUpgradeAnimator->currentStateName() == "PauseIn" && ui->pausePanelUpgradeAnimator->normalizedTime() >= 1.0f) {
+      ui->pausePanelUpgradeAnimator->currentStateName() == "PauseIn" &&
+      ui->pausePanelUpgradeAnimator->normalizedTime() >= 1.0f) {
     Release(scene);
     PressPower(scene);
     return;
@@ -135,9 +139,9 @@ void Autoplayer::Steer(Scene& scene) {
   // Away from fires that come too close, the nearer the stronger.
   Vec3 away;
   for (const FlameObject* fire : director->generatedFlameObjects) {
-    if (fire->assignedEnemy != nullptr) continue;  // ring fires stay put
     const Vec3 from = own - fire->transform().position();
     const float distance = Vec3{from.x, 0.0f, from.z}.Length();
+    if (fire->assignedEnemy != nullptr && distance >= kRingClearance) continue;  // ring fires stay put
     if (distance < kDangerDistance && distance > 0.0f) {
       away = away + Vec3{from.x, 0.0f, from.z} * ((kDangerDistance - distance) / (distance * kDangerDistance));
     }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace fc {
 
@@ -18,7 +19,7 @@ constexpr double kMaximumSeconds = 24.0 * 60.0 * 60.0;
 constexpr int kMinimumSide = 16;
 constexpr int kMaximumSide = 8192;
 
-constexpr std::array<std::string_view, 4> kCommands{"play", "sim", "shot", "help"};
+constexpr std::array<std::string_view, 5> kCommands{"play", "sim", "shot", "balance", "help"};
 
 // A number of seconds up to a day, above 0 (or from 0 when zero is allowed).
 bool ParseSeconds(std::string_view text, double& out, bool zeroAllowed) {
@@ -45,6 +46,31 @@ bool ParseSeed(std::string_view text, std::uint32_t& out) {
   if (value > std::numeric_limits<std::uint32_t>::max()) return false;
   out = static_cast<std::uint32_t>(value);
   return true;
+}
+
+// "A..B" with A <= B, or a single seed "A"; at most kMaximumSeeds of them.
+constexpr std::uint64_t kMaximumSeeds = 10000;
+
+bool ParseSeedRange(std::string_view text, std::pair<std::uint32_t, std::uint32_t>& out) {
+  const size_t dots = text.find("..");
+  std::uint32_t first = 0;
+  std::uint32_t last = 0;
+  if (dots == std::string_view::npos) {
+    if (!ParseSeed(text, first)) return false;
+    last = first;
+  } else if (!ParseSeed(text.substr(0, dots), first) || !ParseSeed(text.substr(dots + 2), last)) {
+    return false;
+  }
+  if (last < first || static_cast<std::uint64_t>(last - first) + 1 > kMaximumSeeds) return false;
+  out = {first, last};
+  return true;
+}
+
+constexpr int kMaximumJobs = 256;
+
+bool ParseJobs(std::string_view text, int& out) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc{} && end == text.data() + text.size() && out >= 1 && out <= kMaximumJobs;
 }
 
 // A rule on an option's text, with the message that says the rule and
@@ -74,11 +100,14 @@ struct CommandLine {
   firecrew sim [options]      run a scene headless and print a summary
   firecrew shot --at S --out FILE.png [options]
                               render the frame at S seconds headless into a PNG
+  firecrew balance --seeds A..B [--seconds S] [--out DIR] [--jobs N]
+                              play many seeds headless and report the difficulty per stage
   firecrew help               this reference (also --help, -h))",
                "firecrew"};
   CLI::App* play = nullptr;
   CLI::App* sim = nullptr;
   CLI::App* shot = nullptr;
+  CLI::App* balance = nullptr;
   CLI::App* help = nullptr;
   // Values whose absence means the command's default.
   double seconds = 0.0;
@@ -86,6 +115,8 @@ struct CommandLine {
   double at = 0.0;
   double every = 0.0;
   std::string input, assets, prefs, events, font, out, shots, logLevel;
+  std::string seeds, reportFolder;
+  int jobs = 0;
 
   explicit CommandLine(Options& o);
   void Collect(Options& o) const;
@@ -116,8 +147,13 @@ screenshot cannot be written.
                            "run a scene headless, as fast as the machine allows, with a fixed frame time of 1/60 s, "
                            "and print a summary");
   shot = app.add_subcommand("shot", "render the frame at --at seconds headless into the PNG file --out");
+  balance = app.add_subcommand(
+      "balance",
+      "play seeds A to B with the autoplay, several at once, each exactly as sim --autoplay plays it, and write a "
+      "report per stage (median time to clear it, game overs, peak fires, civilians freed, crew size) with charts; "
+      "the game's log is off during the runs unless --log-level is given");
   help = app.add_subcommand("help", "print this reference (also --help, -h)");
-  for (CLI::App* command : {play, sim, shot, help}) command->fallthrough();
+  for (CLI::App* command : {play, sim, shot, balance, help}) command->fallthrough();
 
   const std::string game = "Options of play, sim and shot";
   app.add_option("--scene", o.scene, "the scene: firefighting (default), prototypes or vacuum")
@@ -189,6 +225,26 @@ screenshot cannot be written.
       ->required();
   shot->add_option("--out", out, "the PNG file to write")->type_name("FILE")->required();
 
+  balance->add_option("--seeds", seeds, "the seeds to play, A..B with both included (or one seed A)")
+      ->type_name("A..B")
+      ->check(Rule("needs A..B, two seeds with A <= B and at most 10000 of them",
+                   [](const std::string& t) {
+                     std::pair<std::uint32_t, std::uint32_t> range;
+                     return ParseSeedRange(t, range);
+                   }))
+      ->required();
+  balance
+      ->add_option("--out", reportFolder,
+                   "the report's folder (default ./balance): balance.json, balance.md, stage-over-time.png, "
+                   "stage-times.png, game-overs.png")
+      ->type_name("DIR");
+  balance->add_option("--jobs", jobs, "runs at once, 1..256 (default: the machine's cores)")
+      ->type_name("N")
+      ->check(Rule("needs a whole number from 1 to 256", [](const std::string& t) {
+        int value = 0;
+        return ParseJobs(t, value);
+      }));
+
   CLI::Option* shotsOption =
       sim->add_option("--shots", shots, "numbered screenshots shot-0000.png, ... into DIR")->type_name("DIR");
   sim->add_option("--every", every, "seconds between screenshots (default 1)")
@@ -205,6 +261,7 @@ void CommandLine::Collect(Options& o) const {
   if (*help) o.command = Command::Help;
   if (*sim) o.command = Command::Sim;
   if (*shot) o.command = Command::Shot;
+  if (*balance) o.command = Command::Balance;
   auto given = [this](const char* name, const CLI::App* owner = nullptr) {
     return (owner != nullptr ? owner : &app)->get_option(name)->count() > 0;
   };
@@ -215,16 +272,25 @@ void CommandLine::Collect(Options& o) const {
   if (given("--prefs")) o.prefs = prefs;
   if (given("--events")) o.events = events;
   if (given("--font")) o.font = font;
-  if (given("--log-level")) ParseLogLevel(logLevel, o.logLevel);
+  if (given("--log-level")) {
+    ParseLogLevel(logLevel, o.logLevel);
+    o.logLevelGiven = true;
+  }
   if (given("--at", shot)) o.at = at;
   if (given("--out", shot)) o.out = out;
   if (given("--shots", sim)) o.shotsDirectory = shots;
   if (given("--every", sim)) o.every = every;
+  if (given("--seeds", balance)) {
+    std::pair<std::uint32_t, std::uint32_t> range;
+    if (ParseSeedRange(seeds, range)) o.seedRange = range;
+  }
+  if (given("--out", balance)) o.out = reportFolder;
+  if (given("--jobs", balance)) o.jobs = jobs;
 }
 
 // The command that declares an option, if any does.
 const CLI::App* OwnerOf(const CommandLine& line, const std::string& name) {
-  for (const CLI::App* command : {line.play, line.sim, line.shot, line.help}) {
+  for (const CLI::App* command : {line.play, line.sim, line.shot, line.balance, line.help}) {
     if (command->get_option_no_throw(name) != nullptr) return command;
   }
   return nullptr;
@@ -272,6 +338,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return result;
   }
   line.Collect(options);
+  if (options.command == Command::Balance && (options.input || options.start)) {
+    result.error = "balance plays each seed itself: --input and --start do not apply";
+  }
   return result;
 }
 

@@ -3,6 +3,7 @@
 //   firecrew [play] [options]     play the game in a window (headless autoplay with no display)
 //   firecrew sim [options]        run a scene headless as fast as possible
 //   firecrew shot [options]       render one frame headless into a PNG file
+//   firecrew balance [options]    play many seeds headless and report the difficulty per stage
 //   firecrew help | --help | -h   print the reference
 // Parsing never exits or prints; it returns the options or a one-line error.
 
@@ -10,13 +11,14 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/log.h"
 
 namespace fc {
 
-enum class Command { Play, Sim, Shot, Help };
+enum class Command { Play, Sim, Shot, Balance, Help };
 
 struct Options {
   Command command = Command::Play;
@@ -31,15 +33,19 @@ struct Options {
   std::optional<std::filesystem::path> prefs;
   std::optional<std::filesystem::path> events;
   LogLevel logLevel = LogLevel::Info;
+  bool logLevelGiven = false;  // --log-level was on the command line
 
   // Screen size in pixels: the window's first size, the size of rendered
   // frames, and the size the UI is laid out for in every command.
   int width = 1280;
   int height = 720;
   std::optional<std::filesystem::path> font;  // TrueType font of the UI text
-  // shot: the frame at this time goes to this file.
+  // shot: the frame at this time goes to this file; balance: the report's folder.
   std::optional<double> at;
   std::optional<std::filesystem::path> out;
+  // balance: the seeds A..B (both included) and how many run at once.
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> seedRange;
+  std::optional<int> jobs;
   // sim: screenshots into this folder every so many seconds.
   std::optional<std::filesystem::path> shotsDirectory;
   std::optional<double> every;

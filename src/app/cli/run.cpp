@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/cli/balance_command.h"
 #include "app/cli/headless_run.h"
 #include "app/cli/options.h"
 #include "app/cli/prototypes_run.h"
@@ -37,7 +38,8 @@ int RunFirecrew(const std::vector<std::string>& args, std::ostream& out, std::os
     out << HelpText();
     return 0;
   }
-  SetLogLevel(options.logLevel);
+  // Thousands of info lines from runs side by side tell nobody anything.
+  SetLogLevel(options.command == Command::Balance && !options.logLevelGiven ? LogLevel::Off : options.logLevel);
   if (options.scene == "vacuum") {
     err << "firecrew: the vacuum scene is not part of this build yet\n";
     return kExitBadInput;
@@ -66,6 +68,8 @@ int RunFirecrew(const std::vector<std::string>& args, std::ostream& out, std::os
       }
     case Command::Shot:
       return RunShot(options, assets, std::move(script), out, err);
+    case Command::Balance:
+      return RunBalance(options, assets, out, err);
     default:
       return RunSim(options, assets, std::move(script), out, err);
   }

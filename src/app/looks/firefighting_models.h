@@ -32,8 +32,10 @@ namespace fc {
 
 // People are drawn this much larger than their bodies in the game world
 // (1.8 tall for a grown-up): seen from the game camera, 30 units away, a
-// figure of true size is too small to read on a phone.
-inline constexpr float kLookScale = 1.5f;
+// figure of true size is too small to read on a phone. At this scale the
+// fire-fighter stands about 9% of the screen's height, in landscape and
+// in portrait alike (the camera keeps its vertical field of view).
+inline constexpr float kLookScale = 2.7f;
 
 ModelLibrary FirefightingModels();
 

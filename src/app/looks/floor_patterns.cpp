@@ -69,9 +69,15 @@ std::vector<std::pair<std::string, PixelImage>> FloorPatterns() {
          return 0.84f + 0.12f * tufts + (blades > 0.9f ? -0.1f : 0.0f);
        })},
       {"floor_sand", Pattern([](int x, int y) {
-         const float wobble = 6.0f * SmoothNoise(static_cast<float>(x), static_cast<float>(y), 32, 31u);
-         const float ripple = std::sin((static_cast<float>(y) + wobble) * kTau * 2.0f / kSize);
-         return 0.92f + 0.03f * ripple + 0.05f * Hash(x, y, 32u);
+         // Short ripples on a slant, bent by noise, faint against the
+         // grain: straight ripples across the view read as bands on the
+         // screen, since the camera looks along the floor's rows.
+         const float fx = static_cast<float>(x);
+         const float fy = static_cast<float>(y);
+         const float bend = 10.0f * SmoothNoise(fx, fy, 32, 31u) + 4.0f * SmoothNoise(fx, fy, 16, 33u);
+         const float ripple = std::sin((fy + 0.5f * fx + bend) * kTau * 4.0f / kSize);
+         const float drifts = SmoothNoise(fx, fy, 64, 34u);
+         return 0.9f + 0.008f * ripple + 0.06f * drifts + 0.05f * Hash(x, y, 32u);
        })},
       {"floor_tiles", Pattern([](int x, int y) {
          constexpr int kTile = 64;

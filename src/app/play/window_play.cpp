@@ -65,10 +65,15 @@ int RunWindowedPlay(const Options& options, const FirefightingAssets& assets, st
     const std::chrono::duration<float> elapsed = now - last;
     last = now;
     if (!window->focused()) {
-      // Time stands still until the player comes back.
+      // Time stands still until the player comes back; the frozen picture
+      // says so, and is drawn again in case the system threw it away.
+      session.ShowFocusPaused(true);
+      renderer->Render(session.scene(), window->drawableWidth(), window->drawableHeight(), 0);
+      window->SwapBuffers();
       std::this_thread::sleep_for(kUnfocusedWait);
       continue;
     }
+    session.ShowFocusPaused(false);
     const float step = scripted ? kFrameTime : std::clamp(elapsed.count(), 0.0f, kMaximumFrameTime);
     session.Step(step);
     if (frames == 0 && options.start) session.StartPlay();

@@ -81,8 +81,22 @@ TextLabel& Place(TextLabel& label, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 
 }
 
 constexpr Vec2 kMiddle{0.5f, 0.5f};
-// Canvas units from the top of the screen to the top of the upgrade bar.
+// Canvas units from the top of the screen to the top of the stage bar and
+// of the upgrade bar below it.
+constexpr float kStageBarTop = 100.0f;
 constexpr float kUpgradeBarTop = 170.0f;
+// The HUD's bars span this share of the screen's width, centred.
+constexpr float kBarLeft = 0.3f;
+constexpr float kBarRight = 0.7f;
+// Canvas units of the dark rim around text drawn straight over the game.
+constexpr float kTextRim = 3.0f;
+
+// Light text over the game gets a dark rim, so it reads over fire and over
+// light floors alike.
+TextLabel& Outlined(TextLabel& label) {
+  label.outlineWidth = kTextRim;
+  return label;
+}
 
 ParticleSystem& AddEmitter(Scene& scene, const char* name, Transform& parent, const EmitterSceneData& data) {
   GameObject& object = scene.CreateObject(name, &parent);
@@ -100,20 +114,30 @@ RectTransform& AddRect(GameObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 
   return rect;
 }
 
-// The upgrade bar, the panel with its buttons and the powers they offer.
-void BuildUpgradePanel(Scene& scene, const FirefightingAssets& assets, UIManager& ui, GameObject& canvas,
-                       GameObject& hud) {
-  GameObject& bar = scene.CreateObject("UpgradeBar", &hud.transform());
-  AddRect(bar, {0.3f, 0.0f}, {0.7f, 0.0f}, {0.0f, kUpgradeBarTop + 18.0f}, {0.0f, 36.0f});
+// A display bar across the top of the HUD: a dark track and a fill of the
+// given colour, `top` canvas units below the top of the screen.
+Slider& AddHudBar(Scene& scene, GameObject& hud, const char* name, float top, float height, Rgba fillColor) {
+  GameObject& bar = scene.CreateObject(name, &hud.transform());
+  AddRect(bar, {kBarLeft, 0.0f}, {kBarRight, 0.0f}, {0.0f, top + height * 0.5f}, {0.0f, height});
   bar.AddComponent<Image>().color = Rgba{0.1f, 0.1f, 0.15f, 0.6f};
   GameObject& fill = scene.CreateObject("Fill", &bar.transform());
   RectTransform& fillRect = AddRect(fill, {0.0f, 0.0f}, {0.0f, 1.0f}, {}, {});
   Image& fillImage = fill.AddComponent<Image>();
-  fillImage.color = Rgba{0.2f, 0.7f, 1.0f, 1.0f};
+  fillImage.color = fillColor;
   Slider& slider = bar.AddComponent<Slider>();
   slider.fillRect = &fillRect;
   slider.fillImage = &fillImage;
-  ui.progressSlider = &slider;
+  return slider;
+}
+
+// The upgrade bar, the panel with its buttons and the powers they offer.
+void BuildUpgradePanel(Scene& scene, const FirefightingAssets& assets, UIManager& ui, GameObject& canvas,
+                       GameObject& hud) {
+  ui.progressSlider = &AddHudBar(scene, hud, "UpgradeBar", kUpgradeBarTop, 36.0f, Rgba{0.2f, 0.7f, 1.0f, 1.0f});
+  // Says what the blue bar fills towards, apart from the stage above it.
+  Outlined(Place(AddLabel(scene, hud.transform(), "UpgradeBarCaption", 32.0f), {kBarRight, 0.0f}, {0.0f, 0.5f},
+                 {20.0f, kUpgradeBarTop + 18.0f}, {300.0f, 50.0f}, TextAlign::Left))
+      .setText("Next power");
 
   GameObject& panel = *scene.FindObject("PausePanel");
   panel.transform().SetParent(&canvas.transform(), false);
@@ -162,27 +186,32 @@ UIManager& BuildHud(Scene& scene) {
 
   GameObject& home = scene.CreateObject("HomeScreen", &canvas.transform());
   HomeScreen& homeScreen = home.AddComponent<HomeScreen>();
-  homeScreen.levelText =
-      &Place(AddLabel(scene, home.transform(), "HomeStageText", 56.0f), {0.5f, 0.25f}, kMiddle, {}, {800.0f, 90.0f});
-  homeScreen.startText =
-      &Place(AddLabel(scene, home.transform(), "StartText", 60.0f), {0.5f, 0.38f}, kMiddle, {}, {1000.0f, 100.0f});
-  homeScreen.startText->setText("Touch to start");
-  // Above and below the fire-fighter, who stands in the middle of the title
-  // view.
-  Place(AddLabel(scene, home.transform(), "Title", 120.0f), {0.5f, 0.12f}, kMiddle, {}, {1100.0f, 170.0f})
+  // All in the upper part of the screen, above the fire-fighter, who stands
+  // in the lower half of the title view in portrait and in landscape.
+  Outlined(Place(AddLabel(scene, home.transform(), "Title", 120.0f), {0.5f, 0.1f}, kMiddle, {}, {1100.0f, 170.0f}))
       .setText("Fire Crew");
+  homeScreen.levelText = &Outlined(
+      Place(AddLabel(scene, home.transform(), "HomeStageText", 56.0f), {0.5f, 0.2f}, kMiddle, {}, {800.0f, 90.0f}));
+  homeScreen.startText = &Outlined(
+      Place(AddLabel(scene, home.transform(), "StartText", 60.0f), {0.5f, 0.29f}, kMiddle, {}, {1000.0f, 100.0f}));
+  homeScreen.startText->setText("Touch to start");
+  // How to play, in the words of the gesture itself.
+  Outlined(
+      Place(AddLabel(scene, home.transform(), "HowToPlayText", 44.0f), {0.5f, 0.36f}, kMiddle, {}, {1000.0f, 80.0f}))
+      .setText("Drag anywhere to move");
   ui.homeScreen = &homeScreen;
 
   GameObject& hud = scene.CreateObject("GamePlayScreen", &canvas.transform());
   ui.gamePlayScreen = &hud;
-  // Along the top: the stage, the fires put out of the level's count, and
-  // the upgrade bar with the upgrade level on its left.
-  ui.levelText = &Place(AddLabel(scene, hud.transform(), "LevelText", 40.0f), {0.3f, 0.0f}, {1.0f, 0.5f},
-                        {-24.0f, kUpgradeBarTop + 18.0f}, {260.0f, 60.0f}, TextAlign::Right);
-  ui.levelText1 = &Place(AddLabel(scene, hud.transform(), "StageText", 48.0f), {0.5f, 0.0f}, {0.5f, 0.0f},
-                         {0.0f, 30.0f}, {600.0f, 70.0f});
-  ui.levelProgressText = &Place(AddLabel(scene, hud.transform(), "LevelProgressText", 44.0f), {0.5f, 0.0f},
-                                {0.5f, 0.0f}, {0.0f, 100.0f}, {600.0f, 64.0f});
+  // Along the top: the stage with its bar of fires put out (the count on
+  // the bar), then the upgrade bar with the upgrade level on its left.
+  ui.levelText1 = &Outlined(Place(AddLabel(scene, hud.transform(), "StageText", 48.0f), {0.5f, 0.0f}, {0.5f, 0.0f},
+                                  {0.0f, 26.0f}, {600.0f, 70.0f}));
+  ui.stageProgressSlider = &AddHudBar(scene, hud, "StageBar", kStageBarTop, 44.0f, Rgba{1.0f, 0.62f, 0.15f, 1.0f});
+  ui.levelProgressText = &Outlined(Place(AddLabel(scene, hud.transform(), "LevelProgressText", 36.0f), {0.5f, 0.0f},
+                                         {0.5f, 0.5f}, {0.0f, kStageBarTop + 22.0f}, {420.0f, 44.0f}));
+  ui.levelText = &Outlined(Place(AddLabel(scene, hud.transform(), "LevelText", 40.0f), {kBarLeft, 0.0f}, {1.0f, 0.5f},
+                                 {-20.0f, kUpgradeBarTop + 18.0f}, {260.0f, 60.0f}, TextAlign::Right));
 
   // Always active: it waits off screen and slides in when a power is offered.
   GameObject& panel = scene.CreateObject("PausePanel", &canvas.transform());
@@ -194,16 +223,25 @@ UIManager& BuildHud(Scene& scene) {
   ui.levelUpScreen = &levelUpScreen;
   GameObject& levelUpElement = scene.CreateObject("LevelUpElement", &levelUp.transform());
   levelUpScreen.levelUpElement = &levelUpElement;
-  Place(AddLabel(scene, levelUpElement.transform(), "LevelCompleteText", 96.0f), {0.5f, 0.28f}, kMiddle, {},
-        {1400.0f, 140.0f})
+  Outlined(Place(AddLabel(scene, levelUpElement.transform(), "LevelCompleteText", 96.0f), {0.5f, 0.28f}, kMiddle, {},
+                 {1400.0f, 140.0f}))
       .setText("Level complete");
-  // The two level numbers at either end of the level bar.
-  levelUpScreen.prevLevelTxt = &Place(AddLabel(scene, levelUpElement.transform(), "PrevLevelText", 64.0f), {0.2f, 0.5f},
-                                      {1.0f, 0.5f}, {-24.0f, 0.0f}, {200.0f, 90.0f}, TextAlign::Right);
-  levelUpScreen.nextLevelTxt = &Place(AddLabel(scene, levelUpElement.transform(), "NextLevelText", 64.0f), {0.8f, 0.5f},
-                                      {0.0f, 0.5f}, {24.0f, 0.0f}, {200.0f, 90.0f}, TextAlign::Left);
-  Place(AddLabel(scene, levelUpElement.transform(), "ContinueText", 52.0f), {0.5f, 0.75f}, kMiddle, {},
-        {1100.0f, 90.0f})
+  // The two level numbers at either end of the level bar, each under the
+  // word that says what it counts.
+  Outlined(Place(AddLabel(scene, levelUpElement.transform(), "PrevStageCaption", 40.0f), {0.2f, 0.5f}, {1.0f, 1.0f},
+                 {-24.0f, -40.0f}, {240.0f, 60.0f}, TextAlign::Right))
+      .setText("Stage");
+  Outlined(Place(AddLabel(scene, levelUpElement.transform(), "NextStageCaption", 40.0f), {0.8f, 0.5f}, {0.0f, 1.0f},
+                 {24.0f, -40.0f}, {240.0f, 60.0f}, TextAlign::Left))
+      .setText("Stage");
+  levelUpScreen.prevLevelTxt =
+      &Outlined(Place(AddLabel(scene, levelUpElement.transform(), "PrevLevelText", 64.0f), {0.2f, 0.5f}, {1.0f, 0.5f},
+                      {-24.0f, 0.0f}, {200.0f, 90.0f}, TextAlign::Right));
+  levelUpScreen.nextLevelTxt =
+      &Outlined(Place(AddLabel(scene, levelUpElement.transform(), "NextLevelText", 64.0f), {0.8f, 0.5f}, {0.0f, 0.5f},
+                      {24.0f, 0.0f}, {200.0f, 90.0f}, TextAlign::Left));
+  Outlined(Place(AddLabel(scene, levelUpElement.transform(), "ContinueText", 52.0f), {0.5f, 0.75f}, kMiddle, {},
+                 {1100.0f, 90.0f}))
       .setText("Touch to continue");
   GameObject& levelBar = scene.CreateObject("LevelBar", &levelUpElement.transform());
   AddRect(levelBar, {0.2f, 0.5f}, {0.8f, 0.5f}, {}, {0.0f, 40.0f});
@@ -219,11 +257,11 @@ UIManager& BuildHud(Scene& scene) {
   GameObject& gameOver = scene.CreateObject("GameOverScreen", &canvas.transform());
   ui.gameOverScreen = &gameOver.AddComponent<GameOverScreen>();
   GameObject& gameOverElement = scene.CreateObject("GameOverElement", &gameOver.transform());
-  Place(AddLabel(scene, gameOverElement.transform(), "GameOverText", 110.0f), {0.5f, 0.36f}, kMiddle, {},
-        {1400.0f, 160.0f})
+  Outlined(Place(AddLabel(scene, gameOverElement.transform(), "GameOverText", 110.0f), {0.5f, 0.36f}, kMiddle, {},
+                 {1400.0f, 160.0f}))
       .setText("Game over");
-  Place(AddLabel(scene, gameOverElement.transform(), "ContinueText", 52.0f), {0.5f, 0.7f}, kMiddle, {},
-        {1100.0f, 90.0f})
+  Outlined(Place(AddLabel(scene, gameOverElement.transform(), "ContinueText", 52.0f), {0.5f, 0.7f}, kMiddle, {},
+                 {1100.0f, 90.0f}))
       .setText("Touch to try again");
   ui.gameOverScreen->gameOverElement = &gameOverElement;
   gameOver.SetActive(false);
@@ -236,6 +274,15 @@ UIManager& BuildHud(Scene& scene) {
   overlay.raycastTarget = false;  // touches go through to the screens
   levelUpScreen.blackOverlay = &overlay;
   ui.gameOverScreen->blackOverlay = &overlay;
+
+  // Over the black too: shown while the window has no focus.
+  GameObject& paused = scene.CreateObject("FocusPausedScreen", &canvas.transform());
+  AddRect(paused, {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {});
+  paused.AddComponent<Image>().color = Rgba{0.0f, 0.0f, 0.0f, 0.45f};
+  Outlined(Place(AddLabel(scene, paused.transform(), "PausedText", 110.0f), kMiddle, kMiddle, {}, {1000.0f, 160.0f}))
+      .setText("Paused");
+  paused.SetActive(false);
+  ui.focusPausedScreen = &paused;
   return ui;
 }
 
@@ -650,6 +697,7 @@ FirefightingScene BuildFirefightingScene(Scene& scene, const FirefightingAssets&
 
   Player& player = BuildFireFighter(scene, assets, camera);
   built.player = &player;
+  built.ui->joystick = player._playerInput->joystick;
   SmoothFollow& follow = cameraObject.AddComponent<SmoothFollow>();
   follow.target = &player.transform();
   follow.homeScreenPos = data.camera.homeScreenPos;

@@ -17,7 +17,7 @@ Vec2 FloatingJoystick::Axes() {
 
 void FloatingJoystick::Refresh() {
   Input* input = scene().system<Input>();
-  if (input == nullptr) {
+  if (input == nullptr || !isActiveAndEnabled()) {
     axes_ = {};
     touching_ = false;
     return;

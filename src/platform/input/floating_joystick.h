@@ -4,6 +4,11 @@
 // in -1..1, clamped to the stick's radius (screen y grows downwards, so
 // dragging up is a positive vertical value). Releasing returns it to 0.
 // When a script or a test sets the stick directly on Input, that wins.
+//
+// A disabled joystick (component or object) gives 0 on both axes, set
+// stick included, and has no touch to draw: the game switches it off while
+// a screen covers play. A finger still held when it is enabled again takes
+// its centre from where it is then.
 
 #include <cstdint>
 

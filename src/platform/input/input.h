@@ -29,6 +29,9 @@ class Input : public SceneSystem {
   bool pointerHeld() const { return pointerHeld_; }
   // Held now but not in the previous frame.
   bool pointerPressedThisFrame() const { return pointerHeld_ && !pointerHeldLastFrame_; }
+  // Held in the previous frame but not now; pointerPosition() is where it
+  // was let go.
+  bool pointerReleasedThisFrame() const { return !pointerHeld_ && pointerHeldLastFrame_; }
   Vec2 pointerPosition() const { return pointerPosition_; }
 
   // Secondary button.

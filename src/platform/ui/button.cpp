@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui_system.h"
 
 namespace fc {
 
@@ -31,6 +33,10 @@ void ButtonClickedEvent::Invoke() {
   // owns this event, while it is walked.
   const std::vector<Entry> snapshot = listeners_;
   for (const Entry& entry : snapshot) entry.call();
+}
+
+void Button::OnDisable() {
+  if (auto* ui = scene().system<UiSystem>()) ui->ReleaseButton(*this);
 }
 
 }  // namespace fc

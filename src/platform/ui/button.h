@@ -1,6 +1,7 @@
 #pragma once
-// A button: the UiSystem invokes its click listeners when a press lands on
-// its rect (see ui_system.h for which button a press picks).
+// A button: the UiSystem invokes its click listeners when a press that
+// began on its rect is released over it (see ui_system.h for which button a
+// press picks).
 
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +53,9 @@ class Button : public Component {
   Image* targetGraphic = nullptr;
 
   ButtonClickedEvent& onClick() { return onClick_; }
+
+  // A press held on a button that goes away clicks nothing.
+  void OnDisable() override;
 
  private:
   ButtonClickedEvent onClick_;

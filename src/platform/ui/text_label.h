@@ -22,6 +22,10 @@ class TextLabel : public Component {
   Rgba color = Rgba::White();
   float fontSize = 32.0f;  // canvas units; ScreenScaleOf gives the pixels per unit
   TextAlign alignment = TextAlign::Center;
+  // A rim of outlineColor around every glyph, outlineWidth canvas units
+  // wide (0: none), so that light text reads over light and busy pictures.
+  float outlineWidth = 0.0f;
+  Rgba outlineColor{0.0f, 0.0f, 0.0f, 0.85f};
 
  private:
   std::string text_;

@@ -156,7 +156,30 @@ void UiPainter::PaintObject(const GameObject& object, const std::set<const Image
     }
     return;
   }
-  const float pixelSize = label->fontSize * std::fabs(ScreenScaleOf(object).y);
+  const float unitPixels = std::fabs(ScreenScaleOf(object).y);
+  const float pixelSize = label->fontSize * unitPixels;
+  const float rim = label->outlineWidth * unitPixels;
+  if (rim > 0.0f && std::isfinite(rim)) {
+    // The text set eight times around its place in the rim's colour, then
+    // once on top: an outline without a second font.
+    constexpr float kDiagonal = 0.7071f;
+    const Vec2 offsets[] = {{1, 0},
+                            {-1, 0},
+                            {0, 1},
+                            {0, -1},
+                            {kDiagonal, kDiagonal},
+                            {-kDiagonal, kDiagonal},
+                            {kDiagonal, -kDiagonal},
+                            {-kDiagonal, -kDiagonal}};
+    // The copies overlap, so the rim fades faster than the text: a faded
+    // prompt keeps a faint rim rather than a grey smear.
+    Rgba rimColor = label->outlineColor;
+    rimColor.a *= label->color.a * label->color.a;
+    for (const Vec2 offset : offsets) {
+      const Rect moved{rect.x + offset.x * rim, rect.y + offset.y * rim, rect.width, rect.height};
+      font_->AppendText(out, label->text(), moved, pixelSize, label->alignment, rimColor);
+    }
+  }
   font_->AppendText(out, label->text(), rect, pixelSize, label->alignment, label->color);
 }
 

@@ -19,7 +19,9 @@
 //   Button     not interactable: its targetGraphic draws at half
 //              brightness (the colour's RGB halved, its alpha kept).
 //   TextLabel  its text through the font, set in its rect (see
-//              font_atlas.h) at fontSize canvas units times the y scale.
+//              font_atlas.h) at fontSize canvas units times the y scale;
+//              with an outlineWidth, first eight copies in outlineColor
+//              shifted that far around it.
 //              With no font, text is skipped and that is reported once.
 //   Slider     nothing of its own: its background and fill are Images.
 //

@@ -41,6 +41,16 @@ void UiSystem::BeginFrame(Scene& scene) {
       dragged_ = nullptr;
     }
   }
+  if (input->pointerReleasedThisFrame()) {
+    Button* pressed = pressed_;
+    pressed_ = nullptr;
+    // Still there, still interactable, and still the button on top where
+    // the finger came up.
+    if (pressed != nullptr && pressed->interactable && RaycastUi(scene, input->pointerPosition()).button == pressed) {
+      pressed->onClick().Invoke();
+    }
+    return;
+  }
   if (!input->pointerPressedThisFrame()) return;
 
   const UiHit hit = RaycastUi(scene, input->pointerPosition());
@@ -49,7 +59,7 @@ void UiSystem::BeginFrame(Scene& scene) {
     dragged_ = hit.slider;
     dragged_->setValue(dragged_->ValueAt(input->pointerPosition()));
   }
-  if (hit.button != nullptr) hit.button->onClick().Invoke();
+  pressed_ = hit.button;
 }
 
 void UiSystem::EndFrame(Scene& /*scene*/) {
@@ -58,6 +68,10 @@ void UiSystem::EndFrame(Scene& /*scene*/) {
 
 void UiSystem::ReleaseSlider(const Slider& slider) {
   if (dragged_ == &slider) dragged_ = nullptr;
+}
+
+void UiSystem::ReleaseButton(const Button& button) {
+  if (pressed_ == &button) pressed_ = nullptr;
 }
 
 void UiSystem::Register(SlideAnimation& slide) {

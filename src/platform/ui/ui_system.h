@@ -6,12 +6,17 @@
 // Add it after Input (scene.AddSystem<UiSystem>()). In BeginFrame, once
 // Input holds the frame's pointer state:
 //   - a press (pointerPressedThisFrame) goes to the top-most interactable
-//     Button or Slider under the pointer (see ui_raycast.h). A button's
-//     click listeners run there and then: exactly one button per press,
-//     none when the press lands on no button; holding the pointer never
-//     clicks again. A slider takes the value under the pointer and follows
-//     it until the pointer is released (or the slider is disabled or made
-//     non-interactable);
+//     Button or Slider under the pointer (see ui_raycast.h). A button
+//     clicks when the pointer is released over it, in the frame of the
+//     release, if the press began on it: a press that lands on no button,
+//     or on a button that was not there or not interactable at that
+//     moment, clicks nothing, whatever lies under the pointer when it is
+//     let go. A button that leaves the active hierarchy, is disabled or
+//     made non-interactable between the press and the release, or that is
+//     no longer the top-most button under the release point, is not
+//     clicked. Exactly one click per press and release at most. A slider
+//     takes the value under the pointer and follows it until the pointer is
+//     released (or the slider is disabled or made non-interactable);
 //   - pointerOverUi() records whether this frame's press landed on the UI,
 //     so game touch handling can ignore such presses (RaycastUi in
 //     ui_raycast.h answers the same for any point).
@@ -25,6 +30,7 @@
 
 namespace fc {
 
+class Button;
 class Slider;
 class SlideAnimation;
 
@@ -46,6 +52,7 @@ class UiSystem : public SceneSystem {
 
   // Called by the widgets themselves.
   void ReleaseSlider(const Slider& slider);
+  void ReleaseButton(const Button& button);
   void Register(SlideAnimation& slide);
   void Unregister(SlideAnimation& slide);
 
@@ -53,6 +60,7 @@ class UiSystem : public SceneSystem {
   Vec2 screenSize_ = kDefaultScreenSize;
   bool pointerOverUi_ = false;
   Slider* dragged_ = nullptr;  // cleared when the slider is disabled, so never dangles
+  Button* pressed_ = nullptr;  // the button the held press began on; cleared the same way
   std::vector<SlideAnimation*> slides_;
 };
 

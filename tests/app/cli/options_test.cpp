@@ -70,13 +70,43 @@ TEST(CommandLine, HelpInEveryForm) {
 // option the parser takes is in it, with the command it belongs to.
 TEST(CommandLine, TheReferenceListsEveryOptionTheParserTakes) {
   const std::string help = HelpText();
-  for (const char* option : {"--scene", "--seconds", "--seed",  "--input",  "--json",   "--start",  "--autoplay",
-                             "--width", "--height",  "--font",  "--assets", "--prefs",  "--events", "--log-level",
-                             "--at",    "--out",     "--shots", "--every",  "--render", "--stats"}) {
+  for (const char* option :
+       {"--scene",  "--seconds", "--seed",   "--input", "--json",   "--start",     "--autoplay", "--width",
+        "--height", "--font",    "--assets", "--prefs", "--events", "--log-level", "--at",       "--out",
+        "--shots",  "--every",   "--render", "--stats", "--seeds",  "--jobs"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
-  for (const char* command : {"play", "sim", "shot", "help"}) EXPECT_NE(help.find(command), std::string::npos);
+  for (const char* command : {"play", "sim", "shot", "balance", "help"}) {
+    EXPECT_NE(help.find(command), std::string::npos);
+  }
   EXPECT_NE(help.find("Exit status"), std::string::npos);
+}
+
+TEST(CommandLine, BalanceTakesASeedRangeTheTimeAFolderAndJobs) {
+  const struct {
+    std::vector<std::string> args;
+    std::uint32_t first;
+    std::uint32_t last;
+  } cases[] = {
+      {{"balance", "--seeds", "1..8", "--seconds", "1800", "--out", "report", "--jobs", "4"}, 1, 8},
+      {{"balance", "--seeds", "5"}, 5, 5},
+      {{"balance", "--seeds", "3..3"}, 3, 3},
+      {{"balance", "--seeds", "4294967290..4294967295"}, 4294967290u, 4294967295u},
+  };
+  for (const auto& c : cases) {
+    const ParsedCommandLine parsed = ParseCommandLine(c.args);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_EQ(parsed.options.command, Command::Balance);
+    ASSERT_TRUE(parsed.options.seedRange.has_value());
+    EXPECT_EQ(parsed.options.seedRange->first, c.first);
+    EXPECT_EQ(parsed.options.seedRange->second, c.last);
+  }
+  const Options options = ParseCommandLine(cases[0].args).options;
+  EXPECT_EQ(options.seconds, 1800.0);
+  EXPECT_EQ(options.out, std::filesystem::path("report"));
+  EXPECT_EQ(options.jobs, 4);
+  EXPECT_FALSE(options.logLevelGiven);
+  EXPECT_TRUE(ParseCommandLine({"balance", "--seeds", "1", "--log-level", "error"}).options.logLevelGiven);
 }
 
 TEST(CommandLine, BadArgumentsGiveOneLineNamingTheProblem) {
@@ -103,6 +133,18 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheProblem) {
       {{"sim", "--height", "9000"}, "16 to 8192"},
       {{"sim", "--width", "12.5"}, "'12.5'"},
       {{"shot", "--at", "x", "--out", "f.png"}, "'x'"},
+      {{"balance"}, "--seeds"},
+      {{"balance", "--seeds", "8..1"}, "A <= B"},
+      {{"balance", "--seeds", "1..x"}, "'1..x'"},
+      {{"balance", "--seeds", "1...4"}, "'1...4'"},
+      {{"balance", "--seeds", "..4"}, "'..4'"},
+      {{"balance", "--seeds", "0..10000"}, "at most 10000"},
+      {{"balance", "--seeds", "1..2", "--jobs", "0"}, "--jobs: needs a whole number from 1 to 256"},
+      {{"balance", "--seeds", "1..2", "--jobs", "300"}, "1 to 256"},
+      {{"balance", "--seeds", "1..2", "--input", "s.txt"}, "--input and --start do not apply"},
+      {{"balance", "--seeds", "1..2", "--at", "3"}, "--at belongs to the shot command"},
+      {{"sim", "--seeds", "1..2"}, "--seeds belongs to the balance command"},
+      {{"sim", "--jobs", "2"}, "--jobs belongs to the balance command"},
   };
   for (const auto& c : cases) {
     const ParsedCommandLine parsed = ParseCommandLine(c.args);

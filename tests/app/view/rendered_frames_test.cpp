@@ -17,6 +17,8 @@
 #include "app/game_session.h"
 #include "app/view/headless_view.h"
 #include "crew/position_tracker.h"
+#include "fire/fire_pools.h"
+#include "fire/flame_group.h"
 #include "fire/flame_object.h"
 #include "game/ai_manager.h"
 #include "platform/core/game_object.h"
@@ -26,6 +28,7 @@
 #include "platform/render/font_atlas.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/png_file.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
@@ -185,11 +188,13 @@ TEST_F(RenderedFramesTest, TheBlackOverlayIsBlackAtThePeakOfItsFade) {
 TEST_F(RenderedFramesTest, ThePanelsButtonsShowThePowersOnOffer) {
   const GameObject* panel = session->scene().FindObject("PausePanel");
   ASSERT_NE(panel, nullptr);
-  // The panel has slid in when its rect is centred on the screen.
+  // The panel has slid in when its rect is centred on the screen, and its
+  // buttons are lit once they take touches.
   ASSERT_TRUE(RunUntil(
       [&] {
         const Vec2 centre = ScreenRectOf(*panel).center();
-        return std::abs(centre.x - kWidth / 2.0f) < 1.0f && std::abs(centre.y - kHeight / 2.0f) < 1.0f;
+        return std::abs(centre.x - kWidth / 2.0f) < 1.0f && std::abs(centre.y - kHeight / 2.0f) < 1.0f &&
+               ui().resumePowerButton.front().resumeBtn->interactable;
       },
       240.0f))
       << "the upgrade bar fills and the panel slides in";
@@ -211,20 +216,40 @@ TEST_F(RenderedFramesTest, ThePanelsButtonsShowThePowersOnOffer) {
 }
 
 TEST_F(RenderedFramesTest, TheEndScreensWriteTheirWordsOverTheGame) {
+  Player& player = *session->objects().player;
+  AIManager& director = *session->objects().director;
+  // A fire group burning at a point, as the director places them.
+  auto placeFire = [&](Vec3 at) {
+    FlameGroup* group = director.fireGroupObjectPool->Get(true);
+    group->transform().SetParent(nullptr, true);
+    group->transform().setPosition(at);
+    director.allRunningFireGroups.push_back(group);
+    group->InitializeFlameGroup(player, 1.0f, director.levelData.FlameLife, &director.generatedFlameObjects);
+  };
   struct Case {
     const char* shot;
     const char* label;
     std::function<GameObject*()> element;
+    std::function<void()> bringUp;
   } cases[] = {
-      {"game-over", "GameOverText", [&] { return ui().gameOverScreen->gameOverElement; }},
-      {"level-up", "LevelCompleteText", [&] { return ui().levelUpScreen->levelUpElement; }},
+      {"game-over", "GameOverText", [&] { return ui().gameOverScreen->gameOverElement; },
+       [&] { placeFire(player.transform().position()); }},
+      {"level-up", "LevelCompleteText", [&] { return ui().levelUpScreen->levelUpElement; },
+       [&] {
+         player.flameDeductionAmount = 100.0f;
+         player.currentLevelProgress = player.totalLevelProgress - 1;
+         placeFire(player.transform().position() + Vec3{0.0f, 0.0f, 5.0f});
+       }},
   };
+  ASSERT_TRUE(RunUntil([&] { return player.characterShouldStartMoving; }, 10.0f)) << "play has started";
   for (const Case& c : cases) {
     GameObject* element = c.element();
     ASSERT_NE(element, nullptr) << c.shot;
+    ASSERT_TRUE(RunUntil([&] { return player.characterShouldStartMoving; }, 10.0f)) << c.shot << ": in play";
+    c.bringUp();
     // The screen is up and no fade darkens it.
     const Image* overlay = ui().levelUpScreen->blackOverlay;
-    ASSERT_TRUE(RunUntil([&] { return element->activeInHierarchy() && overlay->color.a < 0.02f; }, 900.0f)) << c.shot;
+    ASSERT_TRUE(RunUntil([&] { return element->activeInHierarchy() && overlay->color.a < 0.02f; }, 30.0f)) << c.shot;
     const PixelImage frame = Shoot(c.shot);
     const GameObject* label = nullptr;
     for (Transform* child : element->transform().children()) {

@@ -1,5 +1,6 @@
-// Which button a press clicks: one press, at most one click, on the
-// top-most active interactable button under the pointer.
+// Which button a press clicks: a press and its release, at most one click,
+// on the top-most active interactable button the press began on, when the
+// pointer is let go over it.
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ButtonSinglePressTest, ::testing::ValuesIn(kSing
 
 TEST_F(ButtonClickTest, HoldingAcrossFramesClicksOnce) {
   for (int frame = 0; frame < 10; ++frame) ui_.Hold(kInside);
+  ui_.Release();
+  ui_.Release();
   EXPECT_EQ(clicks_, 1);
 }
 
@@ -82,14 +85,95 @@ TEST_F(ButtonClickTest, AReleaseAndAnotherPressClickAgain) {
 TEST_F(ButtonClickTest, APressBesideTheButtonThenSlidingOntoItDoesNotClick) {
   ui_.Hold({600, 900});
   ui_.Hold(kInside);
-  ui_.Hold(kInside);
+  ui_.Release();
   EXPECT_EQ(clicks_, 0);
 }
 
-TEST_F(ButtonClickTest, ListenersRunInsideTheFrameOfThePress) {
-  ui_.input.SetPointer(true, kInside);
-  ui_.scene.Step(testing::kUiFrame);
+TEST_F(ButtonClickTest, ClicksInTheFrameOfTheReleaseNotOfThePress) {
+  ui_.Hold(kInside);
+  EXPECT_EQ(clicks_, 0) << "a press alone clicks nothing";
+  ui_.Hold(kInside);
+  EXPECT_EQ(clicks_, 0) << "nor does holding";
+  ui_.Release();
   EXPECT_EQ(clicks_, 1);
+}
+
+// A press on the button, then something between the press and the release.
+struct ReleaseCase {
+  const char* name;
+  std::function<void(testing::UiTestScene&, Button&)> meanwhile;
+  Vec2 releaseAt;
+  int expectedClicks;
+};
+
+const std::vector<ReleaseCase> kReleaseCases = {
+    {"ReleasedOverItClicks", [](testing::UiTestScene&, Button&) {}, kInside, 1},
+    {"SlidOffAndBackClicks",
+     [](testing::UiTestScene& ui, Button&) {
+       ui.Hold({600, 900});
+     },
+     kInside, 1},
+    {"ReleasedBesideItDoesNothing", [](testing::UiTestScene&, Button&) {}, {600, 900}, 0},
+    {"DeactivatedMeanwhileDoesNothing",
+     [](testing::UiTestScene&, Button& b) {
+       b.gameObject().SetActive(false);
+       b.gameObject().SetActive(true);
+     },
+     kInside, 0},
+    {"MadeNonInteractableMeanwhileDoesNothing", [](testing::UiTestScene&, Button& b) { b.interactable = false; },
+     kInside, 0},
+    {"CoveredByAnotherButtonMeanwhileClicksNeither",
+     [](testing::UiTestScene& ui, Button&) { ui.AddRect("cover", kButtonArea).AddComponent<Button>(); }, kInside, 0},
+    {"DestroyedMeanwhileDoesNothing",
+     [](testing::UiTestScene& ui, Button& b) {
+       ui.scene.Destroy(b.gameObject());
+       ui.Hold(kInside);
+     },
+     kInside, 0},
+};
+
+class ButtonReleaseTest : public ::testing::TestWithParam<ReleaseCase> {};
+
+TEST_P(ButtonReleaseTest, ClicksOnlyWhenReleasedOverTheButtonThePressBeganOn) {
+  const ReleaseCase& c = GetParam();
+  testing::UiTestScene ui;
+  int clicks = 0;
+  Button& button = ui.AddButton("button", kButtonArea, &clicks);
+  ui.Hold(kInside);
+  c.meanwhile(ui, button);
+  ui.Hold(c.releaseAt);
+  ui.Release();
+  EXPECT_EQ(clicks, c.expectedClicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ButtonReleaseTest, ::testing::ValuesIn(kReleaseCases), testing::CaseName{});
+
+// The upgrade panel's case: a button that arrives under a finger already
+// held (a panel sliding in, a screen switched on) is never clicked by that
+// touch; the next tap clicks it.
+TEST(ButtonPress, APressThatBeganBeforeTheButtonAppearedNeverClicksIt) {
+  testing::UiTestScene ui;
+  int clicks = 0;
+  Button& button = ui.AddButton("button", kButtonArea, &clicks);
+  button.gameObject().SetActive(false);
+  ui.Hold(kInside);
+  button.gameObject().SetActive(true);
+  ui.Hold(kInside);
+  ui.Release();
+  EXPECT_EQ(clicks, 0);
+  ui.Tap(kInside);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(ButtonPress, AButtonMovedUnderAHeldPressIsNotClicked) {
+  testing::UiTestScene ui;
+  int clicks = 0;
+  Button& button = ui.AddButton("button", {100, 1500, 200, 100}, &clicks);
+  ui.Hold(kInside);
+  button.gameObject().GetComponent<RectTransform>()->anchoredPosition = {100, 100};
+  ui.Hold(kInside);
+  ui.Release();
+  EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(ButtonClickTest, AButtonActivatedAgainClicksAgain) {

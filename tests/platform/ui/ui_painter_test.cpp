@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -317,6 +320,41 @@ TEST_F(UiPainterTextTest, ALabelSetsItsTextInItsRectAtTheScaledFontSize) {
   ASSERT_EQ(expected.quads.size(), batch.quads.size());
   for (size_t i = 0; i < expected.quads.size(); ++i) {
     EXPECT_TRUE(NearRect(RectOf(batch.quads[i]), RectOf(expected.quads[i]))) << "glyph " << i;
+  }
+}
+
+TEST_F(UiPainterTextTest, AnOutlinedLabelDrawsItsRimAroundTheTextFirst) {
+  ui_.ui.SetScreenSize({540.0f, 960.0f});  // half a pixel per canvas unit
+  GameObject& object = ui_.AddRect("stage", {100, 200, 600, 120});
+  TextLabel& label = object.AddComponent<TextLabel>();
+  label.setText("Go");
+  label.color = Rgba{1.0f, 1.0f, 1.0f, 0.5f};
+  label.outlineWidth = 4.0f;
+  label.outlineColor = Rgba{0.0f, 0.0f, 0.0f, 0.8f};
+
+  const UiBatch batch = textPainter_->Paint(ui_.scene);
+  ASSERT_EQ(batch.quads.size(), 18u) << "eight rim copies and the text, two glyphs each";
+  const UiQuad& text = batch.quads[16];
+  EXPECT_EQ(text.color, label.color) << "the text itself comes last, on top";
+  float furthest = 0.0f;
+  for (size_t i = 0; i < 16; i += 2) {
+    const UiQuad& rim = batch.quads[i];
+    EXPECT_EQ(rim.color, (Rgba{0.0f, 0.0f, 0.0f, 0.2f})) << "the rim fades with the square of the text's opacity";
+    const float dx = rim.min.x - text.min.x;
+    const float dy = rim.min.y - text.min.y;
+    furthest = std::max(furthest, std::sqrt(dx * dx + dy * dy));
+    EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 2.0f, 0.01f) << "4 units at half a pixel each, copy " << i / 2;
+  }
+  EXPECT_GT(furthest, 0.0f);
+}
+
+TEST_F(UiPainterTextTest, ALabelWithoutAnOutlineDrawsItsTextOnce) {
+  GameObject& object = ui_.AddRect("stage", {100, 200, 600, 120});
+  TextLabel& label = object.AddComponent<TextLabel>();
+  label.setText("Go");
+  for (const float width : {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    label.outlineWidth = width;
+    EXPECT_EQ(textPainter_->Paint(ui_.scene).quads.size(), 2u) << width;
   }
 }
 
