@@ -130,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadDataRepro{"groupCountOfIntMax", Set("levels.json", "/m_levelDataList/2/FireGroupCount", 2147483647),
                      "levels.json", "m_levelDataList[2].FireGroupCount", "must be in 1..30"},
         // Numbers the parser cannot hold, names that are not there, keys twice.
-        BadDataRepro{"numberOverflow", Text("levels.json", "\"FlameLife\": 4,", "\"FlameLife\": 1e400,"), "levels.json",
-                     "m_levelDataList[1].FlameLife", "number overflow"},
+        BadDataRepro{"numberOverflow", Text("levels.json", "\"FlameLife\": 1,", "\"FlameLife\": 1e400,"), "levels.json",
+                     "m_levelDataList[0].FlameLife", "number overflow"},
         BadDataRepro{"controllerMissing", Remove("animators.json", "/controllers/Civilian"), "animators.json",
                      "controllers.Civilian", "is required"},
         BadDataRepro{"duplicateKey",
@@ -202,7 +202,8 @@ struct StoredValueCase {
 
 class StoredValues : public BadInputProgramTest, public ::testing::WithParamInterface<StoredValueCase> {};
 
-// The shipped data reaches speeds 8..14, damage 0.5..10, throw times
+// The shipped data reaches speeds 8..14, damage 0.5..60 (the strongest
+// fire of the level rows), throw times
 // 0.2..0.5 and levels 1..1000000.
 TEST_P(StoredValues, AreRepairedWithOneLineAndPlayedAsRepaired) {
   const StoredValueCase& c = GetParam();
@@ -243,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoredValueCase{"damageZero", "float", "CurrentFlameDeductionAmount", 0, "flameDeductionAmount", 0.5},
         StoredValueCase{"damageNegative", "float", "CurrentFlameDeductionAmount", -1, "flameDeductionAmount", 0.5},
         StoredValueCase{"damageAboveTheStrongestFire", "float", "CurrentFlameDeductionAmount", 1e9,
-                        "flameDeductionAmount", 10.0}),
+                        "flameDeductionAmount", 60.0}),
     [](const ::testing::TestParamInfo<StoredValueCase>& param) { return std::string(param.param.name); });
 
 TEST_F(BadInputProgramTest, StoredValuesThatPlayCanReachAreTakenAsTheyAre) {

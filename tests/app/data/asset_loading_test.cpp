@@ -135,7 +135,7 @@ TEST(BadDataFiles, MessagesStayOneLineWhateverTheFileQuotes) {
     const char* to;
     const char* escaped;
   } cases[] = {
-      {"levels.json", "\"FireGroupCount\": 4}", "\"FireGroupCount\": 4, \"FireGroupC\\n\\nount\": 9}",
+      {"levels.json", "\"FireGroupCount\": 2}", "\"FireGroupCount\": 2, \"FireGroupC\\n\\nount\": 9}",
        "m_levelDataList[0].FireGroupC\\n\\nount: is not a known field"},
       {"upgrades.json", "{\"maxUpgradeLevel\": 5,", "{\"maxUpgradeLevel\": 5, \"fireKi\\n#\\tLevel\": 1,",
        "FireKillDatas[1].fireKi\\n#\\tLevel: is not a known field"},
