@@ -23,7 +23,8 @@ void FlameGroup::InitializeFlameGroup(Player& target, float totalFires, int _fla
   targetToFollow = &target.gameObject();
   if (!director->allPositionTrackers.empty() && director->playerFollowCounter % 2 == 0) {
     const int last = static_cast<int>(director->allPositionTrackers.size()) - 1;
-    targetToFollow = &director->allPositionTrackers[static_cast<size_t>(scene().random().IntRange(0, last))]->gameObject();
+    targetToFollow =
+        &director->allPositionTrackers[static_cast<size_t>(scene().random().IntRange(0, last))]->gameObject();
   }
 
   allEnemies.clear();

@@ -16,7 +16,7 @@ class GameObject;
 class ParticleSystem;
 
 struct PowerShootObject {
-  Collider* waterCollider = nullptr;  // the collider of head 0
+  Collider* waterCollider = nullptr;    // the collider of head 0
   GameObject* shootPoint = nullptr;     // muzzle point; heads start here
   GameObject* shootEndPoint = nullptr;  // heads fly here
   std::array<GameObject*, 2> waterShootingPistols{};

@@ -25,8 +25,10 @@ void HomeScreen::Update() {
   const Input* input = scene().system<Input>();
   if (!homeScreenOn || input == nullptr || !input->pointerHeld()) return;
   homeScreenOn = false;
-  if (smoothFollow != nullptr) smoothFollow->GameScreenSetup([this] { CallBack(); });
-  else CallBack();
+  if (smoothFollow != nullptr)
+    smoothFollow->GameScreenSetup([this] { CallBack(); });
+  else
+    CallBack();
 }
 
 void HomeScreen::StartPlayNow() {
@@ -41,7 +43,8 @@ void HomeScreen::CallBack() {
   if (AIManager* director = AIManager::Instance()) director->StartGame();
   if (pulse_.IsActive()) pulse_.Kill(false);
   gameObject().SetActive(false);
-  if (UIManager* ui = UIManager::Instance(); ui != nullptr && ui->gamePlayScreen != nullptr) ui->gamePlayScreen->SetActive(true);
+  if (UIManager* ui = UIManager::Instance(); ui != nullptr && ui->gamePlayScreen != nullptr)
+    ui->gamePlayScreen->SetActive(true);
 }
 
 }  // namespace fc

@@ -14,10 +14,10 @@ class HomeScreen : public Component {
  public:
   static constexpr const char* kTypeName = "HomeScreen";
 
-  TextLabel* startText = nullptr;   // the start prompt
-  TextLabel* levelText = nullptr;   // "Stage <level>"
+  TextLabel* startText = nullptr;  // the start prompt
+  TextLabel* levelText = nullptr;  // "Stage <level>"
   SmoothFollow* smoothFollow = nullptr;
-  bool homeScreenOn = false;        // waiting for the first touch
+  bool homeScreenOn = false;  // waiting for the first touch
 
   void OnEnable() override;
   void Update() override;

@@ -13,8 +13,8 @@ void SmoothFollow::Start() {
 
 void SmoothFollow::GameScreenSetup(std::function<void()> action) {
   Transform* camera = &transform();
-  Tween flight = scene().tweens().To([camera] { return camera->position(); }, [camera](Vec3 p) { camera->setPosition(p); },
-                                     gameScreenPos, 1.0f);
+  Tween flight = scene().tweens().To([camera] { return camera->position(); },
+                                     [camera](Vec3 p) { camera->setPosition(p); }, gameScreenPos, 1.0f);
   flight.OnUpdate([this, camera] {
     if (target != nullptr) camera->LookAt(target->position());
     Vec3 angles = camera->eulerAngles();

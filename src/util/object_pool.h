@@ -18,8 +18,8 @@ namespace fc {
 template <typename T>
 class ObjectPool : public Component {
  public:
-  Template m_template;     // builds one item: an object carrying a T
-  int m_size = 0;          // items built so far; its scene value is the initial count
+  Template m_template;  // builds one item: an object carrying a T
+  int m_size = 0;       // items built so far; its scene value is the initial count
   std::vector<T*> m_freeList;
   std::vector<T*> m_usedList;
   int increaseAmountPool = 1;  // items added when a request finds no free item

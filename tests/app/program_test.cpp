@@ -120,7 +120,9 @@ TEST_F(ProgramTest, ASettingsFileCutInHalfIsKeptAsideAndPlayStartsFromDefaults) 
 TEST_F(ProgramTest, NoCommandWithNoDisplaySaysSoInOneLineAndPlaysItselfHeadless) {
   const ProgramRun run = Run({"--seconds", "5", "--json"}, testing::kNoDisplay);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.err.find("no display to open the game window on; running the headless autoplay instead"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("no display to open the game window on; running the headless autoplay instead"),
+            std::string::npos)
+      << run.err;
   const json summary = Summary(run);
   EXPECT_EQ(summary["scene"], "firefighting");
   EXPECT_EQ(summary["frames"], 300);

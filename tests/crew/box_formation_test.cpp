@@ -1,9 +1,10 @@
 // The grid formation: point order, hollow outlines, odd-row shift, noise
 // and spread.
 
+#include "crew/box_formation.h"
+
 #include <gtest/gtest.h>
 
-#include "crew/box_formation.h"
 #include "platform/core/game_object.h"
 #include "platform/core/perlin.h"
 #include "platform/core/scene.h"
@@ -35,9 +36,7 @@ TEST_F(Formation, DefaultFiveByFiveGoesColumnByColumnShiftedByTheNoiseAtTheOrigi
 }
 
 TEST_F(Formation, SizesOfZeroOrLessGiveNoPoints) {
-  const struct {
-    int width, depth;
-  } cases[] = {{0, 5}, {5, 0}, {-1, 3}, {3, -2}, {0, 0}};
+  const struct { int width, depth; } cases[] = {{0, 5}, {5, 0}, {-1, 3}, {3, -2}, {0, 0}};
   for (const auto& c : cases) {
     formation._unitWidth = c.width;
     formation._unitDepth = c.depth;

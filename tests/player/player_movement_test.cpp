@@ -33,8 +33,11 @@ TEST_F(PlayerMovement, TheDeadZoneIsStrictlyBelowPointTwoPerAxis) {
   const struct {
     Vec2 stick;
     Vec2 expected;
-  } cases[] = {{{0.2f, 0.0f}, {0.2f, 0.0f}},   {{0.19f, 0.0f}, {0.0f, 0.0f}}, {{-0.2f, 0.19f}, {-0.2f, 0.0f}},
-               {{0.5f, -0.8f}, {0.5f, -0.8f}}, {{0.0f, -0.19f}, {0.0f, 0.0f}}};
+  } cases[] = {{{0.2f, 0.0f}, {0.2f, 0.0f}},
+               {{0.19f, 0.0f}, {0.0f, 0.0f}},
+               {{-0.2f, 0.19f}, {-0.2f, 0.0f}},
+               {{0.5f, -0.8f}, {0.5f, -0.8f}},
+               {{0.0f, -0.19f}, {0.0f, 0.0f}}};
   for (const auto& c : cases) {
     fixture.input->SetStick(c.stick);
     fixture.Frames(1);
@@ -128,9 +131,7 @@ TEST_F(PlayerMovement, HeldPlayKeepsTheBodyStillAndTheBlendValuesUnchanged) {
 }
 
 TEST_F(PlayerMovement, SpeedIsHeldAtTheMaximumButHasNoFloor) {
-  const struct {
-    float set, expected;
-  } cases[] = {{20.0f, 14.0f}, {2.0f, 2.0f}, {14.0f, 14.0f}, {-1.0f, -1.0f}};
+  const struct { float set, expected; } cases[] = {{20.0f, 14.0f}, {2.0f, 2.0f}, {14.0f, 14.0f}, {-1.0f, -1.0f}};
   for (const auto& c : cases) {
     fixture.player->SetSpeed(c.set);
     EXPECT_EQ(fixture.player->Speed(), c.expected) << c.set;

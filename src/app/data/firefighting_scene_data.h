@@ -6,8 +6,8 @@
 
 #include <filesystem>
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/data/emitter_data.h"
@@ -171,9 +171,9 @@ struct FirefightingSceneData {
   std::vector<std::pair<std::string, std::string>> ignoreLayerCollisions;
   NavigationSceneData navigation;
   FireSceneData fire;
-  EmitterSceneData burnMark;       // one cycle of a burn mark
-  float waterHeadRadius = 0.35f;   // the collider of a stream's head 0
-  EmitterSceneData waterHead;      // a stream head's spray
+  EmitterSceneData burnMark;               // one cycle of a burn mark
+  float waterHeadRadius = 0.35f;           // the collider of a stream's head 0
+  EmitterSceneData waterHead;              // a stream head's spray
   std::vector<TierSceneData> powerShoots;  // at least one
   // At least four, and no fewer than the panel's buttons; the first four
   // are more water streams, more damage, faster water, faster walking.

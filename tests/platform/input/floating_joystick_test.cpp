@@ -2,11 +2,12 @@
 // clamped to its radius, releasing returns them to zero, and a stick set
 // directly on Input wins.
 
+#include "platform/input/floating_joystick.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
-#include "platform/input/floating_joystick.h"
 #include "platform/input/input.h"
 
 namespace fc {
@@ -36,10 +37,10 @@ TEST_F(JoystickTest, DraggingFromWhereTheTouchBeganGivesClampedAxes) {
     Vec2 pointer;
     Vec2 axes;
   } cases[] = {
-      {{550, 800}, {0.5f, 0.0f}},    // half way right
-      {{500, 740}, {0.0f, 0.6f}},    // up the screen is positive vertical
-      {{500, 900}, {0.0f, -1.0f}},   // exactly the radius down
-      {{800, 800}, {1.0f, 0.0f}},    // beyond the radius: clamped
+      {{550, 800}, {0.5f, 0.0f}},                // half way right
+      {{500, 740}, {0.0f, 0.6f}},                // up the screen is positive vertical
+      {{500, 900}, {0.0f, -1.0f}},               // exactly the radius down
+      {{800, 800}, {1.0f, 0.0f}},                // beyond the radius: clamped
       {{600, 700}, {0.70710677f, 0.70710677f}},  // diagonal beyond the radius keeps its direction
   };
   for (const auto& c : cases) {

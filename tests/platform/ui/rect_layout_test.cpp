@@ -238,7 +238,8 @@ TEST(RectLayout, TheCanvasFillsTheScreenWhateverItsOwnRectTransformSays) {
   ui.ui.SetScreenSize({540, 960});
 
   EXPECT_TRUE(NearRect(own.ScreenRect(), {0, 0, 540, 960}));
-  const RectTransform& child = AddLayout(ui, "child", {kTopLeft, kBottomRight, kCentre, {0, 0}, {0, 0}}, ui.canvasObject);
+  const RectTransform& child =
+      AddLayout(ui, "child", {kTopLeft, kBottomRight, kCentre, {0, 0}, {0, 0}}, ui.canvasObject);
   EXPECT_TRUE(NearRect(child.ScreenRect(), {0, 0, 540, 960}));
 }
 
