@@ -20,6 +20,9 @@ class BoxFormation : public FormationBase {
   // (x + shift - w/2, 0, z - d/2) plus its noise, times Spread. The grid
   // spans -w/2 .. w/2 - 1 along x, so it is not centred on the object.
   std::vector<Vec3> EvaluatePoints() override;
+  // The same points for a grid of the given size, leaving the formation's
+  // own sizes as they are.
+  std::vector<Vec3> PointsOfGrid(int width, int depth) const;
 };
 
 }  // namespace fc

@@ -522,25 +522,30 @@ void Player::OnStepCompleteBulletSeq(int currentWaterIndex, const std::vector<Ve
 
 void Player::ControlNodeGeneration() {
   if (formationFriend == nullptr) return;
-  for (int pass = 0; pass < kCellPasses; ++pass) {
-    formationFriend->_unitDepth += 2;
-    formationFriend->_unitWidth += 2;
-    formationPoints = formationFriend->EvaluatePoints();
-    const Vec3 origin = formationFriend->transform().position();
+  // Pass k lays out the grid 2k cells wider and deeper than the scene's;
+  // the formation is left at the size of the last pass.
+  const int width = formationFriend->_unitWidth;
+  const int depth = formationFriend->_unitDepth;
+  const Vec3 origin = formationFriend->transform().position();
+  for (int pass = 1; pass <= kCellPasses; ++pass) {
+    formationPoints = formationFriend->PointsOfGrid(width + 2 * pass, depth + 2 * pass);
     for (const Vec3& p : formationPoints) {
       availableNodes.emplace_back(p + origin, kCellSize);
       nodeT = &availableNodes.back();
     }
   }
+  formationFriend->_unitWidth = width + 2 * kCellPasses;
+  formationFriend->_unitDepth = depth + 2 * kCellPasses;
   nodeIndex_.Build(availableNodes);
   GetBoundNodes();
 }
 
 void Player::GetBoundNodes() {
   if (formationFriend == nullptr) return;
-  formationFriend->_unitDepth = 11;
-  formationFriend->_unitWidth = 7;
-  formationPoints = formationFriend->EvaluatePoints();
+  // The window of cells near the fire-fighter: 7 wide and 11 deep.
+  formationFriend->_unitWidth = kWindowWidth;
+  formationFriend->_unitDepth = kWindowDepth;
+  formationPoints = formationFriend->PointsOfGrid(kWindowWidth, kWindowDepth);
   currentNodes.clear();
   nodeBounds.clear();
   // Cells added to the list since the index was built (scene data may

@@ -184,6 +184,8 @@ class Player : public AnimatorClass {
   // A random free cell of the window (cells listed twice count twice), or none.
   NodeObject* GetRandomBoundLocation();
   static constexpr int kCellPasses = 52;
+  static constexpr int kWindowWidth = 7;  // the cells near the fire-fighter
+  static constexpr int kWindowDepth = 11;
   static constexpr float kCellSize = 15.0f;
 
   // What the fire-fighter is doing, for summaries and tools: "waiting",
