@@ -103,12 +103,14 @@ void Chart::DrawFrame(const std::string& title, const std::string& xName, const 
 void Chart::Steps(const std::vector<Vec2>& points, Rgba color, float thickness) {
   const float half = thickness * 0.5f;
   for (size_t i = 0; i < points.size(); ++i) {
-    const Vec2 from = ToPixels(points[i].x, points[i].y);
-    const double nextX = i + 1 < points.size() ? points[i + 1].x : points[i].x;
-    const Vec2 to = ToPixels(nextX, points[i].y);
+    const double x = static_cast<double>(points[i].x);
+    const double y = static_cast<double>(points[i].y);
+    const Vec2 from = ToPixels(x, y);
+    const double nextX = i + 1 < points.size() ? static_cast<double>(points[i + 1].x) : x;
+    const Vec2 to = ToPixels(nextX, y);
     Rectangle({from.x - half, from.y - half}, {to.x + half, to.y + half}, color);
     if (i + 1 < points.size() && points[i + 1].y != points[i].y) {
-      const Vec2 up = ToPixels(nextX, points[i + 1].y);
+      const Vec2 up = ToPixels(nextX, static_cast<double>(points[i + 1].y));
       Rectangle({to.x - half, to.y}, {up.x + half, up.y}, color);
     }
   }
