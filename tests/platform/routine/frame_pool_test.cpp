@@ -20,12 +20,14 @@ Routine CountsOnce(int& runs) {
   co_return;
 }
 
-// Keeps a large local across a wait, so its frame is of a bigger class.
+// Keeps a large local across a wait, so its frame is of a bigger class: the
+// element read after the wait is only known then, so the whole array has to
+// live in the frame whatever the compiler keeps.
 Routine HoldsALargeLocal(int& runs) {
   std::array<int, 200> values{};
-  values[0] = ++runs;
+  for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<int>(i) + runs;
   co_await NextFrame{};
-  runs += values[0] - 1;
+  runs = values[static_cast<size_t>(runs) % values.size()] + 1;
 }
 
 TEST(RoutineFramePool, AnEndedRoutinesFrameIsTakenByTheNextOfItsSize) {
@@ -56,7 +58,7 @@ TEST(RoutineFramePool, RoutinesOfAnotherSizeGetTheirOwnFrame) {
   EXPECT_EQ(routine_detail::PooledFrameCount(), kept) << "the small frame is not handed to the large routine";
   time.BeginFrame(0.01f);
   scheduler.Tick();
-  EXPECT_EQ(large, 1) << "the large routine's local survived its wait";
+  EXPECT_EQ(large, 1) << "the large routine's local survived its wait (values[0] + 1)";
   EXPECT_EQ(routine_detail::PooledFrameCount(), kept + 1);
 }
 }  // namespace
