@@ -100,7 +100,7 @@ InputEvent ParseLine(const LineParser& p, int lineNumber) {
   if (action == "touch" && p.tokens().size() > 2 && p.tokens()[2] == "move") {
     event.kind = InputEvent::Kind::TouchMove;
     event.hasPosition = true;
-    event.value = {static_cast<float>(p.Number(3, "X")), static_cast<float>(p.Number(4, "Y"))};
+    event.value = {p.Value(3, "X"), p.Value(4, "Y")};
     p.RequireCount(5);
   } else if (action == "touch") {
     event.kind = InputEvent::Kind::Touch;

@@ -75,6 +75,9 @@ TEST(InputScriptFormat, ErrorsNameTheFileAndLine) {
       {"11 stick -1 1111111111111111111111111111111111111111111111111111111111111111111111111111111111110",
        "Y must be in -100000..100000"},
       {"1 touch down 1e39 5", "X must be in -100000..100000"},
+      // A move takes the same positions as a press. Found by the input-script
+      // fuzz target once moves were added.
+      {"0.5 touch move 640326 1", "X must be in -100000..100000"},
       {"1 axis 0 -100001", "Y must be in -100000..100000"},
   };
   for (const auto& c : cases) {
