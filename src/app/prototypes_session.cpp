@@ -1,8 +1,6 @@
 #include "app/prototypes_session.h"
 
-#include <cstdio>
-#include <type_traits>
-
+#include "app/sim/state_hasher.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/nav/nav_mesh_system.h"
@@ -14,35 +12,6 @@
 #include "prototypes/spreading_of_ink_effect.h"
 
 namespace fc {
-
-namespace {
-
-double JsonFloat(float value) { return std::stod(FormatFloat(value)); }
-
-// FNV-1a over the bytes of the values fed to it.
-class Hasher {
- public:
-  void Add(const void* data, size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) {
-      hash_ ^= bytes[i];
-      hash_ *= 1099511628211ull;
-    }
-  }
-  template <typename T>
-  void Add(const T& value) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    Add(&value, sizeof(value));
-  }
-  void Add(const std::string& text) { Add(text.data(), text.size()); }
-  void Add(Vec3 v) { Add(v.x), Add(v.y), Add(v.z); }
-  std::uint64_t value() const { return hash_; }
-
- private:
-  std::uint64_t hash_ = 14695981039346656037ull;
-};
-
-}  // namespace
 
 PrototypesSession::PrototypesSession(const PrototypesSceneData& data, std::uint32_t seed,
                                      std::vector<InputEvent> script)
@@ -79,7 +48,7 @@ nlohmann::json PrototypesSession::Summary(const RunFacts& facts) const {
 }
 
 std::string PrototypesSession::StateHash() const {
-  Hasher h;
+  StateHasher h;
   for (const auto& object : scene_->objects()) {
     h.Add(object->name());
     h.Add(object->activeSelf());
@@ -95,9 +64,7 @@ std::string PrototypesSession::StateHash() const {
   h.Add(objects_.flock2d->flockCenter), h.Add(objects_.flock2d->flockVelocity);
   h.Add(objects_.flock3d->flockCenter), h.Add(objects_.flock3d->flockVelocity);
   h.Add(scene_->random().GetState());
-  char text[17];
-  std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(h.value()));
-  return text;
+  return h.Hex();
 }
 
 std::string PrototypesSummaryInWords(const nlohmann::json& summary) {

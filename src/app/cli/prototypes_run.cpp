@@ -1,11 +1,8 @@
 #include "app/cli/prototypes_run.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <memory>
-#include <system_error>
 
+#include "app/cli/frame_recorder.h"
 #include "app/cli/run_setup.h"
 #include "app/data/data_error.h"
 #include "app/play/prototypes_window_play.h"
@@ -21,12 +18,6 @@ namespace fc {
 
 namespace {
 
-constexpr double kSimDefaultSeconds = 10.0;
-constexpr double kPlayDefaultSeconds = 60.0;
-constexpr double kDefaultShotEvery = 1.0;
-constexpr int kExitCannotWrite = 1;
-constexpr double kTimeSlack = 1e-9;
-
 // Where frames go when nothing is to be seen: the null device records them,
 // and the components' after-render hooks run as on the GPU.
 class NullView {
@@ -39,20 +30,6 @@ class NullView {
   ModelLibrary models_;
   SceneRenderer renderer_;
 };
-
-std::string ShotName(int index) {
-  char name[32];
-  std::snprintf(name, sizeof name, "shot-%04d.png", index);
-  return name;
-}
-
-template <typename T>
-T Median(std::vector<T> values) {
-  if (values.empty()) return T{};
-  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-  std::nth_element(values.begin(), middle, values.end());
-  return *middle;
-}
 
 void Print(const Options& options, const nlohmann::json& summary, std::ostream& out) {
   if (options.json)
@@ -68,85 +45,44 @@ std::unique_ptr<PrototypesSession> MakeSession(const Options& options, const Pro
   return session;
 }
 
-std::unique_ptr<HeadlessView> MakeGpuView(const Options& options, std::ostream& err) {
-  std::string error;
-  auto view = HeadlessView::Create(options.width, options.height, FontOf(options), &error);
-  if (!view) err << "firecrew: cannot render: " << error << "\n";
-  return view;
-}
-
 int RunSim(const Options& options, const PrototypesSceneData& data, std::vector<InputEvent> script, std::ostream& out,
            std::ostream& err) {
-  const double seconds =
-      options.seconds.value_or(options.command == Command::Play ? kPlayDefaultSeconds : kSimDefaultSeconds);
-  const std::uint64_t frames = FramesIn(seconds);
-  const bool shots = options.shotsDirectory.has_value();
-  const double every = options.every.value_or(kDefaultShotEvery);
+  const std::uint64_t frames = FramesIn(SecondsToRun(options));
+  FrameRecorder recorder(options);
   std::unique_ptr<HeadlessView> gpu;
   std::unique_ptr<NullView> null;
-  if (options.render || shots) {
-    gpu = MakeGpuView(options, err);
+  if (options.render || options.shotsDirectory) {
+    gpu = MakeHeadlessView(options, err);
     if (!gpu) return kExitNoRenderer;
   } else {
     null = std::make_unique<NullView>(FontOf(options));
   }
-  if (shots) {
-    std::error_code error;
-    std::filesystem::create_directories(*options.shotsDirectory, error);
-    if (error) {
-      err << "firecrew: cannot make the screenshot folder " << *options.shotsDirectory << ": " << error.message()
-          << "\n";
-      return kExitCannotWrite;
-    }
-  }
+  if (!recorder.PrepareShotFolder(err)) return kExitCannotWrite;
   auto session = MakeSession(options, data, std::move(script));
-  std::vector<int> drawCalls;
-  std::vector<double> frameMs;
-  int shotsWritten = 0;
+  // Every frame is rendered, on one device or the other: the ink lives in
+  // the renders.
   for (std::uint64_t frame = 0; frame < frames; ++frame) {
     session->Step(kFrameTime);
     if (null) {
       null->Render(session->scene(), options.width, options.height);
       continue;
     }
-    const auto begin = std::chrono::steady_clock::now();
-    gpu->Render(session->scene());
-    gpu->Finish();
-    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - begin;
-    drawCalls.push_back(gpu->stats().drawCalls);
-    frameMs.push_back(spent.count());
-    const double time = static_cast<double>(frame) / kFramesPerSecond;
-    if (shots && time + kTimeSlack >= static_cast<double>(shotsWritten) * every) {
-      std::string error;
-      if (!WritePng(*options.shotsDirectory / ShotName(shotsWritten), gpu->Capture(), &error)) {
-        err << "firecrew: " << error << "\n";
-        return kExitCannotWrite;
-      }
-      ++shotsWritten;
-    }
+    recorder.Render(*gpu, session->scene());
+    if (recorder.ShotDue(frame) && !recorder.WriteShot(*gpu, err)) return kExitCannotWrite;
   }
   RunFacts facts;
   facts.scene = options.scene;
   facts.frames = frames;
   facts.seconds = static_cast<double>(frames) / kFramesPerSecond;
   nlohmann::json summary = session->Summary(facts);
-  if (shots) {
-    summary["shots"] = shotsWritten;
-    summary["shotsDirectory"] = options.shotsDirectory->string();
-  }
-  if (options.stats) {
-    summary["drawCalls"] = {{"median", Median(drawCalls)},
-                            {"max", drawCalls.empty() ? 0 : *std::max_element(drawCalls.begin(), drawCalls.end())}};
-    summary["frameMs"] = Median(frameMs);
-    summary["renderSize"] = {{"width", options.width}, {"height", options.height}};
-  }
+  recorder.AddTo(summary);
   Print(options, summary, out);
   return 0;
 }
 
 int RunShot(const Options& options, const PrototypesSceneData& data, std::vector<InputEvent> script, std::ostream& out,
             std::ostream& err) {
-  auto view = MakeGpuView(options, err);
+  auto view = MakeHeadlessView(options, err);
   if (!view) return kExitNoRenderer;
   const double at = *options.at;
   const std::uint64_t frames = at <= 0.0 ? 1 : FramesIn(at);
@@ -161,8 +97,7 @@ int RunShot(const Options& options, const PrototypesSceneData& data, std::vector
     err << "firecrew: " << error << "\n";
     return kExitCannotWrite;
   }
-  out << "firecrew: wrote " << options.out->string() << " (" << options.width << " x " << options.height << ", frame "
-      << frames << ", " << static_cast<double>(frames) / kFramesPerSecond << " s)\n";
+  ReportShotWritten(options, frames, out);
   return 0;
 }
 

@@ -23,6 +23,12 @@ std::uint64_t FramesIn(double seconds) {
   return static_cast<std::uint64_t>(std::max(1.0, std::round(seconds * kFramesPerSecond)));
 }
 
+double SecondsToRun(const Options& options) {
+  constexpr double kSimDefaultSeconds = 10.0;
+  constexpr double kPlayDefaultSeconds = 60.0;
+  return options.seconds.value_or(options.command == Command::Play ? kPlayDefaultSeconds : kSimDefaultSeconds);
+}
+
 void PrintSummary(const Options& options, const nlohmann::json& summary, std::ostream& out) {
   if (options.json)
     out << summary.dump() << "\n";

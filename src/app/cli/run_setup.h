@@ -21,6 +21,8 @@ inline constexpr std::uint32_t kDefaultSeed = 1;
 
 SessionPaths SessionPathsOf(const Options& options);
 std::filesystem::path FontOf(const Options& options);
+// Seconds a headless run plays: --seconds, else 60 for play and 10 for sim.
+double SecondsToRun(const Options& options);
 // Frames in so many seconds at the fixed frame rate, at least one.
 std::uint64_t FramesIn(double seconds);
 // The run's summary on `out`: one JSON line with --json, else in words.

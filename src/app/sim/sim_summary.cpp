@@ -1,11 +1,10 @@
 #include "app/sim/sim_summary.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
-#include <type_traits>
 
 #include "app/game_session.h"
+#include "app/sim/state_hasher.h"
 #include "crew/crew_pools.h"
 #include "crew/enemy_object.h"
 #include "fire/fire_pools.h"
@@ -23,10 +22,6 @@
 namespace fc {
 
 namespace {
-
-// A float as the shortest decimal that reads back to it (2.1, not
-// 2.0999999046325684), so the summary matches the data files.
-double JsonFloat(float value) { return std::stod(FormatFloat(value)); }
 
 nlohmann::json LevelRowJson(const AllLevelData& row) {
   return {{"MaxLevel", row.MaxLevel},
@@ -117,32 +112,6 @@ nlohmann::json BuildSimSummary(const GameSession& session, const RunFacts& facts
   return summary;
 }
 
-namespace {
-
-// FNV-1a over the bytes of the values fed to it.
-class StateHasher {
- public:
-  void Add(const void* data, size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) {
-      hash_ ^= bytes[i];
-      hash_ *= 1099511628211ull;
-    }
-  }
-  template <typename T>
-  void Add(const T& value) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    Add(&value, sizeof(value));
-  }
-  void Add(const std::string& text) { Add(text.data(), text.size()); }
-  std::uint64_t value() const { return hash_; }
-
- private:
-  std::uint64_t hash_ = 14695981039346656037ull;
-};
-
-}  // namespace
-
 std::string StateHash(const GameSession& session) {
   StateHasher h;
   for (const auto& object : session.scene().objects()) {
@@ -165,9 +134,7 @@ std::string StateHash(const GameSession& session) {
   h.Add(player.characterShouldStartMoving), h.Add(director.PauseGamePlay);
   h.Add(session.scene().random().GetState());
   h.Add(session.scene().time().timeScale());
-  char text[17];
-  std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(h.value()));
-  return text;
+  return h.Hex();
 }
 
 std::string SummaryInWords(const nlohmann::json& summary) {

@@ -1,0 +1,46 @@
+#pragma once
+// The pieces every scene's summary is made of: a hash of the game state fed
+// value by value (FNV-1a over their bytes), shown as 16 hex digits, and
+// floats written as the shortest decimal that reads back to them (2.1, not
+// 2.0999999046325684), so the summary matches the data files.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <type_traits>
+
+#include "platform/core/log.h"
+#include "platform/core/vec.h"
+
+namespace fc {
+
+class StateHasher {
+ public:
+  void Add(const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+      hash_ ^= bytes[i];
+      hash_ *= 1099511628211ull;
+    }
+  }
+  template <typename T>
+  void Add(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    Add(&value, sizeof(value));
+  }
+  void Add(const std::string& text) { Add(text.data(), text.size()); }
+  void Add(Vec3 v) { Add(v.x), Add(v.y), Add(v.z); }
+  std::uint64_t value() const { return hash_; }
+  std::string Hex() const {
+    char text[17];
+    std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(hash_));
+    return text;
+  }
+
+ private:
+  std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+inline double JsonFloat(float value) { return std::stod(FormatFloat(value)); }
+
+}  // namespace fc
