@@ -31,13 +31,6 @@ class NullView {
   SceneRenderer renderer_;
 };
 
-void Print(const Options& options, const nlohmann::json& summary, std::ostream& out) {
-  if (options.json)
-    out << summary.dump() << "\n";
-  else
-    out << PrototypesSummaryInWords(summary);
-}
-
 std::unique_ptr<PrototypesSession> MakeSession(const Options& options, const PrototypesSceneData& data,
                                                std::vector<InputEvent> script) {
   auto session = std::make_unique<PrototypesSession>(data, options.seed.value_or(kDefaultSeed), std::move(script));
@@ -76,7 +69,7 @@ int RunSim(const Options& options, const PrototypesSceneData& data, std::vector<
   facts.seconds = static_cast<double>(frames) / kFramesPerSecond;
   nlohmann::json summary = session->Summary(facts);
   recorder.AddTo(summary);
-  Print(options, summary, out);
+  PrintSummary(options, summary, out, PrototypesSummaryInWords);
   return 0;
 }
 

@@ -29,11 +29,11 @@ double SecondsToRun(const Options& options) {
   return options.seconds.value_or(options.command == Command::Play ? kPlayDefaultSeconds : kSimDefaultSeconds);
 }
 
-void PrintSummary(const Options& options, const nlohmann::json& summary, std::ostream& out) {
+void PrintSummary(const Options& options, const nlohmann::json& summary, std::ostream& out, SummaryWords inWords) {
   if (options.json)
     out << summary.dump() << "\n";
   else
-    out << SummaryInWords(summary);
+    out << (inWords != nullptr ? inWords(summary) : SummaryInWords(summary));
 }
 
 }  // namespace fc

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <string>
 
 #include "app/cli/options.h"
 #include "app/game_session.h"
@@ -25,7 +26,10 @@ std::filesystem::path FontOf(const Options& options);
 double SecondsToRun(const Options& options);
 // Frames in so many seconds at the fixed frame rate, at least one.
 std::uint64_t FramesIn(double seconds);
-// The run's summary on `out`: one JSON line with --json, else in words.
-void PrintSummary(const Options& options, const nlohmann::json& summary, std::ostream& out);
+// The run's summary on `out`: one JSON line with --json, else in words
+// (by default the fire-fighting scene's words).
+using SummaryWords = std::string (*)(const nlohmann::json& summary);
+void PrintSummary(const Options& options, const nlohmann::json& summary, std::ostream& out,
+                  SummaryWords inWords = nullptr);
 
 }  // namespace fc
