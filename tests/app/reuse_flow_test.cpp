@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "app/data/firefighting_assets.h"
 #include "app/game_session.h"
+#include "app/screen_session.h"
 #include "app/sim/sim_summary.h"
 #include "crew/crew_pools.h"
 #include "crew/enemy_object.h"
@@ -22,7 +22,6 @@
 #include "fire/flame_object.h"
 #include "game/ai_manager.h"
 #include "platform/core/game_object.h"
-#include "platform/core/scratch_directory.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/sphere_collider.h"
@@ -37,31 +36,22 @@
 namespace fc {
 namespace {
 
-class ReuseFlow : public ::testing::Test {
+class ReuseFlow : public testing::ScreenSession {
  protected:
-  ReuseFlow() : assets(LoadFirefightingAssets(FIRECREW_TEST_ASSETS)) {}
-
   // Play is not started unless a test starts it: no wave comes, so only the
   // test's own fires burn.
   void Start(std::uint32_t seed = 3) {
-    session = std::make_unique<GameSession>(assets, SessionPaths{folder / "prefs.json", folder / "events.jsonl"}, seed);
+    ScreenSession::Start(seed);
     Frames(1);
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) session->Step(1.0f / 60.0f);
   }
   template <typename Condition>
   bool RunUntil(Condition condition, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
-      if (condition()) return true;
-      Frames(1);
-    }
-    return condition();
+    return FramesUntil(condition, seconds) >= 0;
   }
-  AIManager& director() { return *session->objects().director; }
-  Player& player() { return *session->objects().player; }
   UIManager& ui() { return *session->objects().ui; }
 
+  // One fire in a group of its own, not listed among the running groups, so
+  // the steering leaves it where it is put.
   FlameObject& SpawnFire(Vec3 at) {
     FlameGroup* group = director().fireGroupObjectPool->Get(true);
     group->transform().SetParent(nullptr, true);
@@ -100,10 +90,6 @@ class ReuseFlow : public ::testing::Test {
   }
 
   nlohmann::json Summary() { return BuildSimSummary(*session, RunFacts{"firefighting", 0, 0.0}); }
-
-  testing::ScratchDirectory folder{"reuseflow"};
-  FirefightingAssets assets;
-  std::unique_ptr<GameSession> session;
 };
 
 // --- A crew member used again ----------------------------------------------
