@@ -15,10 +15,7 @@
 namespace fc {
 
 void CharacterCollison::Start() {
-  if (pt != nullptr && pt->charCollision == this) {
-    HandOverTo(*pt);
-    return;
-  }
+  // A crew model was handed over already, when its member adopted it.
   for (GameObject* head : waterShootingPistols) {
     if (head != nullptr) head->SetActive(false);
   }

@@ -30,9 +30,9 @@ class CharacterCollison : public Component {
   std::vector<GameObject*> waterShootingPistols;  // this model's stream heads
   float throwAdjustedAngle = 0.0f;
 
-  // Switches the stream heads off; on a crew model that its member wears,
-  // hands the member the model's points. For a model that starts inactive
-  // this runs when it is first activated.
+  // Switches the stream heads off. For a model that starts inactive this
+  // runs when it is first activated; a crew model's points reach its member
+  // through HandOverTo when the member adopts it.
   void Start() override;
 
   // The crew member adopts this model: it gets the muzzle, the throw points,

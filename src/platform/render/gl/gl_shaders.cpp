@@ -23,6 +23,13 @@ vec4 Place(vec4 clip) { return vec4(clip.x, clip.y * frame.settings.y, clip.zw);
 )";
 
 std::string Stage(const char* body) { return std::string(kPrelude) + body; }
+
+// The colour the vertices carry, as it is: lines and immediate triangles.
+constexpr const char* kVertexColourFragment = R"(
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)";
 std::string VertexStage(const char* body) { return std::string(kPrelude) + kPlace + body; }
 
 }  // namespace
@@ -121,11 +128,7 @@ void main() {
   gl_Position = Place(frame.projection * frame.view * vec4(a_position, 1.0));
 }
 )"),
-          Stage(R"(
-in vec4 v_color;
-out vec4 o_color;
-void main() { o_color = v_color; }
-)")};
+          Stage(kVertexColourFragment)};
 }
 
 ProgramSource ImmediateProgram() {
@@ -139,11 +142,7 @@ void main() {
   gl_Position = Place(u_matrix * vec4(a_position, 1.0));
 }
 )"),
-          Stage(R"(
-in vec4 v_color;
-out vec4 o_color;
-void main() { o_color = v_color; }
-)")};
+          Stage(kVertexColourFragment)};
 }
 
 ProgramSource UiProgram() {
