@@ -131,6 +131,49 @@ TEST_F(ReuseFlow, AMemberLostMidThrowAndMergedAgainAsAnotherKindAndAsItsFirstPut
   EXPECT_TRUE(PutsAFireOut(third)) << "merged again as its first kind, it throws water";
 }
 
+TEST_F(ReuseFlow, AMemberSentBackByTheRestartsThrowsWaterAsAnotherKindAndThenAsItsFirst) {
+  Start();
+  FireFighterHoldsItsWater();
+  player().flameDeductionAmount = 1000.0f;
+  auto touch = [&] {
+    Hold(true);
+    Frames(2);
+    Hold(false);
+  };
+
+  PositionTracker& first = Merge(FriendType::kids);
+  CharacterCollison* childModel = first.charCollision;
+  ASSERT_TRUE(PutsAFireOut(first));
+  // A game over while the member turns to throw; the restart sends the crew
+  // back to its pool.
+  SpawnFire(first.transform().position() + Vec3{-2.5f, 0.0f, -2.0f});
+  ASSERT_TRUE(RunUntil([&] { return first.isShootingEnemy; }, 3.0f));
+  ASSERT_TRUE(BurnTheFireFighter());
+  ASSERT_TRUE(RunUntil([&] { return ui().gameOverScreen->gameOverOn; }, 4.0f));
+  touch();
+  ASSERT_TRUE(RunUntil([&] { return !ui().gameOverScreen->running(); }, 4.0f));
+  ASSERT_FALSE(first.gameObject().activeSelf());
+
+  PositionTracker& second = Merge(FriendType::male);
+  ASSERT_EQ(&second, &first) << "the pool hands out the member given back last";
+  EXPECT_TRUE(PutsAFireOut(second)) << "after the game over's restart, as another kind";
+
+  // A level end: the fire-fighter's own water ends it, then the next level's
+  // restart sends the crew back again.
+  player().gameObject().GetComponent<SphereCollider>()->setEnabled(true);
+  ASSERT_TRUE(FinishLevelWithOneKill());
+  ASSERT_TRUE(RunUntil([&] { return ui().levelUpScreen->isLevelUpScreenOn; }, 6.0f));
+  touch();
+  ASSERT_TRUE(RunUntil([&] { return !ui().levelUpScreen->flowRunning(); }, 6.0f));
+  FireFighterHoldsItsWater();
+
+  PositionTracker& third = Merge(FriendType::kids);
+  ASSERT_EQ(&third, &first);
+  EXPECT_EQ(third.charCollision, childModel);
+  EXPECT_EQ(third.waterShootingPistols, childModel->waterShootingPistols);
+  EXPECT_TRUE(PutsAFireOut(third)) << "after the level-up's restart, as its first kind";
+}
+
 // --- A civilian freed while its ring burns ---------------------------------
 
 enum class FieldEnd { LevelUp, GameOver };
