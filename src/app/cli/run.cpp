@@ -8,6 +8,7 @@
 #include "app/cli/options.h"
 #include "app/cli/prototypes_run.h"
 #include "app/cli/run_setup.h"
+#include "app/cli/vacuum_run.h"
 #include "app/data/data_error.h"
 #include "app/data/firefighting_assets.h"
 #include "app/play/window_play.h"
@@ -40,10 +41,7 @@ int RunFirecrew(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   // Thousands of info lines from runs side by side tell nobody anything.
   SetLogLevel(options.command == Command::Balance && !options.logLevelGiven ? LogLevel::Off : options.logLevel);
-  if (options.scene == "vacuum") {
-    err << "firecrew: the vacuum scene is not part of this build yet\n";
-    return kExitBadInput;
-  }
+  if (options.scene == "vacuum") return RunVacuum(options, AssetsDirectory(options), out, err);
   if (options.scene == "prototypes") return RunPrototypes(options, AssetsDirectory(options), out, err);
 
   FirefightingAssets assets;

@@ -1,0 +1,18 @@
+#pragma once
+// The vacuum scene behind every face of the program: sim (headless, on the
+// GPU with --render or --shots), shot (one rendered frame into a PNG) and
+// play (a window, or headless with no display). Loads and validates
+// assets/scenes/vacuum.json and the input script first; returns the exit
+// status.
+
+#include <filesystem>
+#include <ostream>
+
+#include "app/cli/options.h"
+
+namespace fc {
+
+int RunVacuum(const Options& options, const std::filesystem::path& assetsDirectory, std::ostream& out,
+              std::ostream& err);
+
+}  // namespace fc
