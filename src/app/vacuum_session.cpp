@@ -8,6 +8,7 @@
 #include "platform/ui/ui_system.h"
 #include "vacuum/floor_spawner.h"
 #include "vacuum/player_controller.h"
+#include "vacuum/touch_controls.h"
 
 namespace fc {
 
@@ -15,6 +16,7 @@ VacuumSession::VacuumSession(const VacuumSceneData& data, std::uint32_t seed, st
     : screenCol_(std::make_unique<ScreenCol>()), scene_(std::make_unique<Scene>(seed)) {
   if (!script.empty()) scene_->AddSystem<InputScriptPlayer>(std::move(script));
   input_ = &scene_->AddSystem<Input>();
+  scene_->AddSystem<TouchControls>();
   scene_->AddSystem<PhysicsWorld>();
   scene_->AddSystem<UiSystem>();
   objects_ = BuildVacuumScene(*scene_, data, screenCol_.get());

@@ -38,6 +38,14 @@ VacuumSceneData::CameraData ReadCamera(JsonObject object) {
   return camera;
 }
 
+VacuumSceneData::TouchData ReadTouch(JsonObject object) {
+  VacuumSceneData::TouchData touch;
+  object.Read("joystickRadius", touch.joystickRadius, Range(10, 2000));
+  object.Read("buttonSize", touch.buttonSize, Range(40, 600));
+  object.RejectUnknownKeys();
+  return touch;
+}
+
 VacuumSceneData::PlayerData ReadPlayer(JsonObject object) {
   VacuumSceneData::PlayerData player;
   const PlayerController defaults;
@@ -177,6 +185,7 @@ VacuumSceneData LoadVacuumSceneData(const std::filesystem::path& file, const std
   JsonObject root(document, displayName, "");
   VacuumSceneData data;
   data.camera = ReadCamera(root.Object("camera"));
+  data.touch = ReadTouch(root.Object("touch"));
   data.player = ReadPlayer(root.Object("player"));
   data.floor = ReadFloor(root.Object("floor"));
   for (JsonObject& entry : root.Objects("walls", 0, kMostWalls)) data.walls.push_back(ReadWall(entry));

@@ -24,6 +24,10 @@ struct VacuumSceneData {
     float height = 11.0f;
     float smoothTime = 0.0f;
   } camera;
+  struct TouchData {
+    float joystickRadius = 120.0f;  // screen pixels of a full deflection
+    float buttonSize = 200.0f;      // canvas units across each on-screen button
+  } touch;
   struct PlayerData {
     Vec3 position;  // the feet
     float yaw = 0.0f;

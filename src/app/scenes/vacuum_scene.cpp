@@ -4,15 +4,21 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/input/floating_joystick.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
 #include "vacuum/camera_follow.h"
 #include "vacuum/floor_spawner.h"
 #include "vacuum/player_controller.h"
+#include "vacuum/touch_controls.h"
 
 namespace fc {
 
@@ -116,6 +122,47 @@ Rigidbody& BuildProp(Scene& scene, const VacuumSceneData::PropData& data) {
   return body;
 }
 
+// A round on-screen button in the bottom right corner, `up` of its sizes
+// above the bottom.
+RectTransform& TouchButton(Scene& scene, GameObject& canvas, const char* name, const char* label, float size,
+                           float up) {
+  GameObject& object = scene.CreateObject(name, &canvas.transform());
+  RectTransform& rect = object.AddComponent<RectTransform>();
+  // Canvas y grows downwards: (1, 1) is the bottom right corner.
+  rect.anchorMin = rect.anchorMax = {1.0f, 1.0f};
+  rect.pivot = {1.0f, 1.0f};
+  constexpr float kMargin = 40.0f;
+  rect.anchoredPosition = {-kMargin, -(kMargin + up * (size + kMargin))};
+  rect.sizeDelta = {size, size};
+  Image& image = object.AddComponent<Image>();
+  image.color = Rgba{1.0f, 1.0f, 1.0f, 0.28f};
+  GameObject& text = scene.CreateObject(std::string(name) + "Label", &object.transform());
+  RectTransform& textRect = text.AddComponent<RectTransform>();
+  textRect.anchorMin = {0.0f, 0.0f};
+  textRect.anchorMax = {1.0f, 1.0f};
+  textRect.sizeDelta = {0.0f, 0.0f};
+  TextLabel& caption = text.AddComponent<TextLabel>();
+  caption.setText(label);
+  caption.fontSize = size * 0.22f;
+  caption.outlineWidth = 2.0f;
+  return rect;
+}
+
+// Touch play: the floating joystick and the hold and dash buttons, handed
+// to the scene's touch controls where it has them.
+void BuildTouchControls(Scene& scene, const VacuumSceneData::TouchData& data) {
+  TouchControls* touch = scene.system<TouchControls>();
+  if (touch == nullptr) return;
+  TouchControls& controls = *touch;
+  GameObject& canvas = scene.CreateObject("TouchCanvas");
+  canvas.AddComponent<Canvas>();
+  controls.holdButton = &TouchButton(scene, canvas, "HoldButton", "Hold", data.buttonSize, 1.0f);
+  controls.dashButton = &TouchButton(scene, canvas, "DashButton", "Dash", data.buttonSize, 0.0f);
+  FloatingJoystick& joystick = scene.CreateObject("Joystick").AddComponent<FloatingJoystick>();
+  joystick.radius = data.joystickRadius;
+  controls.joystick = &joystick;
+}
+
 SphereCollider& CapeSphere(Scene& scene, GameObject& holder, const char* name, Vec3 localPosition, float radius) {
   GameObject& object = scene.CreateObject(name, &holder.transform());
   object.transform().setLocalPosition(localPosition);
@@ -187,6 +234,7 @@ VacuumScene BuildVacuumScene(Scene& scene, const VacuumSceneData& data, ScreenCo
   {
     Scene::BuildScope build(scene);
     built.camera = &BuildCamera(scene, data, built);
+    BuildTouchControls(scene, data.touch);
     built.floor = &BuildFloor(scene, data.floor);
     BuildWalls(scene, data.walls);
     for (const VacuumSceneData::PropData& prop : data.props) built.props.push_back(&BuildProp(scene, prop));

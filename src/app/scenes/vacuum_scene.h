@@ -38,7 +38,8 @@ struct VacuumScene {
   std::vector<Rigidbody*> props;
 };
 
-// The scene should have its PhysicsWorld added. colEffect (may be null) is
+// The scene should have its PhysicsWorld added, and its TouchControls
+// after its Input for touch play. colEffect (may be null) is
 // the full-screen tint the character drives. The floor is generated here,
 // leaving the scene's random sequence as it was.
 VacuumScene BuildVacuumScene(Scene& scene, const VacuumSceneData& data, ScreenCol* colEffect);
