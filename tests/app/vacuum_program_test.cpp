@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -144,6 +145,35 @@ TEST_F(VacuumProgramTest, BadSceneDataIsOneLineAndStatusTwo) {
     EXPECT_TRUE(run.out.empty()) << c.pointer;
     EXPECT_FALSE(std::filesystem::exists(Prefs())) << c.pointer;
   }
+}
+
+TEST_F(VacuumProgramTest, BalanceRefusesTheScenesWithoutStages) {
+  for (const char* scene : {"vacuum", "prototypes"}) {
+    const ProgramRun run = Run({"balance", "--scene", scene, "--seeds", "1..2", "--seconds", "1"});
+    EXPECT_EQ(run.status, 2) << scene;
+    ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
+    EXPECT_NE(run.err.find("balance plays the fire-fighting scene only"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << scene;
+  }
+}
+
+TEST_F(VacuumProgramTest, UnderAVirtualDisplayTheKeysWalkTheCharacterThroughTheWindow) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string keys = Script("keys.txt", "0.5 key d down\n2 key lshift down\n2.1 key lshift up\n");
+  std::vector<std::string> args = {"play", "--scene", "vacuum", "--seconds", "3", "--input", keys, "--json"};
+  args.insert(args.end(),
+              {"--assets", assets.directory().string(), "--prefs", Prefs().string(), "--log-level", "error"});
+  const ProgramRun run =
+      testing::RunFirecrewProgram(args, assets.scratch().path(),
+                                  "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x720x24'");
+  if (run.status == 3) GTEST_SKIP() << run.err;
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("headless"), std::string::npos) << "a window was opened: " << run.err;
+  const json summary = json::parse(run.LastLine());
+  EXPECT_EQ(summary["frames"], 180);
+  EXPECT_EQ(summary["dashes"], 1);
+  EXPECT_GT(summary["player"]["x"].get<double>(), 6.0) << "D held walked it along +x, the dash further";
+  EXPECT_NEAR(summary["player"]["z"].get<double>(), 0.0, 0.1);
 }
 
 TEST_F(VacuumProgramTest, AnInputScriptNamingAnUnknownKeyIsOneLine) {

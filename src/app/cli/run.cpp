@@ -41,6 +41,11 @@ int RunFirecrew(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   // Thousands of info lines from runs side by side tell nobody anything.
   SetLogLevel(options.command == Command::Balance && !options.logLevelGiven ? LogLevel::Off : options.logLevel);
+  if (options.command == Command::Balance && options.scene != "firefighting") {
+    // The report is about the fire-fighting stages; another scene has none.
+    err << "firecrew: balance plays the fire-fighting scene only, not '" << options.scene << "'\n";
+    return kExitBadInput;
+  }
   if (options.scene == "vacuum") return RunVacuum(options, AssetsDirectory(options), out, err);
   if (options.scene == "prototypes") return RunPrototypes(options, AssetsDirectory(options), out, err);
 
