@@ -131,7 +131,10 @@ TEST_F(VacuumProgramTest, BadSceneDataIsOneLineAndStatusTwo) {
       {"/camera/smoothTime", -1, "camera.smoothTime"},
       {"/props/0/shape", "cone", "props[0].shape"},
       {"/props/0/position", json::array({3, 0.5, 3}), "player.position: must be at least 15 from every loose body"},
-      {"/player/position", json::array({25, 0, 0}), "player.position"},
+      {"/walls/0/position", json::array({0, 1.5, 14}), "player.position: must be at least 15 from every wall"},
+      {"/player/position", json::array({25, 0, 0}), "player.position: must lie at least 15 inside every edge"},
+      {"/player/height", 0.5, "player.height: must be at least twice radius"},
+      {"/props/1/size", json::array({1, 30, 1}), "props[1].size"},
       {"/player/speed", 3, "player.speed"},
   };
   const std::string original = testing::ReadWholeFileForTest(assets.file("scenes/vacuum.json"));
