@@ -63,6 +63,17 @@ void BM_CapeStep(benchmark::State& state) {
 }
 BENCHMARK(BM_CapeStep)->Arg(10)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);
 
+// The same scene with the cape switched off: what the scene and the body
+// cost, to be taken from the figures above.
+void BM_CapelessStep(benchmark::State& state) {
+  CapeScene s(10);
+  s.cape->setEnabled(false);
+  s.body->setVelocity({0, 0, 3});
+  for (int i = 0; i < 50; ++i) s.scene.Step(kStep);
+  for (auto _ : state) s.scene.Step(kStep);
+}
+BENCHMARK(BM_CapelessStep)->Unit(benchmark::kMicrosecond);
+
 void BM_CapeMesh(benchmark::State& state) {
   CapeScene s(static_cast<int>(state.range(0)));
   for (int i = 0; i < 50; ++i) s.scene.Step(kStep);

@@ -15,8 +15,21 @@ namespace fc {
 
 namespace {
 
-// Nodes two links apart along the grid get the bending links.
-constexpr int kBendingDistance = 2;
+// Links between nodes two apart along each row and each column resist
+// folding. Bullet's own bending links join every pair of nodes two links
+// apart, diagonals too: three times as many, for the same look, and the
+// link solver is most of a cloth's cost.
+void AddBendingLinks(btSoftBody& soft, int columns, int rows, float stiffness) {
+  btSoftBody::Material* bending = soft.appendMaterial();
+  bending->m_kLST = stiffness;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const int i = r * columns + c;
+      if (c + 2 < columns) soft.appendLink(i, i + 2, bending);
+      if (r + 2 < rows) soft.appendLink(i, i + 2 * columns, bending);
+    }
+  }
+}
 
 // The body whose motion the pinned nodes share: the nearest enabled
 // Rigidbody on the cloth's object or an ancestor.
@@ -56,11 +69,7 @@ ClothRecord::ClothRecord(Cloth& owner, BulletWorld& ownerWorld, btSoftBodyWorldI
                                             corner(columns - 1, rows - 1), columns, rows, 0, true));
   btSoftBody& soft = *body;
   soft.m_materials[0]->m_kLST = settings.stiffness;
-  if (settings.bending > 0.0f) {
-    btSoftBody::Material* bending = soft.appendMaterial();
-    bending->m_kLST = settings.bending;
-    soft.generateBendingConstraints(kBendingDistance, bending);
-  }
+  if (settings.bending > 0.0f) AddBendingLinks(soft, columns, rows, settings.bending);
   soft.m_cfg.kDP = settings.damping;
   soft.m_cfg.piterations = settings.iterations;
   soft.m_cfg.collisions = 0;  // colliders are met by the cloth's own pairs
