@@ -30,8 +30,8 @@
 // The cloth meets nothing else: other colliders and bodies pass through it,
 // and it never pushes back on the body it hangs from.
 
-#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"

@@ -333,13 +333,14 @@ void BulletWorld::WriteBackDynamicBodies() {
 }
 
 void BulletWorld::PrepareCloths(Scene& scene, float dt) {
-  if (cloths_.empty()) return;
+  if (cloths_.empty() || !(dt > 0.0f)) return;
   // Soft bodies take their gravity from the world's soft-body information.
   world_->getWorldInfo().m_gravity = ToBullet(gravity_);
   for (auto& cloth : cloths_) cloth->BeforeStep(dt, scene.random());
 }
 
 void BulletWorld::FinishCloths(float dt) {
+  if (!(dt > 0.0f)) return;
   for (auto& cloth : cloths_) cloth->AfterStep(dt);
 }
 
