@@ -11,12 +11,15 @@ namespace fc {
 void BuildClothMesh(const Cloth& cloth, MeshData& out, float gap) {
   const int columns = cloth.columns();
   const int rows = cloth.rows();
-  const int count = columns * rows;
+  const auto count = static_cast<size_t>(columns) * static_cast<size_t>(rows);
   thread_local std::vector<Vec3> nodes;
   cloth.NodePositions(nodes);
-  const auto at = [&](int c, int r) { return nodes[static_cast<size_t>(r * columns + c)]; };
+  const auto indexOf = [columns](int c, int r) {
+    return static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c);
+  };
+  const auto at = [&](int c, int r) { return nodes[indexOf(c, r)]; };
 
-  out.vertices.resize(static_cast<size_t>(2 * count));
+  out.vertices.resize(2 * count);
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       // Central differences inside the grid, one-sided at its edges.
@@ -26,14 +29,14 @@ void BuildClothMesh(const Cloth& cloth, MeshData& out, float gap) {
       const Vec3 p = at(c, r);
       const Vec2 uv{static_cast<float>(c) / static_cast<float>(columns - 1),
                     static_cast<float>(r) / static_cast<float>(rows - 1)};
-      const auto index = static_cast<size_t>(r * columns + c);
+      const size_t index = indexOf(c, r);
       out.vertices[index] = {p + normal * (gap * 0.5f), normal, uv};
-      out.vertices[index + static_cast<size_t>(count)] = {p - normal * (gap * 0.5f), -normal, uv};
+      out.vertices[index + count] = {p - normal * (gap * 0.5f), -normal, uv};
     }
   }
 
   out.indices.clear();
-  out.indices.reserve(static_cast<size_t>(12 * (columns - 1) * (rows - 1)));
+  out.indices.reserve(12 * static_cast<size_t>(columns - 1) * static_cast<size_t>(rows - 1));
   const auto back = static_cast<std::uint32_t>(count);
   for (int r = 0; r + 1 < rows; ++r) {
     for (int c = 0; c + 1 < columns; ++c) {
