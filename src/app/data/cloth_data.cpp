@@ -50,4 +50,14 @@ ClothSettings ReadClothSettings(JsonObject object) {
   return s;
 }
 
+CapeSettings ReadCapeSettings(JsonObject object) {
+  CapeSettings cape;
+  object.Read("shoulders", cape.shoulders, Range(-100, 100));
+  object.Read("color", cape.material.color);
+  object.Read("lit", cape.material.lit);
+  if (object.Optional("cloth")) cape.cloth = ReadClothSettings(object.Object("cloth"));
+  object.RejectUnknownKeys();
+  return cape;
+}
+
 }  // namespace fc

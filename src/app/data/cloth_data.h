@@ -10,12 +10,19 @@
 // Every key is optional (ClothSettings holds the defaults) and checked
 // against the range ClothSettings states; "pinnedNodes" belongs with
 // "listed", which needs at least one node, each inside the grid.
+//
+// A character's cape:
+//
+//   "cape": { "shoulders": [0, 1.4, -0.25], "color": [0.7, 0.1, 0.15, 1],
+//             "lit": true, "cloth": { ...as above... } }
 
 #include "app/data/json_reader.h"
 #include "platform/physics/cloth.h"
+#include "vacuum/cape.h"
 
 namespace fc {
 
 ClothSettings ReadClothSettings(JsonObject object);
+CapeSettings ReadCapeSettings(JsonObject object);
 
 }  // namespace fc

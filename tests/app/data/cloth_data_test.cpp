@@ -42,6 +42,28 @@ TEST(ClothDataTest, AnEmptyObjectGivesTheDefaultsAndEveryKeyIsRead) {
   EXPECT_EQ(Read(json::parse(R"({"pinning": "topCorners"})")).pinning, ClothPinning::TopCorners);
 }
 
+TEST(ClothDataTest, ACapeReadsItsPlaceColourAndCloth) {
+  const CapeSettings defaults = ReadCapeSettings(JsonObject(json::object(), "vacuum.json", "cape"));
+  EXPECT_EQ(defaults.shoulders, CapeSettings{}.shoulders);
+  const CapeSettings cape = ReadCapeSettings(
+      JsonObject(json::parse(R"({"shoulders": [0, 1.5, -0.3], "color": [0.5, 0.1, 0.2, 1], "lit": false,
+                      "cloth": {"rows": 14}})"),
+                 "vacuum.json", "cape"));
+  EXPECT_EQ(cape.shoulders, (Vec3{0, 1.5f, -0.3f}));
+  EXPECT_EQ(cape.material.color, (Rgba{0.5f, 0.1f, 0.2f, 1}));
+  EXPECT_FALSE(cape.material.lit);
+  EXPECT_EQ(cape.cloth.rows, 14);
+
+  try {
+    ReadCapeSettings(JsonObject(json::parse(R"({"cloth": {"rows": 99}})"), "vacuum.json", "cape"));
+    FAIL() << "accepted 99 rows";
+  } catch (const DataError& error) {
+    EXPECT_NE(std::string(error.what()).find("vacuum.json: cape.cloth.rows: must be in 2..64 (is 99)"),
+              std::string::npos)
+        << error.what();
+  }
+}
+
 struct BadCloth {
   const char* name;
   const char* text;
