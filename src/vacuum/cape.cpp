@@ -14,6 +14,7 @@ Cloth& AddCape(GameObject& character, const CapeSettings& settings) {
   cape.transform().setLocalPosition(settings.shoulders);
   Cloth& cloth = cape.AddComponent<Cloth>();
   cloth.settings = settings.cloth;
+  cloth.randomAcceleration = settings.randomAcceleration;
   cape.AddComponent<ClothRenderer>().material = settings.material;
   return cloth;
 }

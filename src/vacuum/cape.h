@@ -14,6 +14,8 @@ struct CapeSettings {
   ClothSettings cloth;
   // Where the middle of the top edge sits, in the character's space.
   Vec3 shoulders{0.0f, 1.4f, -0.25f};
+  // The cloth's random acceleration while the character lives.
+  Vec3 randomAcceleration{};
   Material material;
 };
 

@@ -23,6 +23,7 @@ TEST(CapeTest, HangsFromTheShouldersAndTrailsBehindTheRunningCharacter) {
   settings.cloth.size = {0.6f, 0.9f};
   settings.shoulders = {0, 1.4f, -0.2f};
   settings.material.color = Rgba{0.7f, 0.1f, 0.1f, 1};
+  settings.randomAcceleration = {0.5f, 0.5f, 0.5f};
   GameObject* character = nullptr;
   Rigidbody* body = nullptr;
   Cloth* cape = nullptr;
@@ -36,6 +37,7 @@ TEST(CapeTest, HangsFromTheShouldersAndTrailsBehindTheRunningCharacter) {
     cape = &AddCape(*character, settings);
   }
   ASSERT_TRUE(cape->simulated()) << "built with the settings given";
+  EXPECT_EQ(cape->randomAcceleration, settings.randomAcceleration);
   EXPECT_EQ(cape->nodeCount(), 35);
   GameObject& capeObject = cape->gameObject();
   EXPECT_EQ(capeObject.name(), "Cape");

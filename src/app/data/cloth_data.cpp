@@ -53,6 +53,7 @@ ClothSettings ReadClothSettings(JsonObject object) {
 CapeSettings ReadCapeSettings(JsonObject object) {
   CapeSettings cape;
   object.Read("shoulders", cape.shoulders, Range(-100, 100));
+  object.Read("randomAcceleration", cape.randomAcceleration, Range(-1000, 1000));
   object.Read("color", cape.material.color);
   object.Read("lit", cape.material.lit);
   if (object.Optional("cloth")) cape.cloth = ReadClothSettings(object.Object("cloth"));

@@ -13,8 +13,9 @@
 //
 // A character's cape:
 //
-//   "cape": { "shoulders": [0, 1.4, -0.25], "color": [0.7, 0.1, 0.15, 1],
-//             "lit": true, "cloth": { ...as above... } }
+//   "cape": { "shoulders": [0, 1.4, -0.25], "randomAcceleration": [1, 1, 1],
+//             "color": [0.7, 0.1, 0.15, 1], "lit": true,
+//             "cloth": { ...as above... } }
 
 #include "app/data/json_reader.h"
 #include "platform/physics/cloth.h"

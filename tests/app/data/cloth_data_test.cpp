@@ -45,11 +45,13 @@ TEST(ClothDataTest, AnEmptyObjectGivesTheDefaultsAndEveryKeyIsRead) {
 TEST(ClothDataTest, ACapeReadsItsPlaceColourAndCloth) {
   const CapeSettings defaults = ReadCapeSettings(JsonObject(json::object(), "vacuum.json", "cape"));
   EXPECT_EQ(defaults.shoulders, CapeSettings{}.shoulders);
-  const CapeSettings cape = ReadCapeSettings(
-      JsonObject(json::parse(R"({"shoulders": [0, 1.5, -0.3], "color": [0.5, 0.1, 0.2, 1], "lit": false,
+  const CapeSettings cape = ReadCapeSettings(JsonObject(
+      json::parse(
+          R"({"shoulders": [0, 1.5, -0.3], "randomAcceleration": [1, 2, 3], "color": [0.5, 0.1, 0.2, 1], "lit": false,
                       "cloth": {"rows": 14}})"),
-                 "vacuum.json", "cape"));
+      "vacuum.json", "cape"));
   EXPECT_EQ(cape.shoulders, (Vec3{0, 1.5f, -0.3f}));
+  EXPECT_EQ(cape.randomAcceleration, (Vec3{1, 2, 3}));
   EXPECT_EQ(cape.material.color, (Rgba{0.5f, 0.1f, 0.2f, 1}));
   EXPECT_FALSE(cape.material.lit);
   EXPECT_EQ(cape.cloth.rows, 14);
