@@ -8,6 +8,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/physics/bullet_cloth.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -89,7 +90,7 @@ void FilteringDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispat
 
 BulletWorld::BulletWorld() {
   dispatcher_ = std::make_unique<FilteringDispatcher>(&configuration_, *this);
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_, &configuration_);
+  world_ = std::make_unique<btSoftRigidDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_, &configuration_);
   world_->setGravity(btVector3(0, 0, 0));  // each body gets its own gravity
   pairFilter_ = std::make_unique<PairFilter>(*this);
   world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
@@ -99,6 +100,10 @@ BulletWorld::BulletWorld() {
 
 BulletWorld::~BulletWorld() {
   // Components normally leave before the world goes; take down what is left.
+  for (auto& record : cloths_) {
+    world_->removeSoftBody(record->body.get());
+    record->cloth->record_ = nullptr;
+  }
   for (auto& record : colliders_) {
     TearDownCollider(*record);
     record->collider->record_ = nullptr;
@@ -117,6 +122,7 @@ void BulletWorld::Add(Collider& collider) {
   record->world = this;
   collider.record_ = record.get();
   collidersById_[record->id] = record.get();
+  collidersByComponent_[&collider] = record.get();
   colliders_.push_back(std::move(record));
 }
 
@@ -126,6 +132,7 @@ void BulletWorld::Remove(Collider& collider) {
   TearDownCollider(*record);
   contacts_.Forget(record->id);
   collidersById_.erase(record->id);
+  collidersByComponent_.erase(&collider);
   collider.record_ = nullptr;
   std::erase_if(colliders_, [record](const std::unique_ptr<ColliderRecord>& r) { return r.get() == record; });
 }
@@ -155,6 +162,29 @@ void BulletWorld::Remove(Rigidbody& body) {
   DestroyBody(*record);
   body.record_ = nullptr;
   std::erase_if(bodies_, [record](const std::unique_ptr<BodyRecord>& r) { return r.get() == record; });
+}
+
+void BulletWorld::Add(Cloth& cloth) {
+  if (cloth.record_ != nullptr) return;
+  auto record = std::make_unique<ClothRecord>(cloth, *this, world_->getWorldInfo());
+  // A cloth meets no other object: its colliders are its own pairs.
+  world_->addSoftBody(record->body.get(), 0, 0);
+  cloth.record_ = record.get();
+  cloths_.push_back(std::move(record));
+}
+
+void BulletWorld::Remove(Cloth& cloth) {
+  ClothRecord* record = cloth.record_;
+  if (record == nullptr || record->world != this) return;
+  world_->removeSoftBody(record->body.get());
+  cloth.record_ = nullptr;
+  std::erase_if(cloths_, [record](const std::unique_ptr<ClothRecord>& r) { return r.get() == record; });
+}
+
+bool BulletWorld::Holds(const Collider* collider) const {
+  if (collider == nullptr) return false;
+  auto it = collidersByComponent_.find(collider);
+  return it != collidersByComponent_.end() && !it->second->collider->gameObject().destroyPending();
 }
 
 void BulletWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
