@@ -35,7 +35,8 @@ struct EmitterSceneData {
   std::optional<ColorGradient> gradientMax;
 };
 
-EmitterSceneData ReadEmitter(JsonObject object);
+void ReadFields(JsonObject& object, EmitterSceneData& data);
+void ReadFields(JsonObject& object, ShapeModule& shape);
 ColorGradient ReadGradient(JsonObject object);
 
 // Gives an emitter these settings.
