@@ -5,8 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/particles/particle_system.h"
-
 namespace fc {
 
 namespace {
@@ -85,7 +83,7 @@ void ReadFields(JsonObject& object, ShapeModule& shape) {
   object.Read("radius", shape.radius, Range(0, 100));
 }
 
-void ReadFields(JsonObject& object, EmitterSceneData& data) {
+void ReadFields(JsonObject& object, EmitterSettings& data) {
   object.Read("duration", data.main.duration, Range(0.01, 600));
   object.Read("loop", data.main.loop);
   ReadCurve(object, "startLifetime", data.main.startLifetime, Range(0, 60));
@@ -114,21 +112,6 @@ void ReadFields(JsonObject& object, EmitterSceneData& data) {
     object.Fail(data.gradientMin ? "gradientMax" : "gradientMin", "is required with its pair");
   }
   if (data.gradient && data.gradientMin) object.Fail("gradient", "cannot be given with gradientMin and gradientMax");
-}
-
-void ApplyEmitter(ParticleSystem& emitter, const EmitterSceneData& data) {
-  emitter.main() = data.main;
-  emitter.emission() = data.emission;
-  emitter.shape() = data.shape;
-  emitter.renderer() = data.renderer;
-  ColorOverLifetimeModule& colour = emitter.colorOverLifetime();
-  if (data.gradientMin && data.gradientMax) {
-    colour.enabled = true;
-    colour.color = MinMaxGradient(*data.gradientMin, *data.gradientMax);
-  } else if (data.gradient) {
-    colour.enabled = true;
-    colour.color = MinMaxGradient(*data.gradient);
-  }
 }
 
 }  // namespace fc

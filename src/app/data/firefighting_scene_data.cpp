@@ -80,12 +80,12 @@ void RequireStartOnFloor(JsonObject& root, const FirefightingSceneData& data) {
 
 // The crew grid grows in depth only: with no width or no spread a merge
 // would never find a free slot.
-void RequireCrewGrid(JsonObject& root, const FormationSceneData& crew) {
+void RequireCrewGrid(JsonObject& root, const BoxFormationSettings& crew) {
   if (crew._unitWidth < 1) root.Fail("Formation._unitWidth", "must be at least 1 for the crew");
   if (!(crew.Spread > 0.0f)) root.Fail("Formation.Spread", "must be greater than 0 for the crew");
 }
 
-void RequireCellGridSide(JsonObject& root, const FormationSceneData& cells) {
+void RequireCellGridSide(JsonObject& root, const BoxFormationSettings& cells) {
   const std::pair<const char*, int> sides[] = {{"_unitWidth", cells._unitWidth}, {"_unitDepth", cells._unitDepth}};
   for (const auto& [key, side] : sides) {
     if (side > kLargestCellGridSide) {
@@ -96,45 +96,6 @@ void RequireCellGridSide(JsonObject& root, const FormationSceneData& cells) {
 }
 
 }  // namespace
-
-void ReadFields(JsonObject& object, RigidbodySceneData& body) {
-  // Masses far below a gram or above a hundred tonnes make the solver's
-  // numbers overflow.
-  object.Read("mass", body.mass, Range(0.01, 100000));
-  object.Read("drag", body.drag, Range(0, 1000));
-  object.Read("angularDrag", body.angularDrag, Range(0, 1000));
-  object.Read("useGravity", body.useGravity);
-  object.Read("isKinematic", body.isKinematic);
-  object.Read("freezeRotation", body.freezeRotation);
-  object.Read("freezePositionY", body.freezePositionY);
-}
-
-void ReadFields(JsonObject& object, AimSceneData& aim) {
-  object.Read("turnRate", aim.turnRate, Range(1, 100000));
-  object.Read("maxAngle", aim.maxAngle, Range(0, 180));
-}
-
-void ReadFields(JsonObject& object, FormationSceneData& formation) {
-  object.Read("_noise", formation._noise, Range(0, 100));
-  object.Read("Spread", formation.Spread, Range(0, 100));
-  object.Read("_hollow", formation._hollow);
-  object.Read("_nthOffset", formation._nthOffset, Range(-100, 100));
-  object.Read("_unitWidth", formation._unitWidth, Range(0, 20));
-  object.Read("_unitDepth", formation._unitDepth, Range(0, 20));
-}
-
-void ReadFields(JsonObject& object, NavigationSceneData& navigation) {
-  object.Read("agentRadius", navigation.agentRadius, Range(0.05, 10));
-  object.Read("agentHeight", navigation.agentHeight, Range(0.1, 20));
-  object.Read("agentMaxClimb", navigation.agentMaxClimb, Range(0, 10));
-}
-
-void ReadFields(JsonObject& object, AgentSceneData& agent) {
-  object.Read("speed", agent.speed, Range(0.1, 100));
-  object.Read("acceleration", agent.acceleration, Range(0.1, 1000));
-  object.Read("angularSpeed", agent.angularSpeed, Range(1, 100000));
-  object.Read("radius", agent.radius, Range(0.05, 10));
-}
 
 void ReadFields(JsonObject& object, DirectorSceneData& director) {
   object.Read("position", director.position, kPlaceRange);
@@ -221,7 +182,7 @@ void ReadFields(JsonObject& object, FloorSceneData& floor) {
   }
 }
 
-void ReadFields(JsonObject& object, FireSceneData& fire) {
+void ReadFields(JsonObject& object, FireSettings& fire) {
   object.Read("triggerRadius", fire.triggerRadius, Range(0.05, 10));
   object.Require("flame", fire.flame);
   // The fire darkens both ends of a random-between-two-gradients colour.
@@ -252,26 +213,26 @@ void ReadFields(JsonObject& object, PowerSceneData& power) {
   object.Read("image", power.image);
 }
 
-void ReadFields(JsonObject& object, RingSceneData& ring) {
+void ReadFields(JsonObject& object, CivilianRing& ring) {
   object.Require("radius", ring.radius, Range(0.1, 50));
   object.Require("fires", ring.fires, Range(1, 32));
   object.Read("crate", ring.crate);
 }
 
-void ReadFields(JsonObject& object, CivilianSceneData& civilian) {
+void ReadFields(JsonObject& object, CivilianSettings& civilian) {
   object.Read("bodyRadius", civilian.bodyRadius, kBodySizeRange);
   object.Read("bodyHeight", civilian.bodyHeight, kBodySizeRange);
   object.Require("rings", civilian.rings, Entries(1, 16));
   // Each civilian is built with the fires of every ring.
   int ringFires = 0;
-  for (const RingSceneData& ring : civilian.rings) ringFires += ring.fires;
+  for (const CivilianRing& ring : civilian.rings) ringFires += ring.fires;
   if (ringFires > kMostRingFires) {
     object.Fail("rings", "must hold at most " + std::to_string(kMostRingFires) + " fires in all (holds " +
                              std::to_string(ringFires) + ")");
   }
 }
 
-void ReadFields(JsonObject& object, CrewSceneData& crew) {
+void ReadFields(JsonObject& object, CrewMemberSettings& crew) {
   object.Read("triggerRadius", crew.triggerRadius, Range(0.1, 100));
   object.Read("bodyRadius", crew.bodyRadius, kBodySizeRange);
   object.Read("bodyHeight", crew.bodyHeight, kBodySizeRange);

@@ -1,10 +1,6 @@
 #include "app/data/prototypes_scene_data.h"
 
 #include "app/data/json_reader.h"
-#include "prototypes/boid_controller.h"
-#include "prototypes/flock_controller.h"
-#include "prototypes/spreading_of_ink_effect.h"
-#include "prototypes/target_movement.h"
 
 namespace fc {
 
@@ -28,8 +24,6 @@ void ReadSpeeds(JsonObject& object, float& minVelocity, float& maxVelocity) {
 }  // namespace
 
 void ReadFields(JsonObject& object, WandererSceneData& wanderer) {
-  const TargetMovement defaults;
-  wanderer.speed = defaults.speed;
   object.Require("position", wanderer.position);
   object.Require("bound", wanderer.bound, AtLeast(0));
   object.Read("speed", wanderer.speed, AtLeast(0));
@@ -54,11 +48,6 @@ void ReadFields(JsonObject& object, PrototypesSceneData::FloorData& floor) {
 }
 
 void ReadFields(JsonObject& object, PrototypesSceneData::Flock2dData& flock) {
-  const BoidController defaults;
-  flock.minVelocity = defaults.minVelocity;
-  flock.maxVelocity = defaults.maxVelocity;
-  flock.randomness = defaults.randomness;
-  flock.flockSize = defaults.flockSize;
   object.Require("position", flock.position);
   object.Require("areaSize", flock.areaSize, Above(0));
   ReadSpeeds(object, flock.minVelocity, flock.maxVelocity);
@@ -70,15 +59,6 @@ void ReadFields(JsonObject& object, PrototypesSceneData::Flock2dData& flock) {
 }
 
 void ReadFields(JsonObject& object, PrototypesSceneData::Flock3dData& flock) {
-  const FlockController defaults;
-  flock.minVelocity = defaults.minVelocity;
-  flock.maxVelocity = defaults.maxVelocity;
-  flock.flockSize = defaults.flockSize;
-  flock.centerWeight = defaults.centerWeight;
-  flock.velocityWeight = defaults.velocityWeight;
-  flock.separationWeight = defaults.separationWeight;
-  flock.followWeight = defaults.followWeight;
-  flock.randomizeWeight = defaults.randomizeWeight;
   object.Require("position", flock.position);
   ReadSpeeds(object, flock.minVelocity, flock.maxVelocity);
   object.Read("flockSize", flock.flockSize, Range(1, kMaximumFlock));
@@ -92,12 +72,7 @@ void ReadFields(JsonObject& object, PrototypesSceneData::Flock3dData& flock) {
   object.Require("wanderer", flock.wanderer);
 }
 
-void ReadFields(JsonObject& object, PrototypesSceneData::InkData& ink) {
-  const SpreadingOfInkEffect defaults;
-  ink.minLifeTime = defaults.minLifeTime;
-  ink.maxLifeTime = defaults.maxLifeTime;
-  ink.minSize = defaults.minSize;
-  ink.maxSize = defaults.maxSize;
+void ReadFields(JsonObject& object, InkSettings& ink) {
   object.Read("minLifeTime", ink.minLifeTime, AtLeast(0));
   object.Read("maxLifeTime", ink.maxLifeTime);
   RequireOrdered(object, "minLifeTime", ink.minLifeTime, "maxLifeTime", ink.maxLifeTime);

@@ -4,12 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "app/data/emitter_data.h"
 #include "crew/box_formation.h"
+#include "crew/civilian_template.h"
+#include "crew/crew_member_template.h"
 #include "crew/crew_pools.h"
 #include "crew/enemy_object.h"
 #include "crew/friend_type.h"
 #include "fire/fire_pools.h"
+#include "fire/fire_template.h"
 #include "game/ai_manager.h"
 #include "game/layer_manager.h"
 #include "game/level_manager.h"
@@ -37,6 +39,7 @@
 #include "player/character_collison.h"
 #include "player/player.h"
 #include "player/player_input.h"
+#include "player/stream_head.h"
 #include "prototypes/enemy.h"
 #include "ui/game_over_screen.h"
 #include "ui/home_screen.h"
@@ -44,14 +47,11 @@
 #include "ui/pause_panel.h"
 #include "ui/smooth_follow.h"
 #include "ui/ui_manager.h"
+#include "util/scene_parts.h"
 
 namespace fc {
 
 namespace {
-
-GameObject& Point(Scene& scene, const char* name, Transform& parent, Vec3 localPosition);
-MeshRenderer& Part(Scene& scene, const char* name, Transform& parent, Vec3 localPosition, const char* mesh);
-GameObject& StreamHead(Scene& scene, const char* name, int waterLayer, bool withCollider, float radius);
 
 void DefineLayers(Scene& scene, const FirefightingSceneData& data) {
   for (const auto& [name, number] : data.layers) {
@@ -96,13 +96,6 @@ constexpr float kTextRim = 3.0f;
 TextLabel& Outlined(TextLabel& label) {
   label.outlineWidth = kTextRim;
   return label;
-}
-
-ParticleSystem& AddEmitter(Scene& scene, const char* name, Transform& parent, const EmitterSceneData& data) {
-  GameObject& object = scene.CreateObject(name, &parent);
-  ParticleSystem& emitter = object.AddComponent<ParticleSystem>();
-  ApplyEmitter(emitter, data);
-  return emitter;
 }
 
 RectTransform& AddRect(GameObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size) {
@@ -301,229 +294,12 @@ template <typename Pool>
 Pool& BuildPool(Scene& scene, const FirefightingSceneData& data, const char* poolName, Template itemTemplate) {
   GameObject& object = scene.CreateObject(poolName);
   Pool& pool = object.AddComponent<Pool>();
-  const PoolSettings& settings = data.pools.at(poolName);
-  pool.m_size = settings.m_size;
-  pool.increaseAmountPool = settings.increaseAmountPool;
+  static_cast<PoolSettings&>(pool) = data.pools.at(poolName);
   pool.m_template = std::move(itemTemplate);
   return pool;
 }
 
 GameObject& Marker(Scene& scene, const char* name) { return scene.CreateObject(name); }
-
-// One fire: the flame emitter, the trigger that takes water, the hit
-// splash and the smoke.
-Template FireTemplate(const FireSceneData& data, int fireLayer) {
-  return Template("Fire", [data, fireLayer](Scene& scene, Transform* parent) -> GameObject& {
-    GameObject& object = scene.CreateObject("Fire", parent);
-    object.setLayer(fireLayer);
-    FlameObject& fire = object.AddComponent<FlameObject>();
-    SphereCollider& trigger = object.AddComponent<SphereCollider>();
-    trigger.isTrigger = true;
-    trigger.radius = data.triggerRadius;
-    fire.collider = &trigger;
-    fire.flameParticleSystem = &AddEmitter(scene, "Flame", object.transform(), data.flame);
-    GameObject& splash = scene.CreateObject("HitSplash", &object.transform());
-    fire.collisionFx = &splash;
-    fire.collisionFxParticleSystem = &splash.AddComponent<ParticleSystem>();
-    ApplyEmitter(*fire.collisionFxParticleSystem, data.splash);
-    fire.collisionSmokeFx = &AddEmitter(scene, "Smoke", object.transform(), data.smoke);
-    return object;
-  });
-}
-
-// How high a body stands on its crate.
-constexpr float kCrateTop = 3.7f;
-
-// A trapped civilian: three bodies (woman, child, man) in white, each with
-// its trigger, and the ring layouts, each a ring of fires and maybe a crate.
-Template CivilianTemplate(const FirefightingSceneData& data, int civilianLayer, int fireLayer,
-                          std::shared_ptr<const AnimatorController> controller) {
-  return Template(
-      "Civilian", [data, civilianLayer, fireLayer, controller](Scene& scene, Transform* parent) -> GameObject& {
-        GameObject& root = scene.CreateObject("Civilian", parent);
-        root.setLayer(civilianLayer);
-        EnemyObject& civilian = root.AddComponent<EnemyObject>();
-        const struct {
-          FriendType kind;
-          const char* name;
-          const char* mesh;
-          float scale;
-        } kinds[] = {{FriendType::female, "Woman", "civilian_woman", 1.0f},
-                     {FriendType::kids, "Child", "civilian_child", 0.7f},
-                     {FriendType::male, "Man", "civilian_man", 1.1f}};
-        for (const auto& kind : kinds) {
-          GameObject& body = scene.CreateObject(kind.name, &root.transform());
-          body.setLayer(civilianLayer);
-          body.transform().setLocalScale({kind.scale, kind.scale, kind.scale});
-          MeshRenderer& renderer = body.AddComponent<MeshRenderer>();
-          renderer.mesh = kind.mesh;
-          renderer.material = data.director.whiteMat;
-          CapsuleCollider& trigger = body.AddComponent<CapsuleCollider>();
-          trigger.isTrigger = true;
-          trigger.radius = data.civilian.bodyRadius;
-          // Down to the floor from the top of a crate: a body standing on its
-          // crate is reached by walking into the crate.
-          trigger.height = data.civilian.bodyHeight + kCrateTop;
-          trigger.center = {0.0f, (data.civilian.bodyHeight - kCrateTop) * 0.5f, 0.0f};
-          Animator& animator = body.AddComponent<Animator>();
-          animator.controller = controller;
-          body.AddComponent<FriendCollision>().friendObject = &civilian;
-          body.SetActive(false);
-          civilian.allCharacters.push_back({kind.kind, &body, &trigger, &animator, "idle"});
-        }
-        for (size_t r = 0; r < data.civilian.rings.size(); ++r) {
-          const RingSceneData& ring = data.civilian.rings[r];
-          EnemyObject::FireFormatObject layout;
-          layout.fireMainObject = &scene.CreateObject("Ring" + std::to_string(r), &root.transform());
-          for (int i = 0; i < ring.fires; ++i) {
-            const float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(ring.fires);
-            GameObject& fireObject =
-                scene.Instantiate(FireTemplate(data.fire, fireLayer), &layout.fireMainObject->transform());
-            fireObject.transform().setLocalPosition(
-                {ring.radius * std::sin(angle), 0.64f, ring.radius * std::cos(angle)});
-            layout.associatedFires.push_back(fireObject.GetComponent<FlameObject>());
-          }
-          if (ring.crate) {
-            MeshRenderer& crate = Part(scene, "Crate", layout.fireMainObject->transform(), {0.0f, 0.0f, 0.0f}, "crate");
-            layout.crateObject = &crate.gameObject();
-          }
-          layout.fireMainObject->SetActive(false);
-          civilian.allFireFormats.push_back(layout);
-        }
-        MeshRenderer& flame = Part(scene, "FlameMesh", root.transform(), {0.0f, 0.0f, 0.0f}, "flame");
-        civilian.flameMeshDisplay = &flame;
-        return root;
-      });
-}
-
-// A crew member: its trigger volume (which meets only fires), its
-// navigation agent and one model per kind, each with its controller,
-// points and stream heads; the man's model has no aim rigs.
-Template CrewTemplate(const FirefightingSceneData& data, int crewLayer, int waterLayer,
-                      std::shared_ptr<const AnimatorController> controller) {
-  return Template(
-      "CrewMember", [data, crewLayer, waterLayer, controller](Scene& scene, Transform* parent) -> GameObject& {
-        GameObject& root = scene.CreateObject("CrewMember", parent);
-        root.setLayer(crewLayer);
-        PositionTracker& member = root.AddComponent<PositionTracker>();
-        root.AddComponent<Rigidbody>().isKinematic = true;
-        SphereCollider& volume = root.AddComponent<SphereCollider>();
-        volume.isTrigger = true;
-        volume.radius = data.crew.triggerRadius;
-        NavMeshAgent& agent = root.AddComponent<NavMeshAgent>();
-        agent.speed = data.crew.agent.speed;
-        agent.acceleration = data.crew.agent.acceleration;
-        agent.angularSpeed = data.crew.agent.angularSpeed;
-        agent.radius = data.crew.agent.radius;
-        member._agent = &agent;
-        const struct {
-          FriendType kind;
-          const char* name;
-          const char* mesh;
-          Rgba colour;
-          bool aimRigs;
-        } kinds[] = {{FriendType::female, "WomanModel", "crew_woman", Rgba{1.0f, 0.55f, 0.2f}, true},
-                     {FriendType::kids, "ChildModel", "crew_child", Rgba{1.0f, 0.85f, 0.2f}, true},
-                     {FriendType::male, "ManModel", "crew_man", Rgba{0.95f, 0.35f, 0.25f}, false}};
-        for (const auto& kind : kinds) {
-          GameObject& model = scene.CreateObject(kind.name, &root.transform());
-          model.AddComponent<Rigidbody>().isKinematic = true;
-          CapsuleCollider& body = model.AddComponent<CapsuleCollider>();
-          body.isTrigger = true;
-          body.radius = data.crew.bodyRadius;
-          body.height = data.crew.bodyHeight;
-          body.center = {0.0f, data.crew.bodyHeight * 0.5f, 0.0f};
-          MeshRenderer& renderer = model.AddComponent<MeshRenderer>();
-          renderer.mesh = kind.mesh;
-          renderer.material.color = kind.colour;
-          CharacterCollison& collision = model.AddComponent<CharacterCollison>();
-          collision.pt = &member;
-          Animator& animator = model.AddComponent<Animator>();
-          animator.controller = controller;
-          animator.BindEvent("ShootCrowdFromAnimEvent", [&collision] { collision.ShootCrowdFromAnimEvent(); });
-          collision.animator = &animator;
-          GameObject& spine = Point(scene, "Spine", model.transform(), {0.0f, data.crew.bodyHeight * 0.6f, 0.0f});
-          if (kind.aimRigs) {
-            AimSolver& bodyRig = model.AddComponent<AimSolver>();
-            bodyRig.bodyJoint = &spine.transform();
-            AimSolver& headRig = model.AddComponent<AimSolver>();
-            headRig.headJoint = &Point(scene, "Head", spine.transform(), {0.0f, 0.4f, 0.0f}).transform();
-            collision.aimC = &bodyRig;
-            collision.aimCHead = &headRig;
-          }
-          collision.shootPoint = &Point(scene, "ShootPoint", spine.transform(), {0.2f, 0.0f, 0.5f});
-          collision.midDest = &Point(scene, "MidDest", model.transform(), {0.0f, 2.0f, 3.0f});
-          collision.finalDest = &Point(scene, "FinalDest", model.transform(), {0.0f, 0.0f, 6.0f});
-          for (int h = 0; h < 2; ++h) {
-            GameObject& head =
-                StreamHead(scene, h == 0 ? "WaterHead0" : "WaterHead1", waterLayer, h == 0, data.waterHeadRadius);
-            head.transform().SetParent(&model.transform(), false);
-            ApplyEmitter(head.AddComponent<ParticleSystem>(), data.waterHead);
-            collision.waterShootingPistols.push_back(&head);
-          }
-          model.SetActive(false);
-          member.availableFriends.push_back({kind.kind, &collision});
-        }
-        return root;
-      });
-}
-
-Template BurnMarkTemplate(const EmitterSceneData& data) {
-  return Template("BurnMark", [data](Scene& scene, Transform* parent) -> GameObject& {
-    GameObject& object = scene.CreateObject("BurnMark", parent);
-    BlackSkidMark& mark = object.AddComponent<BlackSkidMark>();
-    mark.particleBlack = &object.AddComponent<ParticleSystem>();
-    ApplyEmitter(*mark.particleBlack, data);
-    return object;
-  });
-}
-
-GameObject& Point(Scene& scene, const char* name, Transform& parent, Vec3 localPosition) {
-  GameObject& object = scene.CreateObject(name, &parent);
-  object.transform().setLocalPosition(localPosition);
-  return object;
-}
-
-MeshRenderer& Part(Scene& scene, const char* name, Transform& parent, Vec3 localPosition, const char* mesh) {
-  MeshRenderer& renderer = Point(scene, name, parent, localPosition).AddComponent<MeshRenderer>();
-  renderer.mesh = mesh;
-  return renderer;
-}
-
-void ApplyRigidbody(Rigidbody& body, const RigidbodySceneData& data) {
-  body.mass = data.mass;
-  body.drag = data.drag;
-  body.angularDrag = data.angularDrag;
-  body.useGravity = data.useGravity;
-  body.isKinematic = data.isKinematic;
-  if (data.freezeRotation) body.constraints |= RigidbodyConstraints::FreezeRotation;
-  if (data.freezePositionY) body.constraints |= RigidbodyConstraints::FreezePositionY;
-}
-
-BoxFormation& BuildFormation(Scene& scene, const char* name, Transform* parent, const FormationSceneData& data) {
-  BoxFormation& formation = scene.CreateObject(name, parent).AddComponent<BoxFormation>();
-  formation._noise = data._noise;
-  formation.Spread = data.Spread;
-  formation._hollow = data._hollow;
-  formation._nthOffset = data._nthOffset;
-  formation._unitWidth = data._unitWidth;
-  formation._unitDepth = data._unitDepth;
-  return formation;
-}
-
-// A stream head the fire-fighter copies for each water stream; head 0
-// carries the trigger that puts fires out.
-GameObject& StreamHead(Scene& scene, const char* name, int waterLayer, bool withCollider, float radius) {
-  GameObject& head = scene.CreateObject(name);
-  head.setLayer(waterLayer);
-  head.AddComponent<Rigidbody>().isKinematic = true;
-  if (withCollider) {
-    SphereCollider& collider = head.AddComponent<SphereCollider>();
-    collider.isTrigger = true;
-    collider.radius = radius;
-  }
-  return head;
-}
 
 // The fire-fighter: body, near-fire volume, controller, the model with its
 // body trigger and aim rigs, the hose, the gun point and the throw points.
@@ -532,17 +308,15 @@ Player& BuildFireFighter(Scene& scene, const FirefightingAssets& assets, Camera&
   const int playerLayer = scene.layers().NameToLayer("player");
 
   GameObject& joystickObject = scene.CreateObject("Joystick");
-  FloatingJoystick& joystick = joystickObject.AddComponent<FloatingJoystick>();
-  joystick.radius = assets.scene.joystick.radius;
-  PlayerInput& input = scene.CreateObject("PlayerInput").AddComponent<PlayerInput>();
+  FloatingJoystick& joystick = joystickObject.AddComponent<FloatingJoystick>(assets.scene.joystick);
+  PlayerInput& input = scene.CreateObject("PlayerInput").AddComponent<PlayerInput>(assets.scene.joystick);
   input.joystick = &joystick;
-  input.MoveAxisDeadZone = assets.scene.joystick.MoveAxisDeadZone;
 
   GameObject& root = scene.CreateObject("Player");
   root.setTag("Player");
   root.setLayer(playerLayer);
   root.transform().setPosition(data.position);
-  ApplyRigidbody(root.AddComponent<Rigidbody>(), data.rigidbody);
+  root.AddComponent<Rigidbody>(data.rigidbody);
   SphereCollider& nearVolume = root.AddComponent<SphereCollider>();
   nearVolume.isTrigger = true;
   nearVolume.radius = data.nearFireRadius;
@@ -571,57 +345,50 @@ Player& BuildFireFighter(Scene& scene, const FirefightingAssets& assets, Camera&
   collision.animator = &animator;
   player.charCollision = &collision;
 
-  GameObject& spine = Point(scene, "Spine", model.transform(), {0.0f, data.bodyHeight * 0.6f, 0.0f});
-  GameObject& head = Point(scene, "Head", spine.transform(), {0.0f, data.bodyHeight * 0.3f, 0.0f});
+  GameObject& spine = AddPoint(scene, "Spine", model.transform(), {0.0f, data.bodyHeight * 0.6f, 0.0f});
+  GameObject& head = AddPoint(scene, "Head", spine.transform(), {0.0f, data.bodyHeight * 0.3f, 0.0f});
   // Two rigs, as the aim turns the body and the head separately.
-  AimSolver& bodyRig = model.AddComponent<AimSolver>();
+  AimSolver& bodyRig = model.AddComponent<AimSolver>(data.aim);
   bodyRig.bodyJoint = &spine.transform();
-  AimSolver& headRig = model.AddComponent<AimSolver>();
+  AimSolver& headRig = model.AddComponent<AimSolver>(data.aim);
   headRig.headJoint = &head.transform();
-  for (AimSolver* rig : {&bodyRig, &headRig}) {
-    rig->turnRate = data.aim.turnRate;
-    rig->maxAngle = data.aim.maxAngle;
-  }
   player.aimC = &bodyRig;
   player.aimCHead = &headRig;
   collision.aimC = player.aimC;
   collision.aimCHead = player.aimCHead;
 
   // On the spine, so that the streams follow the body's aim.
-  player.gunPoint = &Point(scene, "GunPoint", spine.transform(), data.gunPoint - spine.transform().localPosition());
-  player.shootPoint = &Point(scene, "ShootPoint", model.transform(), data.shootPoint);
-  player.shootMidPoint = &Point(scene, "ShootMidPoint", root.transform(), data.shootMidPoint);
-  player.shootEndPoint = &Point(scene, "ShootEndPoint", root.transform(), data.shootEndPoint);
+  player.gunPoint = &AddPoint(scene, "GunPoint", spine.transform(), data.gunPoint - spine.transform().localPosition());
+  player.shootPoint = &AddPoint(scene, "ShootPoint", model.transform(), data.shootPoint);
+  player.shootMidPoint = &AddPoint(scene, "ShootMidPoint", root.transform(), data.shootMidPoint);
+  player.shootEndPoint = &AddPoint(scene, "ShootEndPoint", root.transform(), data.shootEndPoint);
   collision.shootPoint = player.shootPoint;
   collision.midDest = player.shootMidPoint;
   collision.finalDest = player.shootEndPoint;
   // The two anchors only mark where the hose reel goes; the reel itself is
   // the one drawn, snapped to one of them.
-  player.backHose = &Part(scene, "BackHose", model.transform(), data.backHose, "cylinder");
+  player.backHose = &AddPart(scene, "BackHose", model.transform(), data.backHose, "cylinder");
   player.backHose->setEnabled(false);
-  player.frontHose = &Part(scene, "FrontHose", model.transform(), data.frontHose, "cylinder");
+  player.frontHose = &AddPart(scene, "FrontHose", model.transform(), data.frontHose, "cylinder");
   player.frontHose->setEnabled(false);
-  MeshRenderer& reel = Part(scene, "PlayerHose", root.transform(), data.backHose, "hose_reel");
+  MeshRenderer& reel = AddPart(scene, "PlayerHose", root.transform(), data.backHose, "hose_reel");
   player.playerHose = &reel.gameObject();
-  player.playerHosePipe = &Part(scene, "PlayerHosePipe", root.transform(), data.frontHose, "hose").gameObject();
+  player.playerHosePipe = &AddPart(scene, "PlayerHosePipe", root.transform(), data.frontHose, "hose").gameObject();
   player.shootHolder = &scene.CreateObject("ShootHolder");
-  player.followObject = &Point(scene, "FollowObject", root.transform(), data.followObject);
-  player.formationFriend = &BuildFormation(scene, "FormationFriend", &root.transform(), assets.scene.formationFriend);
+  player.followObject = &AddPoint(scene, "FollowObject", root.transform(), data.followObject);
+  player.formationFriend = &scene.CreateObject("FormationFriend", &root.transform())
+                                .AddComponent<BoxFormation>(assets.scene.formationFriend);
 
   const int waterLayer = scene.layers().NameToLayer("bullet");
   const FirefightingSceneData& sceneData = assets.scene;
+  const StreamHeadSettings streamHead{waterLayer, sceneData.waterHeadRadius, sceneData.waterHead};
   for (size_t i = 0; i < 2; ++i) {
     const std::string name = "WaterHead" + std::to_string(i);
-    const bool withCollider = i == 0;  // only head 0 puts fires out
+    const bool withTrigger = i == 0;  // only head 0 puts fires out
     player.waterShootingPistolTemplates[i] =
-        Template(name,
-                 [name, waterLayer, withCollider, radius = sceneData.waterHeadRadius, spray = sceneData.waterHead](
-                     Scene& s, Transform* parent) -> GameObject& {
-                   GameObject& copy = StreamHead(s, name.c_str(), waterLayer, withCollider, radius);
-                   if (parent != nullptr) copy.transform().SetParent(parent, false);
-                   ApplyEmitter(copy.AddComponent<ParticleSystem>(), spray);
-                   return copy;
-                 });
+        Template(name, [name, withTrigger, streamHead](Scene& s, Transform* parent) -> GameObject& {
+          return BuildStreamHead(s, name.c_str(), parent, withTrigger, streamHead);
+        });
     player.waterShootingPistols[i] = &scene.Instantiate(player.waterShootingPistolTemplates[i]);
   }
   for (const TierSceneData& tierData : sceneData.powerShoots) {
@@ -631,9 +398,9 @@ Player& BuildFireFighter(Scene& scene, const FirefightingAssets& assets, Camera&
       PowerShootObjectContainer container;
       container.shouldHaveFollower = streamData.shouldHaveFollower;
       container.MainPowerShootObject.shootPoint =
-          &Point(scene, "StreamStart", player.shootHolder->transform(), streamData.shootPoint);
+          &AddPoint(scene, "StreamStart", player.shootHolder->transform(), streamData.shootPoint);
       container.MainPowerShootObject.shootEndPoint =
-          &Point(scene, "StreamEnd", player.shootHolder->transform(), streamData.shootEndPoint);
+          &AddPoint(scene, "StreamEnd", player.shootHolder->transform(), streamData.shootEndPoint);
       tier.AllPowerShooter.push_back(container);
     }
     player.powerShoots.push_back(std::move(tier));
@@ -648,12 +415,9 @@ void ConfigureEngine(Scene& scene, const FirefightingSceneData& data) {
     }
   }
   if (NavMeshSystem* navigation = scene.system<NavMeshSystem>()) {
-    NavMeshSettings settings;
+    NavMeshSettings settings = data.navigation;
     settings.center = data.floor.position;
     settings.size = data.floor.size;
-    settings.agentRadius = data.navigation.agentRadius;
-    settings.agentHeight = data.navigation.agentHeight;
-    settings.agentMaxClimb = data.navigation.agentMaxClimb;
     navigation->Build(settings);
   }
 }
@@ -724,8 +488,8 @@ FirefightingScene BuildFirefightingScene(Scene& scene, const FirefightingAssets&
   director.downPositionMarker = &Marker(scene, "DownPositionMarker");
   director.rightPositionMarker = &Marker(scene, "RightPositionMarker");
   director.leftPositionMarker = &Marker(scene, "LeftPositionMarker");
-  director.Formation = &BuildFormation(scene, "Formation", nullptr, data.Formation);
-  director.Formation_Flame = &BuildFormation(scene, "Formation_Flame", nullptr, data.Formation_Flame);
+  director.Formation = &scene.CreateObject("Formation").AddComponent<BoxFormation>(data.Formation);
+  director.Formation_Flame = &scene.CreateObject("Formation_Flame").AddComponent<BoxFormation>(data.Formation_Flame);
   for (size_t i = 0; i < data.director.Units.size(); ++i) {
     GameObject& unit = scene.CreateObject("Enemy" + std::to_string(i));
     unit.transform().setPosition(data.director.Units[i]);
@@ -738,14 +502,22 @@ FirefightingScene BuildFirefightingScene(Scene& scene, const FirefightingAssets&
       &BuildPool<FireGroupObjectPool>(scene, data, "FireGroupObjectPool", ItemTemplate<FlameGroup>("FireGroup", 0));
   director.blackSkidMarkObjectPool =
       &BuildPool<BlackSkidMarkObjectPool>(scene, data, "BlackSkidMarkObjectPool", BurnMarkTemplate(data.burnMark));
-  const auto civilians = CivilianTemplate(data, civilianLayer, fireLayer, assets.animators.at("Civilian"));
+  CivilianParts civilianParts;
+  civilianParts.bodyMaterial = data.director.whiteMat;
+  civilianParts.fire = data.fire;
+  civilianParts.civilianLayer = civilianLayer;
+  civilianParts.fireLayer = fireLayer;
+  civilianParts.controller = assets.animators.at("Civilian");
+  const Template civilians = CivilianTemplate(data.civilian, civilianParts);
   director.whiteFriendsObjectPool =
       &BuildPool<WhiteFriendsObjectPool>(scene, data, "WhiteFriendsObjectPool", civilians);
   built.enemyObjectPool = &BuildPool<EnemyObjectPool>(scene, data, "EnemyObjectPool", civilians);
+  CrewMemberParts crewParts;
+  crewParts.crewLayer = scene.layers().NameToLayer("crew");
+  crewParts.streamHead = {scene.layers().NameToLayer("bullet"), data.waterHeadRadius, data.waterHead};
+  crewParts.controller = assets.animators.at("Crew");
   director.m_explosionPool =
-      &BuildPool<FriendsObjectPool>(scene, data, "FriendsObjectPool",
-                                    CrewTemplate(data, scene.layers().NameToLayer("crew"),
-                                                 scene.layers().NameToLayer("bullet"), assets.animators.at("Crew")));
+      &BuildPool<FriendsObjectPool>(scene, data, "FriendsObjectPool", CrewMemberTemplate(data.crew, crewParts));
   return built;
 }
 
