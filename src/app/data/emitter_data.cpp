@@ -18,8 +18,8 @@ void ReadCurve(JsonObject& object, std::string_view key, MinMaxCurve& curve, Num
   if (object.IsArray(key)) {
     const Vec2 range = object.Vector2(key);
     if (range.x > range.y) object.Fail(key, "must be [min, max] with min <= max");
-    object.RequireInRange(key, range.x, limits);
-    object.RequireInRange(key, range.y, limits);
+    object.RequireInRange(key, static_cast<double>(range.x), limits);
+    object.RequireInRange(key, static_cast<double>(range.y), limits);
     curve = MinMaxCurve::Range(range.x, range.y);
   } else {
     curve = MinMaxCurve::Constant(object.Float(key, limits));

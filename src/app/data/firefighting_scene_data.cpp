@@ -279,6 +279,7 @@ FirefightingSceneData LoadFirefightingSceneData(const std::filesystem::path& fil
   root.Read("panelButtons", data.panelButtons, Range(1, static_cast<double>(data.powers.size())));
   root.Require("civilian", data.civilian);
   root.Read("crew", data.crew);
+  root.Require("hud", data.hud);
   root.RejectUnknownKeys();
   return data;
 }

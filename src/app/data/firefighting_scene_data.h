@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/data/emitter_data.h"
+#include "app/data/hud_data.h"
 #include "crew/box_formation.h"
 #include "crew/civilian_template.h"
 #include "crew/crew_member_template.h"
@@ -119,6 +120,7 @@ struct FirefightingSceneData {
   int panelButtons = 3;
   CivilianSettings civilian;
   CrewMemberSettings crew;
+  HudData hud;
 };
 
 // The pool class names the scene builds, in the order the file lists them.

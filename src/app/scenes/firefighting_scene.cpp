@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/scenes/firefighting_hud.h"
 #include "crew/box_formation.h"
 #include "crew/civilian_template.h"
 #include "crew/crew_member_template.h"
@@ -29,22 +30,12 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/slide_animation.h"
-#include "platform/ui/slider.h"
-#include "platform/ui/text_label.h"
 #include "player/character_collison.h"
 #include "player/player.h"
 #include "player/player_input.h"
 #include "player/stream_head.h"
 #include "prototypes/enemy.h"
-#include "ui/game_over_screen.h"
 #include "ui/home_screen.h"
-#include "ui/level_up_screen.h"
-#include "ui/pause_panel.h"
 #include "ui/smooth_follow.h"
 #include "ui/ui_manager.h"
 #include "util/scene_parts.h"
@@ -57,226 +48,6 @@ void DefineLayers(Scene& scene, const FirefightingSceneData& data) {
   for (const auto& [name, number] : data.layers) {
     if (number != 0) scene.layers().Define(number, name);
   }
-}
-
-TextLabel& AddLabel(Scene& scene, Transform& parent, const char* name, float fontSize) {
-  GameObject& object = scene.CreateObject(name, &parent);
-  TextLabel& label = object.AddComponent<TextLabel>();
-  label.fontSize = fontSize;
-  return label;
-}
-
-// Puts a label in a rect of `size` canvas units whose pivot sits `position`
-// away from the anchor point of its parent.
-TextLabel& Place(TextLabel& label, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size,
-                 TextAlign alignment = TextAlign::Center) {
-  RectTransform& rect = label.gameObject().AddComponent<RectTransform>();
-  rect.anchorMin = anchor;
-  rect.anchorMax = anchor;
-  rect.pivot = pivot;
-  rect.anchoredPosition = position;
-  rect.sizeDelta = size;
-  label.alignment = alignment;
-  return label;
-}
-
-constexpr Vec2 kMiddle{0.5f, 0.5f};
-// Canvas units from the top of the screen to the top of the stage bar and
-// of the upgrade bar below it.
-constexpr float kStageBarTop = 100.0f;
-constexpr float kUpgradeBarTop = 170.0f;
-// The HUD's bars span this share of the screen's width, centred.
-constexpr float kBarLeft = 0.3f;
-constexpr float kBarRight = 0.7f;
-// Canvas units of the dark rim around text drawn straight over the game.
-constexpr float kTextRim = 3.0f;
-
-// Light text over the game gets a dark rim, so it reads over fire and over
-// light floors alike.
-TextLabel& Outlined(TextLabel& label) {
-  label.outlineWidth = kTextRim;
-  return label;
-}
-
-RectTransform& AddRect(GameObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size) {
-  RectTransform& rect = object.AddComponent<RectTransform>();
-  rect.anchorMin = anchorMin;
-  rect.anchorMax = anchorMax;
-  rect.anchoredPosition = position;
-  rect.sizeDelta = size;
-  return rect;
-}
-
-// A display bar across the top of the HUD: a dark track and a fill of the
-// given colour, `top` canvas units below the top of the screen.
-Slider& AddHudBar(Scene& scene, GameObject& hud, const char* name, float top, float height, Rgba fillColor) {
-  GameObject& bar = scene.CreateObject(name, &hud.transform());
-  AddRect(bar, {kBarLeft, 0.0f}, {kBarRight, 0.0f}, {0.0f, top + height * 0.5f}, {0.0f, height});
-  bar.AddComponent<Image>().color = Rgba{0.1f, 0.1f, 0.15f, 0.6f};
-  GameObject& fill = scene.CreateObject("Fill", &bar.transform());
-  RectTransform& fillRect = AddRect(fill, {0.0f, 0.0f}, {0.0f, 1.0f}, {}, {});
-  Image& fillImage = fill.AddComponent<Image>();
-  fillImage.color = fillColor;
-  Slider& slider = bar.AddComponent<Slider>();
-  slider.fillRect = &fillRect;
-  slider.fillImage = &fillImage;
-  return slider;
-}
-
-// The upgrade bar, the panel with its buttons and the powers they offer.
-void BuildUpgradePanel(Scene& scene, const FirefightingAssets& assets, UIManager& ui, GameObject& canvas,
-                       GameObject& hud) {
-  ui.progressSlider = &AddHudBar(scene, hud, "UpgradeBar", kUpgradeBarTop, 36.0f, Rgba{0.2f, 0.7f, 1.0f, 1.0f});
-  // Says what the blue bar fills towards, apart from the stage above it.
-  Outlined(Place(AddLabel(scene, hud.transform(), "UpgradeBarCaption", 32.0f), {kBarRight, 0.0f}, {0.0f, 0.5f},
-                 {20.0f, kUpgradeBarTop + 18.0f}, {300.0f, 50.0f}, TextAlign::Left))
-      .setText("Next power");
-
-  GameObject& panel = *scene.FindObject("PausePanel");
-  panel.transform().SetParent(&canvas.transform(), false);
-  AddRect(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 2400.0f}, {900.0f, 1000.0f});
-  panel.AddComponent<Image>().color = Rgba{0.12f, 0.14f, 0.22f, 0.95f};
-  Animator& animator = panel.AddComponent<Animator>();
-  animator.controller = assets.animators.at("PausePanel");
-  animator.updateUnscaled = true;
-  SlideAnimation& slide = panel.AddComponent<SlideAnimation>();
-  const Vec2 shown{0.0f, 0.0f};
-  const Vec2 hidden{0.0f, 2400.0f};
-  slide.slides = {{"Hidden", hidden, hidden}, {"PauseIn", hidden, shown}, {"PauseOut", shown, hidden}};
-  PausePanel& pausePanel = panel.AddComponent<PausePanel>();
-  animator.BindEvent("ResumePauseComplete", [&pausePanel] { pausePanel.ResumePauseComplete(); });
-  ui.pausePanelUpgradeAnimator = &animator;
-
-  for (int i = 0; i < assets.scene.panelButtons; ++i) {
-    GameObject& buttonObject = scene.CreateObject("PowerButton" + std::to_string(i), &panel.transform());
-    AddRect(buttonObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -230.0f + 250.0f * static_cast<float>(i)},
-            {760.0f, 210.0f});
-    ButtonObject entry;
-    entry.resumeImage = &buttonObject.AddComponent<Image>();
-    entry.resumeBtn = &buttonObject.AddComponent<Button>();
-    entry.resumeBtn->targetGraphic = entry.resumeImage;
-    // Right of the power's symbol at the card's left end.
-    entry.resumeText = &Place(AddLabel(scene, buttonObject.transform(), "PowerName", 50.0f), kMiddle, kMiddle,
-                              {90.0f, 0.0f}, {560.0f, 200.0f});
-    // Dark text on the power's light picture.
-    entry.resumeText->color = Rgba{0.08f, 0.1f, 0.2f, 1.0f};
-    ui.resumePowerButton.push_back(entry);
-  }
-  for (const PowerSceneData& power : assets.scene.powers) {
-    PowerObject object;
-    object.powerName = power.powerName;
-    object.image = power.image;
-    ui.availablePowers.push_back(std::move(object));
-  }
-  ui.confettiFx = &scene.CreateObject("Confetti", &hud.transform());
-  ui.confettiFx->SetActive(false);
-}
-
-UIManager& BuildHud(Scene& scene) {
-  GameObject& canvas = scene.CreateObject("Canvas");
-  canvas.AddComponent<Canvas>();
-  UIManager& ui = canvas.AddComponent<UIManager>();
-
-  GameObject& home = scene.CreateObject("HomeScreen", &canvas.transform());
-  HomeScreen& homeScreen = home.AddComponent<HomeScreen>();
-  // All in the upper part of the screen, above the fire-fighter, who stands
-  // in the lower half of the title view in portrait and in landscape.
-  Outlined(Place(AddLabel(scene, home.transform(), "Title", 120.0f), {0.5f, 0.1f}, kMiddle, {}, {1100.0f, 170.0f}))
-      .setText("Fire Crew");
-  homeScreen.levelText = &Outlined(
-      Place(AddLabel(scene, home.transform(), "HomeStageText", 56.0f), {0.5f, 0.2f}, kMiddle, {}, {800.0f, 90.0f}));
-  homeScreen.startText = &Outlined(
-      Place(AddLabel(scene, home.transform(), "StartText", 60.0f), {0.5f, 0.29f}, kMiddle, {}, {1000.0f, 100.0f}));
-  homeScreen.startText->setText("Touch to start");
-  // How to play, in the words of the gesture itself.
-  Outlined(
-      Place(AddLabel(scene, home.transform(), "HowToPlayText", 44.0f), {0.5f, 0.36f}, kMiddle, {}, {1000.0f, 80.0f}))
-      .setText("Drag anywhere to move");
-  ui.homeScreen = &homeScreen;
-
-  GameObject& hud = scene.CreateObject("GamePlayScreen", &canvas.transform());
-  ui.gamePlayScreen = &hud;
-  // Along the top: the stage with its bar of fires put out (the count on
-  // the bar), then the upgrade bar with the upgrade level on its left.
-  ui.levelText1 = &Outlined(Place(AddLabel(scene, hud.transform(), "StageText", 48.0f), {0.5f, 0.0f}, {0.5f, 0.0f},
-                                  {0.0f, 26.0f}, {600.0f, 70.0f}));
-  ui.stageProgressSlider = &AddHudBar(scene, hud, "StageBar", kStageBarTop, 44.0f, Rgba{1.0f, 0.62f, 0.15f, 1.0f});
-  ui.levelProgressText = &Outlined(Place(AddLabel(scene, hud.transform(), "LevelProgressText", 36.0f), {0.5f, 0.0f},
-                                         {0.5f, 0.5f}, {0.0f, kStageBarTop + 22.0f}, {420.0f, 44.0f}));
-  ui.levelText = &Outlined(Place(AddLabel(scene, hud.transform(), "LevelText", 40.0f), {kBarLeft, 0.0f}, {1.0f, 0.5f},
-                                 {-20.0f, kUpgradeBarTop + 18.0f}, {260.0f, 60.0f}, TextAlign::Right));
-
-  // Always active: it waits off screen and slides in when a power is offered.
-  GameObject& panel = scene.CreateObject("PausePanel", &canvas.transform());
-  ui.levelTextInPausePanel = &Place(AddLabel(scene, panel.transform(), "PausePanelLevelText", 56.0f), {0.5f, 0.0f},
-                                    {0.5f, 0.0f}, {0.0f, 40.0f}, {800.0f, 90.0f});
-
-  GameObject& levelUp = scene.CreateObject("LevelUpScreen", &canvas.transform());
-  LevelUpScreen& levelUpScreen = levelUp.AddComponent<LevelUpScreen>();
-  ui.levelUpScreen = &levelUpScreen;
-  GameObject& levelUpElement = scene.CreateObject("LevelUpElement", &levelUp.transform());
-  levelUpScreen.levelUpElement = &levelUpElement;
-  Outlined(Place(AddLabel(scene, levelUpElement.transform(), "LevelCompleteText", 96.0f), {0.5f, 0.28f}, kMiddle, {},
-                 {1400.0f, 140.0f}))
-      .setText("Level complete");
-  // The two level numbers at either end of the level bar, each under the
-  // word that says what it counts.
-  Outlined(Place(AddLabel(scene, levelUpElement.transform(), "PrevStageCaption", 40.0f), {0.2f, 0.5f}, {1.0f, 1.0f},
-                 {-24.0f, -40.0f}, {240.0f, 60.0f}, TextAlign::Right))
-      .setText("Stage");
-  Outlined(Place(AddLabel(scene, levelUpElement.transform(), "NextStageCaption", 40.0f), {0.8f, 0.5f}, {0.0f, 1.0f},
-                 {24.0f, -40.0f}, {240.0f, 60.0f}, TextAlign::Left))
-      .setText("Stage");
-  levelUpScreen.prevLevelTxt =
-      &Outlined(Place(AddLabel(scene, levelUpElement.transform(), "PrevLevelText", 64.0f), {0.2f, 0.5f}, {1.0f, 0.5f},
-                      {-24.0f, 0.0f}, {200.0f, 90.0f}, TextAlign::Right));
-  levelUpScreen.nextLevelTxt =
-      &Outlined(Place(AddLabel(scene, levelUpElement.transform(), "NextLevelText", 64.0f), {0.8f, 0.5f}, {0.0f, 0.5f},
-                      {24.0f, 0.0f}, {200.0f, 90.0f}, TextAlign::Left));
-  Outlined(Place(AddLabel(scene, levelUpElement.transform(), "ContinueText", 52.0f), {0.5f, 0.75f}, kMiddle, {},
-                 {1100.0f, 90.0f}))
-      .setText("Touch to continue");
-  GameObject& levelBar = scene.CreateObject("LevelBar", &levelUpElement.transform());
-  AddRect(levelBar, {0.2f, 0.5f}, {0.8f, 0.5f}, {}, {0.0f, 40.0f});
-  levelBar.AddComponent<Image>().color = Rgba{0.1f, 0.1f, 0.15f, 0.6f};
-  GameObject& levelFill = scene.CreateObject("Fill", &levelBar.transform());
-  Slider& levelSlider = levelBar.AddComponent<Slider>();
-  levelSlider.fillRect = &AddRect(levelFill, {0.0f, 0.0f}, {0.0f, 1.0f}, {}, {});
-  levelSlider.fillImage = &levelFill.AddComponent<Image>();
-  levelSlider.fillImage->color = Rgba{1.0f, 0.75f, 0.2f, 1.0f};
-  levelUpScreen.slider = &levelSlider;
-  levelUp.SetActive(false);
-
-  GameObject& gameOver = scene.CreateObject("GameOverScreen", &canvas.transform());
-  ui.gameOverScreen = &gameOver.AddComponent<GameOverScreen>();
-  GameObject& gameOverElement = scene.CreateObject("GameOverElement", &gameOver.transform());
-  Outlined(Place(AddLabel(scene, gameOverElement.transform(), "GameOverText", 110.0f), {0.5f, 0.36f}, kMiddle, {},
-                 {1400.0f, 160.0f}))
-      .setText("Game over");
-  Outlined(Place(AddLabel(scene, gameOverElement.transform(), "ContinueText", 52.0f), {0.5f, 0.7f}, kMiddle, {},
-                 {1100.0f, 90.0f}))
-      .setText("Touch to try again");
-  ui.gameOverScreen->gameOverElement = &gameOverElement;
-  gameOver.SetActive(false);
-
-  // The last child, drawn over everything: the fades of both screens.
-  GameObject& overlayObject = scene.CreateObject("BlackOverlay", &canvas.transform());
-  AddRect(overlayObject, {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {});
-  Image& overlay = overlayObject.AddComponent<Image>();
-  overlay.color = Rgba{0.0f, 0.0f, 0.0f, 0.0f};
-  overlay.raycastTarget = false;  // touches go through to the screens
-  levelUpScreen.blackOverlay = &overlay;
-  ui.gameOverScreen->blackOverlay = &overlay;
-
-  // Over the black too: shown while the window has no focus.
-  GameObject& paused = scene.CreateObject("FocusPausedScreen", &canvas.transform());
-  AddRect(paused, {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {});
-  paused.AddComponent<Image>().color = Rgba{0.0f, 0.0f, 0.0f, 0.45f};
-  Outlined(Place(AddLabel(scene, paused.transform(), "PausedText", 110.0f), kMiddle, kMiddle, {}, {1000.0f, 160.0f}))
-      .setText("Paused");
-  paused.SetActive(false);
-  ui.focusPausedScreen = &paused;
-  return ui;
 }
 
 // An item template: one object on a layer carrying the pooled component.
@@ -441,8 +212,7 @@ FirefightingScene BuildFirefightingScene(Scene& scene, const FirefightingAssets&
   levelManager.levelDataObj = assets.levels;
   built.levelManager = &levelManager;
 
-  built.ui = &BuildHud(scene);
-  BuildUpgradePanel(scene, assets, *built.ui, built.ui->gameObject(), *built.ui->gamePlayScreen);
+  built.ui = &BuildFirefightingHud(scene, assets);
 
   GameObject& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.transform().setPosition(data.camera.position);
