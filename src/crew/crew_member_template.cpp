@@ -34,12 +34,7 @@ Template CrewMemberTemplate(const CrewMemberSettings& settings, const CrewMember
                  {FriendType::male, "ManModel", "crew_man", Rgba{0.95f, 0.35f, 0.25f}, false}};
     for (const auto& kind : kinds) {
       GameObject& model = scene.CreateObject(kind.name, &root.transform());
-      model.AddComponent<Rigidbody>().isKinematic = true;
-      CapsuleCollider& body = model.AddComponent<CapsuleCollider>();
-      body.isTrigger = true;
-      body.radius = settings.bodyRadius;
-      body.height = settings.bodyHeight;
-      body.center = {0.0f, settings.bodyHeight * 0.5f, 0.0f};
+      AddBodyTrigger(model, settings.bodyRadius, settings.bodyHeight);
       MeshRenderer& renderer = model.AddComponent<MeshRenderer>();
       renderer.mesh = kind.mesh;
       renderer.material.color = kind.colour;

@@ -29,6 +29,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "player/character_collison.h"
 #include "player/node_object.h"
+#include "util/scene_parts.h"
 
 namespace fc::testing {
 
@@ -104,12 +105,7 @@ class CivilianScene : public FireScene {
     scene.AddSystem<NavMeshSystem>().Build(floor);
     Scene::BuildScope build(scene);
     GameObject& model = scene.CreateObject("Model", &player->transform());
-    model.AddComponent<Rigidbody>().isKinematic = true;
-    CapsuleCollider& bodyVolume = model.AddComponent<CapsuleCollider>();
-    bodyVolume.isTrigger = true;
-    bodyVolume.radius = 0.5f;
-    bodyVolume.height = 1.8f;
-    bodyVolume.center = {0.0f, 0.9f, 0.0f};
+    AddBodyTrigger(model, 0.5f, 1.8f);
     fireFighterModel = &model;
 
     followObject = &scene.CreateObject("FollowObject", &player->transform());

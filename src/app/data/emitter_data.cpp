@@ -1,9 +1,7 @@
 #include "app/data/emitter_data.h"
 
-#include <initializer_list>
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace fc {
 
@@ -24,29 +22,6 @@ void ReadCurve(JsonObject& object, std::string_view key, MinMaxCurve& curve, Num
   } else {
     curve = MinMaxCurve::Constant(object.Float(key, limits));
   }
-}
-
-// A word naming one of a few values; an absent key leaves the default.
-template <typename T>
-void ReadChoice(JsonObject& object, std::string_view key, T& target,
-                std::initializer_list<std::pair<const char*, T>> choices) {
-  if (!object.Has(key)) {
-    object.Optional(key);
-    return;
-  }
-  const std::string word = object.String(key);
-  std::string names;
-  size_t index = 0;
-  for (const auto& [name, value] : choices) {
-    if (word == name) {
-      target = value;
-      return;
-    }
-    if (index > 0) names += index + 1 == choices.size() ? " or " : ", ";
-    names += name;
-    ++index;
-  }
-  object.Fail(key, "must be " + names);
 }
 
 void ReadOptionalGradient(JsonObject& object, std::string_view key, std::optional<ColorGradient>& gradient) {
@@ -77,8 +52,8 @@ ColorGradient ReadGradient(JsonObject object) {
 }
 
 void ReadFields(JsonObject& object, ShapeModule& shape) {
-  ReadChoice(object, "type", shape.shapeType,
-             {{"cone", ShapeType::Cone}, {"sphere", ShapeType::Sphere}, {"circle", ShapeType::Circle}});
+  object.ReadChoice("type", shape.shapeType,
+                    {{"cone", ShapeType::Cone}, {"sphere", ShapeType::Sphere}, {"circle", ShapeType::Circle}});
   object.Read("angle", shape.angle, Range(0, 90));
   object.Read("radius", shape.radius, Range(0, 100));
 }
@@ -95,12 +70,12 @@ void ReadFields(JsonObject& object, EmitterSettings& data) {
   // the particles of a frame bounded.
   object.Read("maxParticles", data.main.maxParticles, Range(0, 200));
   object.Read("playOnAwake", data.main.playOnAwake);
-  ReadChoice(object, "space", data.main.simulationSpace,
-             {{"local", SimulationSpace::Local}, {"world", SimulationSpace::World}});
-  ReadChoice(object, "blend", data.renderer.blend,
-             {{"alpha", ParticleBlend::Alpha}, {"additive", ParticleBlend::Additive}});
-  ReadChoice(object, "alignment", data.renderer.alignment,
-             {{"camera", ParticleAlignment::Camera}, {"floor", ParticleAlignment::Floor}});
+  object.ReadChoice("space", data.main.simulationSpace,
+                    {{"local", SimulationSpace::Local}, {"world", SimulationSpace::World}});
+  object.ReadChoice("blend", data.renderer.blend,
+                    {{"alpha", ParticleBlend::Alpha}, {"additive", ParticleBlend::Additive}});
+  object.ReadChoice("alignment", data.renderer.alignment,
+                    {{"camera", ParticleAlignment::Camera}, {"floor", ParticleAlignment::Floor}});
   object.Read("sizeScale", data.renderer.sizeScale, Range(0.01, 100));
   object.Read("sprite", data.renderer.sprite);
   object.Read("rate", data.emission.rateOverTime, Range(0, 200));

@@ -251,10 +251,7 @@ const std::vector<std::string>& FirefightingRequiredLayers() {
   return names;
 }
 
-FirefightingSceneData LoadFirefightingSceneData(const std::filesystem::path& file, const std::string& displayName) {
-  const nlohmann::json document = ReadJsonFile(file, displayName);
-  JsonObject root(document, displayName, "");
-  FirefightingSceneData data;
+void ReadFields(JsonObject& root, FirefightingSceneData& data) {
   ReadLayers(root.Object("layers"), data.layers);
   root.Require("AIManager", data.director);
   root.Require("Player", data.player);
@@ -280,8 +277,10 @@ FirefightingSceneData LoadFirefightingSceneData(const std::filesystem::path& fil
   root.Require("civilian", data.civilian);
   root.Read("crew", data.crew);
   root.Require("hud", data.hud);
-  root.RejectUnknownKeys();
-  return data;
+}
+
+FirefightingSceneData LoadFirefightingSceneData(const std::filesystem::path& file, const std::string& displayName) {
+  return ReadSettingsFile<FirefightingSceneData>(file, displayName);
 }
 
 }  // namespace fc

@@ -23,20 +23,6 @@ const std::map<std::string, std::vector<std::string>>& LabelNames() {
   return names;
 }
 
-void ReadAlignment(JsonObject& object, TextAlign& alignment) {
-  std::string word = "center";
-  object.Read("alignment", word);
-  if (word == "left") {
-    alignment = TextAlign::Left;
-  } else if (word == "center") {
-    alignment = TextAlign::Center;
-  } else if (word == "right") {
-    alignment = TextAlign::Right;
-  } else {
-    object.Fail("alignment", "must be left, center or right");
-  }
-}
-
 void ReadLabels(JsonObject& screens, const std::string& screen, HudLabels& labels) {
   JsonObject object = screens.Object(screen);
   for (const std::string& name : LabelNames().at(screen)) object.Require(name, labels[name]);
@@ -51,7 +37,8 @@ void ReadFields(JsonObject& object, HudLabelData& label) {
   object.Read("position", label.position, kCanvasRange);
   object.Require("size", label.size, Range(1, 10000));
   object.Require("fontSize", label.fontSize, Range(4, 400));
-  ReadAlignment(object, label.alignment);
+  object.ReadChoice("alignment", label.alignment,
+                    {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}});
   object.Read("outlined", label.outlined);
   object.Read("color", label.color);
   object.Read("text", label.text);

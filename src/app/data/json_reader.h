@@ -17,10 +17,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "app/data/data_error.h"
@@ -81,6 +83,11 @@ std::string NumberText(double value);
 
 class JsonObject;
 
+// Reads a whole file into a settings struct through its ReadFields; keys
+// it does not read are errors.
+template <typename Settings>
+Settings ReadSettingsFile(const std::filesystem::path& file, const std::string& displayName);
+
 // The value types read straight from one JSON value; anything else is a
 // settings struct read by its ReadFields overload.
 template <typename T>
@@ -128,6 +135,27 @@ class JsonObject {
       entries.push_back(std::move(settings));
     }
     target = std::move(entries);
+  }
+
+  // A word naming one of a few values, e.g. {{"alpha", Blend::Alpha},
+  // {"additive", Blend::Additive}}; an absent key leaves the target as it is.
+  template <typename T>
+  void ReadChoice(std::string_view key, T& target, std::initializer_list<std::pair<const char*, T>> choices) {
+    std::string word;
+    if (FindMember(key) == nullptr) return;
+    Require(key, word);
+    std::string names;
+    size_t index = 0;
+    for (const auto& [name, value] : choices) {
+      if (word == name) {
+        target = value;
+        return;
+      }
+      if (index > 0) names += index + 1 == choices.size() ? " or " : ", ";
+      names += name;
+      ++index;
+    }
+    Fail(key, "must be " + names);
   }
 
   // A required value returned rather than stored.
@@ -269,5 +297,14 @@ class JsonObject {
   std::string path_;
   std::vector<std::string> readKeys_;
 };
+
+template <typename Settings>
+Settings ReadSettingsFile(const std::filesystem::path& file, const std::string& displayName) {
+  const nlohmann::json document = ReadJsonFile(file, displayName);
+  JsonObject root(document, displayName, "");
+  Settings settings{};
+  root.ReadAll(settings);
+  return settings;
+}
 
 }  // namespace fc

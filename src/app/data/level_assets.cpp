@@ -25,19 +25,11 @@ void ReadFields(JsonObject& tier, FireKillData& row) {
   tier.Require("fireKillCount", row.fireKillCount, Range(1, 100));
 }
 
-LevelData LoadLevelData(const std::filesystem::path& file, const std::string& displayName) {
-  const nlohmann::json document = ReadJsonFile(file, displayName);
-  JsonObject root(document, displayName, "");
-  LevelData data;
+void ReadFields(JsonObject& root, LevelData& data) {
   root.Require("m_levelDataList", data.m_levelDataList, Entries(1, 1000));
-  root.RejectUnknownKeys();
-  return data;
 }
 
-UpgradeScriptable LoadUpgradeData(const std::filesystem::path& file, const std::string& displayName) {
-  const nlohmann::json document = ReadJsonFile(file, displayName);
-  JsonObject root(document, displayName, "");
-  UpgradeScriptable data;
+void ReadFields(JsonObject& root, UpgradeScriptable& data) {
   root.Read("FireHPReductionDefault", data.FireHPReductionDefault, Range(0.01, 1000));
   root.Read("FireHPReductionIncremental", data.FireHPReductionIncremental, Range(0, 1000));
   // Seconds a burn mark lasts and seconds between the marks of one fire:
@@ -52,8 +44,14 @@ UpgradeScriptable LoadUpgradeData(const std::filesystem::path& file, const std::
   root.Read("moveSpeedDefault", data.moveSpeedDefault, Range(0.1, 50));
   root.Read("moveSpeedIncremental", data.moveSpeedIncremental, Range(0, 50));
   root.Require("FireKillDatas", data.FireKillDatas, Entries(1, 1000));
-  root.RejectUnknownKeys();
-  return data;
+}
+
+LevelData LoadLevelData(const std::filesystem::path& file, const std::string& displayName) {
+  return ReadSettingsFile<LevelData>(file, displayName);
+}
+
+UpgradeScriptable LoadUpgradeData(const std::filesystem::path& file, const std::string& displayName) {
+  return ReadSettingsFile<UpgradeScriptable>(file, displayName);
 }
 
 }  // namespace fc

@@ -98,10 +98,7 @@ void ReadFields(JsonObject& object, PrototypesSceneData::NearestData& nearest) {
   object.Read("color", nearest.color);
 }
 
-PrototypesSceneData LoadPrototypesSceneData(const std::filesystem::path& file, const std::string& displayName) {
-  const nlohmann::json document = ReadJsonFile(file, displayName);
-  JsonObject root(document, displayName, "");
-  PrototypesSceneData data;
+void ReadFields(JsonObject& root, PrototypesSceneData& data) {
   root.Require("camera", data.camera);
   root.Require("floor", data.floor);
   root.Require("ink", data.ink);
@@ -109,8 +106,10 @@ PrototypesSceneData LoadPrototypesSceneData(const std::filesystem::path& file, c
   root.Require("flock3d", data.flock3d);
   root.Require("walkers", data.walkers);
   root.Require("nearest", data.nearest);
-  root.RejectUnknownKeys();
-  return data;
+}
+
+PrototypesSceneData LoadPrototypesSceneData(const std::filesystem::path& file, const std::string& displayName) {
+  return ReadSettingsFile<PrototypesSceneData>(file, displayName);
 }
 
 }  // namespace fc

@@ -104,12 +104,7 @@ Player& BuildFireFighter(Scene& scene, const FirefightingAssets& assets, Camera&
   // The model turns on its own; its kinematic body keeps its trigger's
   // contacts to itself instead of passing them to the fire-fighter's body.
   GameObject& model = scene.CreateObject("Model", &root.transform());
-  model.AddComponent<Rigidbody>().isKinematic = true;
-  CapsuleCollider& bodyVolume = model.AddComponent<CapsuleCollider>();
-  bodyVolume.isTrigger = true;
-  bodyVolume.radius = data.bodyRadius;
-  bodyVolume.height = data.bodyHeight;
-  bodyVolume.center = {0.0f, data.bodyHeight * 0.5f, 0.0f};
+  AddBodyTrigger(model, data.bodyRadius, data.bodyHeight);
   model.AddComponent<MeshRenderer>().mesh = "firefighter";
   CharacterCollison& collision = model.AddComponent<CharacterCollison>();
   collision.character = &player;
