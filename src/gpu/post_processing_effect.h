@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/graphics.h"
 #include "platform/render/render_texture.h"
@@ -32,7 +33,8 @@ class PostProcessingEffect {
   // texture with the source's description and draws the effect into it.
   // With no program the picture passes through unchanged (reported once).
   virtual RenderTexture Render(Graphics& graphics, const RenderTexture& source);
-  // Gives the output of the last Render back to the pool.
+  // Gives the outputs of the Renders since the last Release back to the
+  // pool (more than one when the effect stands twice in a chain).
   virtual void Release(Graphics& graphics);
 
  protected:
@@ -43,7 +45,7 @@ class PostProcessingEffect {
   std::unique_ptr<ShaderMaterial> material;
 
  private:
-  RenderTexture target_;
+  std::vector<RenderTexture> targets_;
   bool reportedNoProgram_ = false;
 };
 

@@ -15,6 +15,7 @@
 #include "gpu/effect_programs.h"
 #include "gpu/post_processing_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera.h"
 #include "platform/render/graphics.h"
@@ -189,6 +190,19 @@ TEST(PostProcessingChain, EffectsFeedEachOtherInOrderAndAFrameTakesOneOrTwoPasse
   world.fxaa->luminanceSource = FXAAEffect::LuminanceMode::Green;
   world.Render();
   EXPECT_EQ(world.device.stats().fullScreenPasses, 3);
+}
+
+TEST(PostProcessingChain, AnEffectListedTwiceDrawsTwiceAndGivesBothTexturesBack) {
+  ChainWorld world;
+  world.manager->effects = {world.screenCol.get(), world.screenCol.get()};
+  LogCapture log;
+  const auto& frame = world.Render();
+  ASSERT_EQ(frame.blits.size(), 3u);
+  EXPECT_EQ(frame.blits[1].pass.source, world.device.colorTexture(frame.blits[0].pass.target.id));
+  EXPECT_NE(frame.blits[1].pass.target.id, frame.blits[0].pass.target.id) << "never reads what it writes";
+  EXPECT_EQ(frame.blits[2].pass.source, world.device.colorTexture(frame.blits[1].pass.target.id));
+  EXPECT_EQ(world.pool().inUse(), 0);
+  EXPECT_FALSE(log.Contains("not given back")) << "the effect gave back both itself";
 }
 
 TEST(PostProcessingChain, NoTemporaryTextureOutlivesItsFrameAndThePoolDoesNotGrowOver100Frames) {
