@@ -97,7 +97,8 @@ void main() {
   float highest = max(max(max(n, e), max(s, w)), m);
   float lowest = min(min(min(n, e), min(s, w)), m);
   float contrast = highest - lowest;
-  if (contrast < max(_ContrastThreshold, _RelativeThreshold * highest)) {
+  // A flat neighbourhood is left alone even with both thresholds at 0.
+  if (contrast <= 0.0 || contrast < max(_ContrastThreshold, _RelativeThreshold * highest)) {
     o_color = Output(centre);
     return;
   }

@@ -188,6 +188,11 @@ TEST_F(EffectsGpuTest, FxaaLeavesAFlatColourUnchanged) {
     ASSERT_EQ(output.rgba.size(), flat.rgba.size()) << c.what;
     EXPECT_EQ(output.rgba, flat.rgba) << c.what;
   }
+  // Thresholds of 0 process every pixel; a flat one still has nothing to blend.
+  auto eager = ShippedFxaa();
+  eager->contrastThreshold = 0.0f;
+  eager->relativeThreshold = 0.0f;
+  EXPECT_EQ(Run(flat, {eager.get()}).rgba, flat.rgba);
 }
 
 TEST_F(EffectsGpuTest, AnEmptyChainCopiesThePictureUnchanged) {
