@@ -17,6 +17,8 @@ declare -A seeds=(
   [scene_data_fuzz]="$root/assets/scenes/firefighting.json"
   [settings_fuzz]="$root/docs/examples/prefs.json"
   [input_script_fuzz]="$root/docs/examples/*.txt"
+  [effects_fuzz]="$root/assets/effects/*.json"
+  [shader_program_fuzz]="$root/assets/shaders/*.glsl"
 )
 
 pids=()
