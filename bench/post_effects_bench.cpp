@@ -9,7 +9,8 @@
 // Chain: the shipped effects (FXAA with calculated luminance, then
 // ScreenCol) over a rendered picture, as the camera's PostProcessingManager
 // runs them each frame, against the plain copy an empty chain makes. The
-// passes counter is the frame's full-screen passes.
+// passes counter is the frame's full-screen passes; texturesMade counts
+// the temporary textures a run made rather than took from the pool.
 
 #include <benchmark/benchmark.h>
 
@@ -120,6 +121,7 @@ void RunChain(benchmark::State& state, std::vector<PostProcessingEffect*> chain)
   }
   PostProcessingManager manager;
   manager.effects = std::move(chain);
+  const int madeBefore = b.graphics->pool().created();
   for (auto _ : state) {
     const RenderTexture rendered = b.graphics->GetTemporary({.width = kWidth, .height = kHeight});
     b.device->BeginFrame(b.view, rendered.id);
@@ -132,7 +134,8 @@ void RunChain(benchmark::State& state, std::vector<PostProcessingEffect*> chain)
     b.device->Finish();
   }
   state.counters["passes"] = b.device->stats().fullScreenPasses;
-  state.counters["texturesMade"] = b.graphics->pool().created();
+  // Textures this run had to make (the rest came from the pool).
+  state.counters["texturesMade"] = b.graphics->pool().created() - madeBefore;
 }
 
 void BM_ChainEmpty(benchmark::State& state) { RunChain(state, {}); }
@@ -142,9 +145,19 @@ void BM_ChainFxaaThenScreenCol(benchmark::State& state) {
 }
 void BM_ChainScreenCol(benchmark::State& state) { RunChain(state, {Shared().effects.Find("screen_col")}); }
 void BM_ChainFxaa(benchmark::State& state) { RunChain(state, {Shared().effects.Find("fxaa")}); }
+// The same FXAA with the luminance already in alpha (one pass) and with the
+// short edge search, each on its own.
+void BM_ChainFxaaVariant(benchmark::State& state) {
+  FXAAEffect fxaa;
+  fxaa.shader = Shared().effects.Find("fxaa") != nullptr ? Shared().effects.Find("fxaa")->shader : nullptr;
+  fxaa.luminanceSource = state.range(0) == 0 ? FXAAEffect::LuminanceMode::Alpha : FXAAEffect::LuminanceMode::Calculate;
+  fxaa.lowQuality = state.range(0) == 1;
+  RunChain(state, {&fxaa});
+}
 BENCHMARK(BM_ChainEmpty)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChainScreenCol)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChainFxaa)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChainFxaaVariant)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChainFxaaThenScreenCol)->Unit(benchmark::kMillisecond);
 
 }  // namespace
