@@ -5,8 +5,9 @@
 // luma, or one read through green ("LUMINANCE_GREEN"), skips it.
 //
 // Pass 1 ("fxaa"), for each pixel:
-// 1. The luma of the pixel and its four direct neighbours gives the local
-//    contrast; below "_ContrastThreshold", or below "_RelativeThreshold"
+// 1. The luma of the pixel and its four direct neighbours (read with two
+//    gathers, which bring the diagonal ones above left and below right
+//    too) gives the local contrast; below "_ContrastThreshold", or below "_RelativeThreshold"
 //    times the brightest of the five, the pixel is left as it is.
 // 2. The weighted mean of all eight neighbours against the pixel gives a
 //    sub-pixel blend factor (strength "_SubpixelBlending"), for details
@@ -45,11 +46,24 @@ const float kLastEdgeStepGuess = 8.0;
 
 vec4 Sample(vec2 uv) { return textureLod(u_source, uv, 0.0); }
 
-float Luma(vec2 uv) {
+float LumaOf(vec4 color) {
 #if defined(LUMINANCE_GREEN)
-  return Sample(uv).g;
+  return color.g;
 #else
-  return Sample(uv).a;
+  return color.a;
+#endif
+}
+
+float Luma(vec2 uv) { return LumaOf(Sample(uv)); }
+
+// The luma of the 2 x 2 texels around a texel corner, in one read: x is
+// the texel left and below (further down the picture), y right and below,
+// z right and above, w left and above.
+vec4 LumaGather(vec2 corner) {
+#if defined(LUMINANCE_GREEN)
+  return textureGather(u_source, corner, 1);
+#else
+  return textureGather(u_source, corner, 3);
 #endif
 }
 
@@ -88,12 +102,15 @@ void main() {
   vec2 texel = u_sourceTexel.xy;
   vec4 centre = Sample(uv);
 
-  // 1. Local contrast.
-  float m = Luma(uv);
-  float n = LumaAt(uv, 0.0, -1.0);
-  float e = LumaAt(uv, 1.0, 0.0);
-  float s = LumaAt(uv, 0.0, 1.0);
-  float w = LumaAt(uv, -1.0, 0.0);
+  // 1. Local contrast. The corner above left of the pixel gathers w, the
+  // pixel, n and nw; the corner below right gathers s, se, e and the pixel.
+  float m = LumaOf(centre);
+  vec4 upperLeft = LumaGather(uv - 0.5 * texel);
+  vec4 lowerRight = LumaGather(uv + 0.5 * texel);
+  float n = upperLeft.z;
+  float w = upperLeft.x;
+  float e = lowerRight.z;
+  float s = lowerRight.x;
   float highest = max(max(max(n, e), max(s, w)), m);
   float lowest = min(min(min(n, e), min(s, w)), m);
   float contrast = highest - lowest;
@@ -103,8 +120,8 @@ void main() {
     return;
   }
   float ne = LumaAt(uv, 1.0, -1.0);
-  float nw = LumaAt(uv, -1.0, -1.0);
-  float se = LumaAt(uv, 1.0, 1.0);
+  float nw = upperLeft.w;
+  float se = lowerRight.y;
   float sw = LumaAt(uv, -1.0, 1.0);
 
   // 2. Sub-pixel blend.
