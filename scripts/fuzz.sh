@@ -18,6 +18,8 @@ declare -A seeds=(
   [vacuum_scene_fuzz]="$root/assets/scenes/vacuum.json"
   [settings_fuzz]="$root/docs/examples/prefs.json"
   [input_script_fuzz]="$root/docs/examples/*.txt"
+  [effects_fuzz]="$root/assets/effects/*.json"
+  [shader_program_fuzz]="$root/assets/shaders/*.glsl"
 )
 
 pids=()

@@ -16,6 +16,14 @@
 //   OnRenderObject  each time a camera has rendered the scene (by the
 //                scene renderer, on every render device, the null one
 //                included), with the immediate-mode drawing of that render
+//   OnRenderImage  the rendered image is post-processed: for components on
+//                the camera's object that say PostProcessesImage(), after
+//                the scene and the OnRenderObject drawing, before the UI.
+//                The camera then renders into a temporary texture (source)
+//                and each such component, in order, draws its source into
+//                its destination (the next one's source; the last one's is
+//                the frame's target). What it takes from the pool it gives
+//                back within the frame.
 //
 // Physics contacts arrive through the On*Trigger*/OnCollision* entry points
 // during the physics step.
@@ -29,6 +37,9 @@ class Transform;
 class Scene;
 class Collider;
 class ImmediateDraw;
+class Graphics;
+struct RenderTexture;
+struct RenderTarget;
 struct Collision;
 
 class Component {
@@ -65,6 +76,11 @@ class Component {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnRenderObject(ImmediateDraw& /*draw*/) {}
+  // True for a component that implements OnRenderImage; the camera renders
+  // off screen only when one of its object's components says so.
+  virtual bool PostProcessesImage() const { return false; }
+  virtual void OnRenderImage(Graphics& /*graphics*/, const RenderTexture& /*source*/,
+                             const RenderTarget& /*destination*/) {}
 
   // Physics contacts (delivered during the physics step).
   virtual void OnTriggerEnter(Collider& /*other*/) {}

@@ -43,23 +43,75 @@ TextureId NullRenderDevice::CreateTexture(int width, int height, const std::vect
 }
 
 RenderTargetId NullRenderDevice::CreateRenderTarget(int width, int height) {
-  if (width <= 0 || height <= 0) {
-    LogError("render: a render target needs a positive size");
+  return CreateRenderTarget(RenderTextureDescriptor{.width = width, .height = height});
+}
+
+RenderTargetId NullRenderDevice::CreateRenderTarget(const RenderTextureDescriptor& descriptor) {
+  if (!DescriptorIsUsable(descriptor)) {
+    LogError("render: a render target needs a positive size and a depth buffer of 0 or 24 bits");
     return 0;
   }
-  targets_.push_back({width, height, static_cast<TextureId>(++textureCount_)});
+  targets_.push_back({descriptor.width, descriptor.height, static_cast<TextureId>(++textureCount_)});
   return static_cast<RenderTargetId>(targets_.size());
 }
 
-TextureId NullRenderDevice::colorTexture(RenderTargetId target) const {
-  if (target == 0 || target > targets_.size()) return 0;
-  return targets_[target - 1].texture;
+void NullRenderDevice::DestroyRenderTarget(RenderTargetId target) {
+  if (target == 0 || target > targets_.size()) return;
+  targets_[target - 1].live = false;
 }
+
+const NullRenderDevice::Target* NullRenderDevice::FindTarget(RenderTargetId id) const {
+  if (id == 0 || id > targets_.size() || !targets_[id - 1].live) return nullptr;
+  return &targets_[id - 1];
+}
+
+int NullRenderDevice::liveRenderTargets() const {
+  int live = 0;
+  for (const Target& target : targets_) live += target.live ? 1 : 0;
+  return live;
+}
+
+TextureId NullRenderDevice::colorTexture(RenderTargetId target) const {
+  const Target* found = FindTarget(target);
+  return found ? found->texture : 0;
+}
+
+ShaderId NullRenderDevice::CreateShader(const ShaderSource& source) {
+  if (source.passes.empty()) {
+    LogError("render: program \"" + source.name + "\" has no pass");
+    return 0;
+  }
+  shaders_.push_back(source);
+  return static_cast<ShaderId>(shaders_.size());
+}
+
+void NullRenderDevice::Blit(const BlitPass& pass) {
+  std::string program = "copy";
+  if (pass.shader != 0) {
+    const bool known = pass.shader <= shaders_.size();
+    const ShaderSource* source = known ? &shaders_[pass.shader - 1] : nullptr;
+    if (source == nullptr || pass.pass < 0 || static_cast<size_t>(pass.pass) >= source->passes.size()) {
+      if (reportedBlits_.insert({pass.shader, pass.pass, 0}).second) {
+        LogError("render: program " + FormatInt(pass.shader) + " has no pass " + FormatInt(pass.pass) +
+                 "; nothing is drawn");
+      }
+      return;
+    }
+    variants_.insert({pass.shader, pass.pass, source->KeywordMask(pass.keywords)});
+    program = source->name;
+  }
+  current_.blits.push_back({pass, std::move(program)});
+  running_.drawCalls += 1;
+  running_.fullScreenPasses += 1;
+}
+
+void NullRenderDevice::RetargetFrame(RenderTargetId target) { current_.finalTarget = target; }
 
 void NullRenderDevice::BeginFrame(const FrameView& view, RenderTargetId target) {
   current_ = RecordedFrame{};
   current_.view = view;
   current_.target = target;
+  current_.finalTarget = target;
   running_ = FrameStats{};
 }
 
@@ -109,9 +161,9 @@ PixelImage NullRenderDevice::ReadPixels(RenderTargetId target) {
   if (target == 0) {
     image.width = last_.view.width;
     image.height = last_.view.height;
-  } else if (target <= targets_.size()) {
-    image.width = targets_[target - 1].width;
-    image.height = targets_[target - 1].height;
+  } else if (const Target* found = FindTarget(target)) {
+    image.width = found->width;
+    image.height = found->height;
   } else {
     return image;
   }

@@ -1,8 +1,13 @@
 #pragma once
 // A render device that draws nothing and records every batch of the frame,
 // for logic tests and for runs with no GPU. Draw calls are counted as the
-// GL back-end counts them.
+// GL back-end counts them. Full-screen passes are recorded with the
+// program's name, and program variants are "compiled" (counted) once per
+// program, pass and set of declared keywords that are on, as on the GPU.
 
+#include <set>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/render/render_device.h"
@@ -11,9 +16,17 @@ namespace fc {
 
 class NullRenderDevice : public RenderDevice {
  public:
+  // One full-screen pass as it was asked for, with its program's name
+  // ("copy" for the plain copy).
+  struct RecordedBlit {
+    BlitPass pass;
+    std::string program;
+  };
   struct RecordedFrame {
     FrameView view;
     RenderTargetId target = 0;
+    RenderTargetId finalTarget = 0;  // the target after the last RetargetFrame
+    std::vector<RecordedBlit> blits;
     std::vector<MeshBatch> meshes;
     std::vector<ParticleBatch> particles;
     std::vector<LineBatch> lines;
@@ -28,13 +41,19 @@ class NullRenderDevice : public RenderDevice {
     return CreateTexture(width, height, rgba, true);
   }
   RenderTargetId CreateRenderTarget(int width, int height) override;
+  RenderTargetId CreateRenderTarget(const RenderTextureDescriptor& descriptor) override;
+  void DestroyRenderTarget(RenderTargetId target) override;
   TextureId colorTexture(RenderTargetId target) const override;
+  ShaderId CreateShader(const ShaderSource& source) override;
+  int shaderVariantsBuilt() const override { return static_cast<int>(variants_.size()); }
 
   void BeginFrame(const FrameView& view, RenderTargetId target) override;
   void DrawMeshes(const MeshBatch& batch) override;
   void DrawParticles(const ParticleBatch& batch) override;
   void DrawLines(const LineBatch& batch) override;
   void DrawImmediate(const ImmediateBatch& batch) override;
+  void Blit(const BlitPass& pass) override;
+  void RetargetFrame(RenderTargetId target) override;
   void DrawUi(const UiBatch& batch) override;
   void EndFrame() override;
   const FrameStats& stats() const override { return stats_; }
@@ -46,6 +65,9 @@ class NullRenderDevice : public RenderDevice {
   // The last frame completed by EndFrame.
   const RecordedFrame& lastFrame() const { return last_; }
   int meshCount() const { return static_cast<int>(meshes_.size()); }
+  // Render targets made and not destroyed.
+  int liveRenderTargets() const;
+  int renderTargetsCreated() const { return static_cast<int>(targets_.size()); }
   const MeshData* mesh(MeshId id) const;
 
  private:
@@ -53,8 +75,13 @@ class NullRenderDevice : public RenderDevice {
     int width = 0;
     int height = 0;
     TextureId texture = 0;
+    bool live = true;
   };
+  const Target* FindTarget(RenderTargetId id) const;
   std::vector<MeshData> meshes_;
+  std::vector<ShaderSource> shaders_;
+  std::set<std::tuple<ShaderId, int, std::uint32_t>> variants_;
+  std::set<std::tuple<ShaderId, int, std::uint32_t>> reportedBlits_;
   int textureCount_ = 0;
   std::vector<Target> targets_;
   RecordedFrame current_;

@@ -9,6 +9,12 @@
 //   DrawImmediate(batch)       immediate-mode clears and triangles issued by
 //                              components after the scene, before the UI;
 //                              one draw per run of triangles
+//   Blit(pass)                 a full-screen pass of a drawing program
+//                              from a render texture into a target (the
+//                              post-processing of the picture)
+//   RetargetFrame(target)      the rest of the frame draws on another
+//                              target, keeping what is there (the UI over
+//                              the post-processed picture)
 //   DrawUi(batch)              screen-space quads, drawn last; one draw per
 //                              run of quads that share a texture
 //   EndFrame()                 finishes the frame; stats() then holds it
@@ -28,12 +34,13 @@
 #include "platform/core/vec.h"
 #include "platform/render/mat4.h"
 #include "platform/render/mesh_data.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/shader_source.h"
 
 namespace fc {
 
 using MeshId = std::uint32_t;
-using TextureId = std::uint32_t;
-using RenderTargetId = std::uint32_t;
+using ShaderId = std::uint32_t;
 
 enum class BlendMode { Opaque, Alpha, Additive };
 
@@ -132,11 +139,32 @@ struct ImmediateBatch {
   std::vector<ImmediateCommand> commands;
 };
 
+struct FloatProperty {
+  std::string name;
+  float value = 0.0f;
+
+  bool operator==(const FloatProperty&) const = default;
+};
+
+// One full-screen quad drawn from a render texture into a target through
+// one pass of a drawing program. Each pixel of the target reads the source
+// at the same place (uv 0..1 across both), so a source of another size is
+// scaled.
+struct BlitPass {
+  ShaderId shader = 0;  // 0: the device's plain copy
+  int pass = 0;
+  std::vector<std::string> keywords;  // switched on; only the program's declared ones select its variant
+  std::vector<FloatProperty> floats;  // uniforms the program declares; the others are ignored
+  TextureId source = 0;
+  RenderTarget target;  // id 0: the screen, of the frame's size
+};
+
 struct FrameStats {
-  int drawCalls = 0;
+  int drawCalls = 0;  // full-screen passes included
   int meshInstances = 0;
   int particles = 0;
   int uiQuads = 0;
+  int fullScreenPasses = 0;
 };
 
 class RenderDevice {
@@ -159,7 +187,20 @@ class RenderDevice {
   // An off-screen colour + depth target; colorTexture gives its picture as
   // a texture for later draws (a render texture).
   virtual RenderTargetId CreateRenderTarget(int width, int height) = 0;
+  // A target as described: colour of the format, a depth buffer when
+  // depthBufferBits is 24, sampled as the filter says. 0 (logged) for a
+  // description it cannot make.
+  virtual RenderTargetId CreateRenderTarget(const RenderTextureDescriptor& descriptor) = 0;
+  // Frees a target and its colour texture; its ids are never given out
+  // again. Unknown ids are ignored.
+  virtual void DestroyRenderTarget(RenderTargetId target) = 0;
   virtual TextureId colorTexture(RenderTargetId target) const = 0;
+
+  // A full-screen drawing program. 0 (logged) for a source with no pass.
+  // Variants are compiled when a pass first needs them, once each.
+  virtual ShaderId CreateShader(const ShaderSource& source) = 0;
+  // How many program variants the device has compiled so far.
+  virtual int shaderVariantsBuilt() const = 0;
 
   // target 0 is the default framebuffer (the window, or nothing headless).
   virtual void BeginFrame(const FrameView& view, RenderTargetId target) = 0;
@@ -167,6 +208,14 @@ class RenderDevice {
   virtual void DrawParticles(const ParticleBatch& batch) = 0;
   virtual void DrawLines(const LineBatch& batch) = 0;
   virtual void DrawImmediate(const ImmediateBatch& batch) = 0;
+  // Inside a frame: one full-screen pass (no depth test, no blending).
+  // After it the frame draws where it drew before. A pass of an unknown
+  // program, a pass number the program lacks or a variant that does not
+  // compile draws nothing (reported once).
+  virtual void Blit(const BlitPass& pass) = 0;
+  // Inside a frame: what is drawn next goes to target (0: the screen, of
+  // the frame's size), over what is there; the frame's camera stays.
+  virtual void RetargetFrame(RenderTargetId target) = 0;
   virtual void DrawUi(const UiBatch& batch) = 0;
   virtual void EndFrame() = 0;
   // The last frame's figures, complete after EndFrame.

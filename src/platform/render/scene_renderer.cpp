@@ -18,6 +18,7 @@
 #include "platform/render/cloth_renderer.h"
 #include "platform/render/debug_lines.h"
 #include "platform/render/font_atlas.h"
+#include "platform/render/graphics.h"
 #include "platform/render/immediate_draw.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_builder.h"
@@ -98,7 +99,7 @@ BlendMode BlendOf(const Material& material, Rgba color) {
 
 struct SceneRenderer::Impl {
   explicit Impl(RenderDevice& device, const ModelLibrary& modelLibrary, const std::filesystem::path& fontPath)
-      : models(modelLibrary) {
+      : models(modelLibrary), graphics(device) {
     for (const auto& [name, data] : BuiltInMeshes()) meshes[name] = device.CreateMesh(data);
     disc = meshes["disc"];
     softSprite = device.CreateTexture(kSoftSpriteSize, kSoftSpriteSize, SoftRoundSprite(kSoftSpriteSize), true);
@@ -295,7 +296,28 @@ struct SceneRenderer::Impl {
     }
   }
 
+  // The camera object's post-processing components, in order: each draws
+  // its source into the next one's (a temporary texture), the last into
+  // the frame's target. Every texture is given back before the UI.
+  void RunImageHooks(RenderTexture scene, const RenderTarget& final) {
+    RenderTexture source = scene;
+    for (size_t i = 0; i < imageHooks.size(); ++i) {
+      RenderTexture next;
+      RenderTarget destination = final;
+      if (i + 1 < imageHooks.size()) {
+        next = graphics.GetTemporary(source.descriptor);
+        if (next.valid()) destination = next.AsTarget();
+      }
+      imageHooks[i]->OnRenderImage(graphics, source, destination);
+      graphics.ReleaseTemporary(source);
+      if (!next.valid()) return;  // the last hook, or no texture for the next: this one drew the final picture
+      source = next;
+    }
+  }
+
   const ModelLibrary& models;
+  Graphics graphics;
+  std::vector<Component*> imageHooks;
   std::unordered_map<std::string, MeshId> meshes;
   std::unordered_set<std::string> reportedMeshes;
   std::unordered_map<std::string, TextureId> pictures;
@@ -349,10 +371,14 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTarg
   view.lightDirection = kLightDirection.Normalized();
   view.ambient = kAmbient;
   const Camera* camera = nullptr;
+  f.imageHooks.clear();
   for (const auto& object : scene.objects()) {
     if (object->destroyPending() || !object->activeInHierarchy()) continue;
     if (const Camera* candidate = object->GetComponent<Camera>(); candidate != nullptr && candidate->enabled()) {
       camera = candidate;
+      for (const auto& component : object->components()) {
+        if (component->enabled() && component->PostProcessesImage()) f.imageHooks.push_back(component.get());
+      }
       break;
     }
   }
@@ -402,7 +428,13 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTarg
     }
   }
 
-  device_.BeginFrame(view, target);
+  // A camera with post-processing renders into a temporary texture that
+  // its components turn into the picture on the target.
+  RenderTexture rendered;
+  if (!f.imageHooks.empty() && width > 0 && height > 0) {
+    rendered = f.graphics.GetTemporary(RenderTextureDescriptor{.width = width, .height = height});
+  }
+  device_.BeginFrame(view, rendered.valid() ? rendered.id : target);
   // Opaque first, then what blends over it: floor shadows, see-through
   // meshes, particles, ribbons.
   for (size_t i = 0; i < f.used; ++i) {
@@ -423,9 +455,16 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTarg
     device_.DrawImmediate(draw.batch());
     f.submitted = draw.submittedMeshes();
   }
+  if (rendered.valid()) {
+    f.RunImageHooks(rendered, RenderTarget{target, width, height});
+    device_.RetargetFrame(target);
+  }
   f.painter->Paint(scene, f.ui);
   device_.DrawUi(f.ui);
   device_.EndFrame();
+  f.graphics.EndFrame();
 }
+
+Graphics& SceneRenderer::graphics() { return impl_->graphics; }
 
 }  // namespace fc

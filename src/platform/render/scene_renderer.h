@@ -6,6 +6,16 @@
 // components' immediate-mode drawing after the scene, and the UI on top. A frame takes a bounded number of draws: mesh
 // instances are grouped by mesh and material kind, and particles by blend mode and sprite (alpha-blended batches sorted
 // far to near and drawn before the additive ones), so the draw count does not grow with the number of objects.
+// Objects that share a mesh and a material that differs only in colour
+// (a floor of planks, each with its own tinted copy) are one instanced
+// draw with a colour per instance.
+//
+// A camera whose object has post-processing components
+// (Component::PostProcessesImage) renders into a temporary texture of the
+// frame's size (colour and depth); after the scene and the OnRenderObject
+// drawing, its components' OnRenderImage turn it into the picture on the
+// target, and the UI is drawn over that. Temporary textures are given
+// back every frame.
 
 #include <filesystem>
 #include <memory>
@@ -17,6 +27,7 @@ namespace fc {
 
 class Scene;
 class ModelLibrary;
+class Graphics;
 
 class SceneRenderer {
  public:
@@ -46,6 +57,8 @@ class SceneRenderer {
   void AddTiledPicture(const std::string& name, const PixelImage& picture);
 
   RenderDevice& device() { return device_; }
+  // The temporary textures and full-screen passes of this renderer's device.
+  Graphics& graphics();
   const FrameStats& lastStats() const { return device_.stats(); }
 
  private:

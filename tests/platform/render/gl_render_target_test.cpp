@@ -1,9 +1,11 @@
 // Render targets on the GL device: off-screen pictures with their own
 // depth, read back by id, and their colour used as a texture in later
-// frames the right way up.
+// frames the right way up; described ones have a depth buffer and the
+// sampling they were made with, and a destroyed one is gone.
 
 #include <gtest/gtest.h>
 
+#include "platform/core/log.h"
 #include "platform/render/gl_test_bed.h"
 
 namespace fc::testing {
@@ -74,6 +76,70 @@ TEST_F(GlRenderTargetTest, ItsColourTextureShowsThePictureTheRightWayUpInLaterFr
   const PixelImage onBox = DrawFrame([&](RenderDevice& d) { d.DrawMeshes(textured); });
   EXPECT_TRUE(ColorNear(onBox.At(32, 20), Rgba{1, 0, 0, 1})) << "top of the face";
   EXPECT_TRUE(ColorNear(onBox.At(32, 44), Rgba{0, 0, 1, 1})) << "bottom of the face";
+}
+
+TEST_F(GlRenderTargetTest, ADescribedTargetHasADepthBufferOnlyWhenAskedFor) {
+  struct Case {
+    int depthBits;
+    Rgba expected;  // the near red drawn first, the far blue after it
+  };
+  for (const Case& c : {Case{24, Rgba{1, 0, 0, 1}}, Case{0, Rgba{0, 0, 1, 1}}}) {
+    const RenderTargetId target = device().CreateRenderTarget(
+        RenderTextureDescriptor{.width = kFrameSize, .height = kFrameSize, .depthBufferBits = c.depthBits});
+    ASSERT_NE(target, 0u);
+    MeshBatch nearRed{.mesh = box, .lit = false, .instances = {}};
+    nearRed.instances.push_back(Placed({0, 0, 3}, Rgba{1, 0, 0, 1}));
+    MeshBatch farBlue{.mesh = box, .lit = false, .instances = {}};
+    farBlue.instances.push_back(Placed({0, 0, 6}, Rgba{0, 0, 1, 1}));
+    const PixelImage picture = DrawFrame(
+        View(),
+        [&](RenderDevice& d) {
+          d.DrawMeshes(nearRed);
+          d.DrawMeshes(farBlue);
+        },
+        target);
+    EXPECT_TRUE(ColorNear(picture.At(32, 32), c.expected)) << c.depthBits << " depth bits";
+  }
+}
+
+TEST_F(GlRenderTargetTest, ItsPictureIsSampledAsDescribed) {
+  // Two texels, black and white, stretched over the frame: bilinear
+  // sampling shades between them, point sampling keeps the hard step.
+  for (TextureFilter filter : {TextureFilter::Bilinear, TextureFilter::Point}) {
+    const RenderTargetId target = device().CreateRenderTarget(
+        RenderTextureDescriptor{.width = 2, .height = 1, .depthBufferBits = 0, .filter = filter});
+    ASSERT_NE(target, 0u);
+    UiBatch halves;
+    halves.quads = {Quad({0, 0}, {1, 1}, Rgba::Black()), Quad({1, 0}, {2, 1}, Rgba::White())};
+    DrawFrame(
+        View(2, 1), [&](RenderDevice& d) { d.DrawUi(halves); }, target);
+    UiBatch shown;
+    shown.quads = {Quad({0, 0}, {64, 64}, Rgba::White(), device().colorTexture(target))};
+    const float value = DrawFrame([&](RenderDevice& d) { d.DrawUi(shown); }).At(28, 32).r;
+    if (filter == TextureFilter::Bilinear) {
+      EXPECT_GT(value, 0.1f);
+      EXPECT_LT(value, 0.9f);
+    } else {
+      EXPECT_EQ(value, 0.0f);
+    }
+  }
+}
+
+TEST_F(GlRenderTargetTest, ADestroyedTargetIsGoneAndItsIdIsNotGivenOutAgain) {
+  const RenderTargetId target = device().CreateRenderTarget(16, 16);
+  ASSERT_NE(target, 0u);
+  device().DestroyRenderTarget(target);
+  device().DestroyRenderTarget(target);  // twice, and an unknown one: ignored
+  device().DestroyRenderTarget(9999);
+  EXPECT_EQ(device().colorTexture(target), 0u);
+  EXPECT_TRUE(device().ReadPixels(target).rgba.empty());
+  LogCapture log;
+  DrawFrame(
+      View(16, 16), [](RenderDevice&) {}, target);
+  EXPECT_TRUE(log.Contains("unknown render target"));
+  const RenderTargetId next = device().CreateRenderTarget(16, 16);
+  EXPECT_NE(next, 0u);
+  EXPECT_NE(next, target);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The GL device on a window's context, whose default framebuffer stores
 // the picture bottom row first: the picture still reads top row first, and
-// a render target's texture still shows the right way up on the window.
+// a render target's texture still shows the right way up on the window,
+// drawn as a quad or by a full-screen pass.
 // Runs on SDL's offscreen driver; skipped where it cannot give a context.
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "platform/core/scoped_env.h"
 #include "platform/render/gl/gl_render_device.h"
 #include "platform/render/gl_test_bed.h"
+#include "platform/render/graphics.h"
 #include "platform/window/sdl_window.h"
 
 namespace fc::testing {
@@ -82,6 +84,31 @@ TEST_F(GlWindowFramebufferTest, ARenderTargetShowsTheRightWayUpOnTheWindow) {
   const PixelImage picture = device().ReadPixels(0);
   EXPECT_TRUE(ColorNear(picture.At(2, 2), Rgba{1, 0, 0, 1}));
   EXPECT_TRUE(ColorNear(picture.At(2, 45), Rgba{0, 0, 1, 1}));
+}
+
+TEST_F(GlWindowFramebufferTest, AFullScreenPassOntoTheWindowAndTheUiAfterItStayTheRightWayUp) {
+  Graphics graphics(device());
+  const RenderTexture scene = graphics.GetTemporary(64, 48, 24);
+  ASSERT_TRUE(scene.valid());
+  device().BeginFrame(View(), scene.id);  // blue, with a red top-left corner
+  device().DrawUi(TopLeftRed());
+  graphics.Blit(scene, RenderTarget{0, 64, 48});
+  device().RetargetFrame(0);
+  UiBatch bottomRight;
+  UiQuad quad;
+  quad.min = {56, 40};
+  quad.max = {64, 48};
+  quad.color = Rgba{0, 1, 0, 1};
+  bottomRight.quads.push_back(quad);
+  device().DrawUi(bottomRight);
+  device().EndFrame();
+  graphics.ReleaseTemporary(scene);
+
+  const PixelImage picture = device().ReadPixels(0);
+  EXPECT_TRUE(ColorNear(picture.At(2, 2), Rgba{1, 0, 0, 1})) << "the scene's top left is the window's";
+  EXPECT_TRUE(ColorNear(picture.At(2, 45), Rgba{0, 0, 1, 1}));
+  EXPECT_TRUE(ColorNear(picture.At(60, 44), Rgba{0, 1, 0, 1})) << "the UI after the pass, bottom right";
+  EXPECT_TRUE(ColorNear(picture.At(60, 2), Rgba{0, 0, 1, 1}));
 }
 
 }  // namespace

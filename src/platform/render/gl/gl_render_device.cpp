@@ -48,6 +48,11 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string* error) {
   if (!ContextIsUsable(error)) return nullptr;
   std::unique_ptr<GlRenderDevice> device(new GlRenderDevice(DefaultFramebufferExists()));
   if (!device->BuildPrograms(error)) return nullptr;
+  const gl::ProgramSource copy = gl::CopyPass();
+  device->copyPass_.program = gl::BuildProgram("copy", copy.vertex.c_str(), copy.fragment.c_str(), error);
+  if (device->copyPass_.program == 0) return nullptr;
+  device->copyPass_.flipLocation = glGetUniformLocation(device->copyPass_.program, gl::kPassFlipUniform);
+  device->copyPass_.texelLocation = glGetUniformLocation(device->copyPass_.program, gl::kPassTexelUniform);
   device->BuildFixedGeometry();
   return device;
 }
@@ -75,8 +80,10 @@ GlRenderDevice::~GlRenderDevice() {
   glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
   glDeleteTextures(1, &whiteTexture_);
   glDeleteTextures(1, &spriteTexture_);
-  const GLuint arrays[] = {particleArray_, lineArray_, uiArray_};
-  glDeleteVertexArrays(3, arrays);
+  const GLuint arrays[] = {particleArray_, lineArray_, uiArray_, passArray_};
+  glDeleteVertexArrays(4, arrays);
+  glDeleteProgram(copyPass_.program);
+  for (const auto& [key, variant] : variants_) glDeleteProgram(variant.program);
   glDeleteBuffers(1, &particleQuad_);
   glDeleteBuffers(1, &frameUniforms_);
   for (GLuint program : {programs_.mesh, programs_.particle, programs_.line, programs_.immediate, programs_.ui})
@@ -102,6 +109,8 @@ bool GlRenderDevice::BuildPrograms(std::string* error) {
 void GlRenderDevice::BeginFrame(const FrameView& view, RenderTargetId target) {
   running_ = FrameStats{};
   frameHasTarget_ = false;
+  frameView_ = view;
+  frameTarget_ = target;
   float clipYScale = -1.0f;  // off-screen pictures are stored top row first
   if (target == 0) {
     screenWidth_ = view.width;
@@ -145,6 +154,40 @@ bool GlRenderDevice::BindScreen(int width, int height) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, screenStandIn_.framebuffer);
   return true;
+}
+
+bool GlRenderDevice::BindDrawTarget(RenderTargetId target, int& width, int& height, bool& isWindow) {
+  if (target == 0) {
+    width = frameView_.width;
+    height = frameView_.height;
+    isWindow = hasDefaultFramebuffer_;
+    screenWidth_ = width;
+    screenHeight_ = height;
+    return BindScreen(width, height);
+  }
+  const Target* found = FindTarget(target);
+  if (found == nullptr) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, found->framebuffer);
+  width = found->width;
+  height = found->height;
+  isWindow = false;
+  return true;
+}
+
+void GlRenderDevice::RetargetFrame(RenderTargetId target) {
+  if (!drawing()) return;
+  int width = 0;
+  int height = 0;
+  bool isWindow = false;
+  if (!BindDrawTarget(target, width, height, isWindow)) {
+    LogError("render: the frame cannot move to unknown render target " + FormatInt(target) + "; it stays where it was");
+    BindDrawTarget(frameTarget_, width, height, isWindow);
+    glViewport(0, 0, frameView_.width, frameView_.height);
+    return;
+  }
+  frameTarget_ = target;
+  glViewport(0, 0, frameView_.width, frameView_.height);
+  WriteFrameUniforms(frameView_, isWindow ? 1.0f : -1.0f);
 }
 
 void GlRenderDevice::WriteFrameUniforms(const FrameView& view, float clipYScale) {
@@ -237,6 +280,8 @@ void GlRenderDevice::BuildFixedGeometry() {
   gl::AttachBuffer(gl::kPerVertexBinding, lineVertices_.name(), sizeof(LineVertex));
   gl::FloatAttribute(gl::kLinePosition, 3, offsetof(LineVertex, position), gl::kPerVertexBinding);
   gl::FloatAttribute(gl::kLineColor, 4, offsetof(LineVertex, color), gl::kPerVertexBinding);
+
+  glGenVertexArrays(1, &passArray_);
 
   // UI vertices: x, y, u, v, r, g, b, a.
   glGenVertexArrays(1, &uiArray_);

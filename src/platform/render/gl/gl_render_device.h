@@ -22,6 +22,10 @@
 //   written (ribbons are see-through).
 // - Immediate: clears of the target, and runs of triangles through their
 //   own matrix, no depth test, blended as the run says.
+// - Full-screen passes: a triangle over the target through a program
+//   variant (the keywords that are on, #defined), compiled at its first use
+//   and kept; no depth test, no blending; each pass sets the floats it is
+//   given by name. The plain copy is a built-in program.
 // - UI: quads in pixels from the top left, no depth test, straight alpha
 //   blending, one draw per run of quads sharing a texture.
 // Blending: Alpha is SRC_ALPHA / ONE_MINUS_SRC_ALPHA, Additive SRC_ALPHA /
@@ -46,8 +50,11 @@
 //
 // The destructor frees every GL object; the context must still be current.
 
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -71,13 +78,19 @@ class GlRenderDevice : public RenderDevice {
   TextureId CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba, bool smooth) override;
   TextureId CreateTiledTexture(int width, int height, const std::vector<std::uint8_t>& rgba) override;
   RenderTargetId CreateRenderTarget(int width, int height) override;
+  RenderTargetId CreateRenderTarget(const RenderTextureDescriptor& descriptor) override;
+  void DestroyRenderTarget(RenderTargetId target) override;
   TextureId colorTexture(RenderTargetId target) const override;
+  ShaderId CreateShader(const ShaderSource& source) override;
+  int shaderVariantsBuilt() const override { return variantsBuilt_; }
 
   void BeginFrame(const FrameView& view, RenderTargetId target) override;
   void DrawMeshes(const MeshBatch& batch) override;
   void DrawParticles(const ParticleBatch& batch) override;
   void DrawLines(const LineBatch& batch) override;
   void DrawImmediate(const ImmediateBatch& batch) override;
+  void Blit(const BlitPass& pass) override;
+  void RetargetFrame(RenderTargetId target) override;
   void DrawUi(const UiBatch& batch) override;
   void EndFrame() override;
   const FrameStats& stats() const override { return stats_; }
@@ -102,6 +115,14 @@ class GlRenderDevice : public RenderDevice {
     int width = 0;
     int height = 0;
   };
+  // A compiled full-screen pass with the uniform locations it has looked up.
+  struct PassProgram {
+    unsigned program = 0;  // 0: did not compile (reported once)
+    int flipLocation = -1;
+    int texelLocation = -1;
+    std::unordered_map<std::string, int> floatLocations;
+  };
+  using VariantKey = std::tuple<ShaderId, int, std::uint32_t>;
   struct Programs {
     unsigned mesh = 0;
     unsigned particle = 0;
@@ -118,14 +139,22 @@ class GlRenderDevice : public RenderDevice {
   unsigned MakeTexture(int width, int height, const std::uint8_t* rgba, bool smooth, bool tiled = false);
   TextureId AddTexture(int width, int height, const std::vector<std::uint8_t>& rgba, bool smooth, bool tiled);
   bool MakeTarget(int width, int height, Target& target);
+  bool MakeTarget(const RenderTextureDescriptor& descriptor, Target& target);
   void FreeTarget(Target& target);
   const Target* FindTarget(RenderTargetId id) const;
   // The GL texture to draw with for `id`; `none` stands for id 0.
   unsigned TextureFor(TextureId id, unsigned none);
 
+  // Full-screen passes.
+  PassProgram* VariantFor(const BlitPass& pass);
+  int FloatLocation(PassProgram& program, const std::string& name);
+
   // Frames.
   void WriteFrameUniforms(const FrameView& view, float clipYScale);
   bool BindScreen(int width, int height);
+  // Binds target (0: the screen at the frame's size) for drawing; its
+  // size and whether it is the window come back. False for an unknown one.
+  bool BindDrawTarget(RenderTargetId target, int& width, int& height, bool& isWindow);
   bool drawing() const { return frameHasTarget_; }
 
   const bool hasDefaultFramebuffer_;
@@ -139,19 +168,28 @@ class GlRenderDevice : public RenderDevice {
   unsigned particleArray_ = 0;
   unsigned lineArray_ = 0;
   unsigned uiArray_ = 0;
+  unsigned passArray_ = 0;  // no attributes: full-screen passes read gl_VertexID
+  PassProgram copyPass_;
   unsigned whiteTexture_ = 0;
   unsigned spriteTexture_ = 0;
 
-  std::vector<Mesh> meshes_;        // MeshId - 1
-  std::vector<unsigned> textures_;  // TextureId - 1, render targets' colour included
-  std::vector<Target> targets_;     // RenderTargetId - 1
-  Target screenStandIn_;            // target 0 when there is no default framebuffer
+  std::vector<Mesh> meshes_;                       // MeshId - 1
+  std::vector<unsigned> textures_;                 // TextureId - 1, render targets' colour included; 0 once freed
+  std::vector<std::pair<int, int>> textureSizes_;  // TextureId - 1: width, height
+  std::vector<Target> targets_;                    // RenderTargetId - 1; a destroyed one has no framebuffer
+  std::vector<ShaderSource> shaders_;              // ShaderId - 1
+  std::map<VariantKey, PassProgram> variants_;
+  int variantsBuilt_ = 0;
+  std::unordered_set<ShaderId> reportedShaders_;
+  Target screenStandIn_;  // target 0 when there is no default framebuffer
   std::unordered_set<MeshId> reportedMeshes_;
   std::unordered_set<TextureId> reportedTextures_;
   std::vector<float> uiScratch_;  // the UI batch's vertices, reused frame after frame
 
   bool frameHasTarget_ = false;
-  int screenWidth_ = 0;  // size of the last frame drawn on target 0
+  FrameView frameView_;             // the frame being drawn
+  RenderTargetId frameTarget_ = 0;  // where its draws go now
+  int screenWidth_ = 0;             // size of the last frame drawn on target 0
   int screenHeight_ = 0;
   FrameStats running_;
   FrameStats stats_;

@@ -3,6 +3,8 @@
 
 #include <GLES3/gl31.h>
 
+#include <utility>
+
 #include "platform/core/log.h"
 #include "platform/render/gl/gl_render_device.h"
 #include "platform/render/gl/gl_shaders.h"
@@ -144,6 +146,49 @@ void GlRenderDevice::DrawImmediate(const ImmediateBatch& batch) {
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices));
     running_.drawCalls += 1;
   }
+}
+
+void GlRenderDevice::Blit(const BlitPass& pass) {
+  if (!drawing()) return;
+  PassProgram* program = pass.shader == 0 ? &copyPass_ : VariantFor(pass);
+  if (program == nullptr || program->program == 0) return;
+  if (pass.source != 0 && pass.source == colorTexture(pass.target.id)) {
+    // Reading the picture being written is undefined on the GPU.
+    if (reportedTextures_.insert(pass.source).second) {
+      LogError("render: a full-screen pass cannot read the target it draws into; it is not drawn");
+    }
+    return;
+  }
+  int width = 0;
+  int height = 0;
+  bool isWindow = false;
+  if (!BindDrawTarget(pass.target.id, width, height, isWindow)) {
+    LogError("render: a full-screen pass into unknown render target " + FormatInt(pass.target.id) + " is not drawn");
+  } else {
+    glViewport(0, 0, width, height);
+    glUseProgram(program->program);
+    glUniform1f(program->flipLocation, isWindow ? 1.0f : 0.0f);
+    const size_t index = pass.source - 1;
+    const auto [sourceWidth, sourceHeight] =
+        pass.source != 0 && index < textureSizes_.size() ? textureSizes_[index] : std::pair<int, int>{1, 1};
+    glUniform4f(program->texelLocation, 1.0f / static_cast<float>(sourceWidth), 1.0f / static_cast<float>(sourceHeight),
+                static_cast<float>(sourceWidth), static_cast<float>(sourceHeight));
+    for (const FloatProperty& property : pass.floats) {
+      const int location = FloatLocation(*program, property.name);
+      if (location >= 0) glUniform1f(location, property.value);
+    }
+    BindTexture(TextureFor(pass.source, whiteTexture_));
+    ApplyBlend(BlendMode::Opaque);
+    ApplyDepth(false, false);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindVertexArray(passArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    running_.drawCalls += 1;
+    running_.fullScreenPasses += 1;
+  }
+  // The frame goes on where it drew.
+  BindDrawTarget(frameTarget_, width, height, isWindow);
+  glViewport(0, 0, frameView_.width, frameView_.height);
 }
 
 void GlRenderDevice::DrawUi(const UiBatch& batch) {

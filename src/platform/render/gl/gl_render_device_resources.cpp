@@ -119,6 +119,7 @@ TextureId GlRenderDevice::AddTexture(int width, int height, const std::vector<st
     return 0;
   }
   textures_.push_back(texture);
+  textureSizes_.push_back({width, height});
   return static_cast<TextureId>(textures_.size());
 }
 
@@ -145,22 +146,46 @@ unsigned GlRenderDevice::MakeTexture(int width, int height, const std::uint8_t* 
 }
 
 RenderTargetId GlRenderDevice::CreateRenderTarget(int width, int height) {
-  if (width <= 0 || height <= 0) {
-    LogError("render: a render target needs a positive size");
+  return CreateRenderTarget(RenderTextureDescriptor{.width = width, .height = height});
+}
+
+RenderTargetId GlRenderDevice::CreateRenderTarget(const RenderTextureDescriptor& descriptor) {
+  if (!DescriptorIsUsable(descriptor)) {
+    LogError("render: a render target needs a positive size and a depth buffer of 0 or 24 bits");
     return 0;
   }
   Target target;
-  if (!MakeTarget(width, height, target)) {
-    LogError("render: the GPU could not make a render target of " + FormatInt(width) + " x " + FormatInt(height));
+  if (!MakeTarget(descriptor, target)) {
+    LogError("render: the GPU could not make a render target of " + FormatInt(descriptor.width) + " x " +
+             FormatInt(descriptor.height));
     return 0;
   }
   textures_.push_back(target.colorBuffer);
+  textureSizes_.push_back({descriptor.width, descriptor.height});
   target.texture = static_cast<TextureId>(textures_.size());
   targets_.push_back(target);
   return static_cast<RenderTargetId>(targets_.size());
 }
 
+void GlRenderDevice::DestroyRenderTarget(RenderTargetId id) {
+  if (id == 0 || id > targets_.size() || targets_[id - 1].framebuffer == 0) return;
+  Target& target = targets_[id - 1];
+  // A texture id that outlives its target draws as white (reported), as
+  // any unknown texture does.
+  textures_[target.texture - 1] = 0;
+  FreeTarget(target);
+  const TextureId texture = target.texture;
+  target = Target{};
+  target.texture = texture;
+}
+
 bool GlRenderDevice::MakeTarget(int width, int height, Target& target) {
+  return MakeTarget(RenderTextureDescriptor{.width = width, .height = height}, target);
+}
+
+bool GlRenderDevice::MakeTarget(const RenderTextureDescriptor& descriptor, Target& target) {
+  const int width = descriptor.width;
+  const int height = descriptor.height;
   GLint maxRenderbuffer = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
   if (width > MaxTextureSize() || height > MaxTextureSize() || width > maxRenderbuffer || height > maxRenderbuffer) {
@@ -168,7 +193,7 @@ bool GlRenderDevice::MakeTarget(int width, int height, Target& target) {
   }
   target.width = width;
   target.height = height;
-  target.colorBuffer = MakeTexture(width, height, nullptr, true);
+  target.colorBuffer = MakeTexture(width, height, nullptr, descriptor.filter == TextureFilter::Bilinear);
   if (target.colorBuffer == 0) return false;
 
   // A target may be made in the middle of a frame: keep drawing where the
@@ -176,13 +201,15 @@ bool GlRenderDevice::MakeTarget(int width, int height, Target& target) {
   GLint frameFramebuffer = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frameFramebuffer);
   ClearGlErrors();
-  glGenRenderbuffers(1, &target.depthBuffer);
-  glBindRenderbuffer(GL_RENDERBUFFER, target.depthBuffer);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glGenFramebuffers(1, &target.framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.colorBuffer, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depthBuffer);
+  if (descriptor.depthBufferBits > 0) {
+    glGenRenderbuffers(1, &target.depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depthBuffer);
+  }
   const bool complete =
       glGetError() == GL_NO_ERROR && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameFramebuffer));
@@ -201,7 +228,7 @@ void GlRenderDevice::FreeTarget(Target& target) {
 }
 
 const GlRenderDevice::Target* GlRenderDevice::FindTarget(RenderTargetId id) const {
-  if (id == 0 || id > targets_.size()) return nullptr;
+  if (id == 0 || id > targets_.size() || targets_[id - 1].framebuffer == 0) return nullptr;
   return &targets_[id - 1];
 }
 
@@ -212,7 +239,7 @@ TextureId GlRenderDevice::colorTexture(RenderTargetId target) const {
 
 unsigned GlRenderDevice::TextureFor(TextureId id, unsigned none) {
   if (id == 0) return none;
-  if (id <= textures_.size()) return textures_[id - 1];
+  if (id <= textures_.size() && textures_[id - 1] != 0) return textures_[id - 1];
   if (reportedTextures_.insert(id).second) LogError("render: unknown texture " + FormatInt(id) + " draws as white");
   return whiteTexture_;
 }

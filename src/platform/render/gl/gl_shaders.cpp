@@ -32,7 +32,50 @@ void main() { o_color = v_color; }
 )";
 std::string VertexStage(const char* body) { return std::string(kPrelude) + kPlace + body; }
 
+// The full-screen triangle: clip (-1, -1), (3, -1), (-1, 3). Off-screen
+// targets keep their top row first in memory, as their sources do, so uv
+// follows clip space there; the window's rows run from the bottom.
+constexpr const char* kFullScreenVertex = R"(#version 310 es
+precision highp float;
+uniform float u_flipY;
+out vec2 v_uv;
+void main() {
+  vec2 clip = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  v_uv = (clip + 1.0) * 0.5;
+  if (u_flipY > 0.5) v_uv.y = 1.0 - v_uv.y;
+  gl_Position = vec4(clip, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kPassPrelude = R"(precision highp float;
+layout(binding = 0) uniform sampler2D u_source;
+uniform vec4 u_sourceTexel;
+in vec2 v_uv;
+out vec4 o_color;
+)";
+
 }  // namespace
+
+ProgramSource FullScreenPass(const ShaderSource& source, int pass, std::uint32_t keywordMask) {
+  std::string fragment = "#version 310 es\n";
+  for (size_t i = 0; i < source.keywords.size(); ++i) {
+    if ((keywordMask & (1u << i)) != 0) fragment += "#define " + source.keywords[i] + " 1\n";
+  }
+  fragment += kPassPrelude;
+  // Compiler messages name the lines of the program's file.
+  fragment += "#line " + std::to_string(source.commonFirstLine) + "\n";
+  fragment += source.common;
+  const ShaderPass& chosen = source.passes[static_cast<size_t>(pass)];
+  fragment += "#line " + std::to_string(chosen.firstLine) + "\n";
+  fragment += chosen.code;
+  return {kFullScreenVertex, fragment};
+}
+
+ProgramSource CopyPass() {
+  return {kFullScreenVertex, std::string("#version 310 es\n") + kPassPrelude + R"(
+void main() { o_color = texture(u_source, v_uv); }
+)"};
+}
 
 ProgramSource MeshProgram() {
   return {VertexStage(R"(

@@ -8,7 +8,10 @@
 // FrameUniforms::settings.y (+1 or -1) so that off-screen targets can be
 // drawn with their top row first (see GlRenderDevice).
 
+#include <cstdint>
 #include <string>
+
+#include "platform/render/shader_source.h"
 
 namespace fc::gl {
 
@@ -56,6 +59,16 @@ struct ProgramSource {
   std::string vertex;
   std::string fragment;
 };
+
+// Full-screen passes: a triangle over the target from gl_VertexID (no
+// vertex data), the source picture on unit 0, these uniforms looked up by
+// name, and the pass's own floats.
+inline constexpr const char* kPassFlipUniform = "u_flipY";  // 1: the target is the window (rows from the bottom)
+inline constexpr const char* kPassTexelUniform = "u_sourceTexel";
+
+ProgramSource FullScreenPass(const ShaderSource& source, int pass, std::uint32_t keywordMask);
+// The plain copy of the source.
+ProgramSource CopyPass();
 
 ProgramSource MeshProgram();
 ProgramSource ParticleProgram();
