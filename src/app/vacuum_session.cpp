@@ -12,14 +12,20 @@
 
 namespace fc {
 
-VacuumSession::VacuumSession(const VacuumSceneData& data, std::uint32_t seed, std::vector<InputEvent> script)
-    : screenCol_(std::make_unique<ScreenCol>()), scene_(std::make_unique<Scene>(seed)) {
+VacuumSession::VacuumSession(const VacuumSceneData& data, std::uint32_t seed, std::vector<InputEvent> script,
+                             VacuumEffects effects)
+    : scene_(std::make_unique<Scene>(seed)) {
+  if (effects.screenCol == nullptr) {
+    ownScreenCol_ = std::make_unique<ScreenCol>();
+    effects.screenCol = ownScreenCol_.get();
+  }
+  screenCol_ = effects.screenCol;
   if (!script.empty()) scene_->AddSystem<InputScriptPlayer>(std::move(script));
   input_ = &scene_->AddSystem<Input>();
   scene_->AddSystem<TouchControls>();
   scene_->AddSystem<PhysicsWorld>();
   scene_->AddSystem<UiSystem>();
-  objects_ = BuildVacuumScene(*scene_, data, screenCol_.get());
+  objects_ = BuildVacuumScene(*scene_, data, effects);
 }
 
 // The scene goes first: the character resets the tint as it is destroyed.

@@ -21,7 +21,11 @@ class ScreenCol;
 
 class VacuumSession {
  public:
-  VacuumSession(const VacuumSceneData& data, std::uint32_t seed, std::vector<InputEvent> script = {});
+  // effects: the camera's chain and the shared tint (owned elsewhere and
+  // outliving the session); without a tint the session keeps one of its own
+  // so the character always has one to drive.
+  VacuumSession(const VacuumSceneData& data, std::uint32_t seed, std::vector<InputEvent> script = {},
+                VacuumEffects effects = {});
   VacuumSession(const VacuumSession&) = delete;
   VacuumSession& operator=(const VacuumSession&) = delete;
   ~VacuumSession();
@@ -45,7 +49,8 @@ class VacuumSession {
   std::string StateHash() const;
 
  private:
-  std::unique_ptr<ScreenCol> screenCol_;
+  std::unique_ptr<ScreenCol> ownScreenCol_;
+  ScreenCol* screenCol_ = nullptr;
   std::unique_ptr<Scene> scene_;
   Input* input_ = nullptr;
   VacuumScene objects_;

@@ -136,6 +136,9 @@ TEST_F(VacuumProgramTest, BadSceneDataIsOneLineAndStatusTwo) {
       {"/player/height", 0.5, "player.height: must be at least twice radius"},
       {"/props/1/size", json::array({1, 30, 1}), "props[1].size"},
       {"/player/speed", 3, "player.speed"},
+      {"/camera/effects", json::array({"fxaa", "sepia"}), "camera.effects"},
+      {"/camera/effects", "fxaa", "camera.effects: must be an array of strings"},
+      {"/camera/effects", json::array({"fxaa", 3}), "camera.effects[1]"},
   };
   const std::string original = testing::ReadWholeFileForTest(assets.file("scenes/vacuum.json"));
   for (const auto& c : cases) {

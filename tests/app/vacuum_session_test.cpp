@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/data/effect_assets.h"
 #include "app/data/vacuum_scene_data.h"
+#include "gpu/post_processing_manager.h"
 #include "gpu/screen_col.h"
+#include "platform/render/camera.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
@@ -97,6 +100,29 @@ TEST(VacuumSession, TheHitsOfAGhostShowInTheTintAndTheSummary) {
   EXPECT_DOUBLE_EQ(summary["red"].get<double>(), 0.5);
   EXPECT_DOUBLE_EQ(summary["greyScale"].get<double>(), 1.0);
   EXPECT_FALSE(session.objects().capeColliders->activeSelf());
+}
+
+// The shipped camera draws through the shared effects the scene names, and
+// the character drives the registry's tint itself: its values outlive the
+// session, and the session's end resets them.
+TEST(VacuumSession, TheCameraDrawsThroughTheSharedEffectsAndTheCharacterTintsTheSharedOne) {
+  const VacuumSceneData data = ShippedData();
+  const EffectRegistry registry = LoadEffectAssets(FIRECREW_TEST_ASSETS);
+  VacuumEffects effects;
+  effects.chain = ResolveEffects(registry, data.camera.effects, "vacuum.json", "camera.effects");
+  effects.screenCol = registry.FindAs<ScreenCol>("screen_col");
+  ASSERT_NE(effects.screenCol, nullptr);
+  auto session = std::make_unique<VacuumSession>(data, 3, std::vector<InputEvent>{}, effects);
+  const auto* manager = session->objects().camera->gameObject().GetComponent<PostProcessingManager>();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->effects, effects.chain);
+  EXPECT_EQ(manager->effects, (std::vector<PostProcessingEffect*>{registry.Find("fxaa"), registry.Find("screen_col")}));
+  RunFor(*session, 1);
+  session->objects().player->GhostHit({1.0f, 0.0f, 0.0f});
+  EXPECT_FLOAT_EQ(effects.screenCol->red, 0.5f);
+  EXPECT_EQ(&session->screenCol(), effects.screenCol);
+  session.reset();
+  EXPECT_FLOAT_EQ(effects.screenCol->red, 0.0f);
 }
 
 }  // namespace

@@ -5,25 +5,40 @@
 #include "app/cli/frame_recorder.h"
 #include "app/cli/run_setup.h"
 #include "app/data/data_error.h"
+#include "app/data/effect_assets.h"
 #include "app/play/vacuum_window_play.h"
 #include "app/play/window_play.h"
 #include "app/vacuum_session.h"
 #include "app/view/headless_view.h"
+#include "gpu/screen_col.h"
 #include "platform/render/png_file.h"
 
 namespace fc {
 
 namespace {
 
+// The camera's chain as the scene names it, and the tint the character
+// drives: the chain's first ScreenCol.
+VacuumEffects ChainOf(const EffectRegistry& registry, const VacuumSceneData& data, const std::string& file) {
+  VacuumEffects effects;
+  effects.chain = ResolveEffects(registry, data.camera.effects, file, "camera.effects");
+  for (PostProcessingEffect* effect : effects.chain) {
+    if (auto* tint = dynamic_cast<ScreenCol*>(effect); tint != nullptr && effects.screenCol == nullptr) {
+      effects.screenCol = tint;
+    }
+  }
+  return effects;
+}
+
 std::unique_ptr<VacuumSession> MakeSession(const Options& options, const VacuumSceneData& data,
-                                           std::vector<InputEvent> script) {
-  auto session = std::make_unique<VacuumSession>(data, options.seed.value_or(kDefaultSeed), std::move(script));
+                                           std::vector<InputEvent> script, const VacuumEffects& effects) {
+  auto session = std::make_unique<VacuumSession>(data, options.seed.value_or(kDefaultSeed), std::move(script), effects);
   session->SetScreenSize(options.width, options.height);
   return session;
 }
 
-int RunSim(const Options& options, const VacuumSceneData& data, std::vector<InputEvent> script, std::ostream& out,
-           std::ostream& err) {
+int RunSim(const Options& options, const VacuumSceneData& data, std::vector<InputEvent> script,
+           const VacuumEffects& effects, std::ostream& out, std::ostream& err) {
   const std::uint64_t frames = FramesIn(SecondsToRun(options));
   FrameRecorder recorder(options);
   std::unique_ptr<HeadlessView> gpu;
@@ -32,7 +47,7 @@ int RunSim(const Options& options, const VacuumSceneData& data, std::vector<Inpu
     if (!gpu) return kExitNoRenderer;
   }
   if (!recorder.PrepareShotFolder(err)) return kExitCannotWrite;
-  auto session = MakeSession(options, data, std::move(script));
+  auto session = MakeSession(options, data, std::move(script), effects);
   for (std::uint64_t frame = 0; frame < frames; ++frame) {
     session->Step(kFrameTime);
     if (!gpu) continue;
@@ -49,13 +64,13 @@ int RunSim(const Options& options, const VacuumSceneData& data, std::vector<Inpu
   return 0;
 }
 
-int RunShot(const Options& options, const VacuumSceneData& data, std::vector<InputEvent> script, std::ostream& out,
-            std::ostream& err) {
+int RunShot(const Options& options, const VacuumSceneData& data, std::vector<InputEvent> script,
+            const VacuumEffects& effects, std::ostream& out, std::ostream& err) {
   auto view = MakeHeadlessView(options, err);
   if (!view) return kExitNoRenderer;
   const double at = *options.at;
   const std::uint64_t frames = at <= 0.0 ? 1 : FramesIn(at);
-  auto session = MakeSession(options, data, std::move(script));
+  auto session = MakeSession(options, data, std::move(script), effects);
   for (std::uint64_t frame = 0; frame < frames; ++frame) session->Step(kFrameTime);
   view->Render(session->scene());
   std::string error;
@@ -73,9 +88,14 @@ int RunVacuum(const Options& options, const std::filesystem::path& assetsDirecto
               std::ostream& err) {
   VacuumSceneData data;
   std::vector<InputEvent> script;
+  // The shared effects outlive the scene (and the session) built on them.
+  EffectRegistry registry;
+  VacuumEffects effects;
   try {
     const std::filesystem::path file = assetsDirectory / "scenes/vacuum.json";
     data = LoadVacuumSceneData(file, file.string());
+    registry = LoadEffectAssets(assetsDirectory);
+    effects = ChainOf(registry, data, file.string());
     if (options.input) script = LoadInputScript(*options.input);
   } catch (const DataError& error) {
     err << "firecrew: " << error.what() << "\n";
@@ -83,13 +103,13 @@ int RunVacuum(const Options& options, const std::filesystem::path& assetsDirecto
   }
   switch (options.command) {
     case Command::Play:
-      if (CanOpenWindow()) return RunVacuumWindow(options, data, std::move(script), out, err);
+      if (CanOpenWindow()) return RunVacuumWindow(options, data, std::move(script), effects, out, err);
       err << "firecrew: no display to open the game window on; running the scene headless instead\n";
-      return RunSim(options, data, std::move(script), out, err);
+      return RunSim(options, data, std::move(script), effects, out, err);
     case Command::Shot:
-      return RunShot(options, data, std::move(script), out, err);
+      return RunShot(options, data, std::move(script), effects, out, err);
     default:
-      return RunSim(options, data, std::move(script), out, err);
+      return RunSim(options, data, std::move(script), effects, out, err);
   }
 }
 

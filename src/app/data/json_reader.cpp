@@ -283,6 +283,15 @@ std::vector<Vec2> JsonObject::Vector2List(std::string_view key) {
   return out;
 }
 
+std::vector<std::string> JsonObject::StringList(std::string_view key, size_t maxCount) {
+  const json& value = Member(key);
+  if (!value.is_array()) Fail(key, "must be an array of strings");
+  if (value.size() > maxCount) Fail(key, "must have at most " + std::to_string(maxCount) + " entries");
+  std::vector<std::string> out(value.size());
+  for (size_t i = 0; i < value.size(); ++i) Parse(value[i], std::string(key) + "[" + std::to_string(i) + "]", out[i]);
+  return out;
+}
+
 std::vector<int> JsonObject::IntList(std::string_view key, NumberRange range, size_t maxCount) {
   const json& value = Member(key);
   if (!value.is_array()) Fail(key, "must be an array of whole numbers");

@@ -181,6 +181,8 @@ class JsonObject {
   std::vector<Vec2> Vector2List(std::string_view key);
   // An array of at most maxCount whole numbers, each within the range.
   std::vector<int> IntList(std::string_view key, NumberRange range, size_t maxCount = SIZE_MAX);
+  // An array of at most maxCount strings.
+  std::vector<std::string> StringList(std::string_view key, size_t maxCount = SIZE_MAX);
 
   // Reads a settings struct from this object's own fields and rejects the
   // keys it did not read.

@@ -13,6 +13,9 @@ namespace fc {
 
 namespace {
 
+// A longer chain than this costs more than a phone can draw.
+constexpr size_t kMostEffects = 8;
+
 // The room stays near the origin and small enough that the floor's planks
 // (a few thousand at most) are built in a moment.
 constexpr double kReach = 1000.0;
@@ -35,6 +38,7 @@ VacuumSceneData::CameraData ReadCamera(JsonObject object) {
   object.Read("backgroundColor", camera.backgroundColor);
   object.Read("height", camera.height, Range(1, 1000));
   camera.smoothTime = object.Float("smoothTime", Range(0, 10));
+  if (object.Has("effects")) camera.effects = object.StringList("effects", kMostEffects);
   object.RejectUnknownKeys();
   return camera;
 }

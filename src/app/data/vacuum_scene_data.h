@@ -24,6 +24,9 @@ struct VacuumSceneData {
     Rgba backgroundColor = Rgba::Black();
     float height = 11.0f;
     float smoothTime = 0.0f;
+    // The shared full-screen effects (assets/effects/NAME.json) the picture
+    // goes through, in order; "" is an empty entry.
+    std::vector<std::string> effects;
   } camera;
   struct TouchData {
     float joystickRadius = 120.0f;  // screen pixels of a full deflection

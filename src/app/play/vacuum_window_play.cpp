@@ -15,8 +15,8 @@ namespace {
 
 class VacuumWindowGame : public WindowGame {
  public:
-  VacuumWindowGame(const VacuumSceneData& data, const Options& options)
-      : options_(options), session_(data, options.seed.value_or(kDefaultSeed)) {}
+  VacuumWindowGame(const VacuumSceneData& data, const VacuumEffects& effects, const Options& options)
+      : options_(options), session_(data, options.seed.value_or(kDefaultSeed), {}, effects) {}
 
   Input& input() override { return session_.input(); }
   const Scene& scene() const override { return session_.scene(); }
@@ -34,14 +34,14 @@ class VacuumWindowGame : public WindowGame {
 }  // namespace
 
 int RunVacuumWindow(const Options& options, const VacuumSceneData& data, std::vector<InputEvent> script,
-                    std::ostream& out, std::ostream& err) {
+                    const VacuumEffects& effects, std::ostream& out, std::ostream& err) {
   ModelLibrary models;
   AddVacuumModels(models);
   WindowGameParts parts;
   parts.makeRenderer = [&](RenderDevice& device) {
     return std::make_unique<SceneRenderer>(device, models, FontOf(options));
   };
-  parts.makeGame = [&] { return std::make_unique<VacuumWindowGame>(data, options); };
+  parts.makeGame = [&] { return std::make_unique<VacuumWindowGame>(data, effects, options); };
   return PlayInWindow(options, std::move(script), parts, out, err);
 }
 

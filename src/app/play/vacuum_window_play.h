@@ -10,11 +10,14 @@
 
 #include "app/cli/options.h"
 #include "app/data/vacuum_scene_data.h"
+#include "app/scenes/vacuum_scene.h"
 #include "app/sim/input_script.h"
 
 namespace fc {
 
+// effects: the camera's chain and the character's tint, owned by the
+// caller for the whole run.
 int RunVacuumWindow(const Options& options, const VacuumSceneData& data, std::vector<InputEvent> script,
-                    std::ostream& out, std::ostream& err);
+                    const VacuumEffects& effects, std::ostream& out, std::ostream& err);
 
 }  // namespace fc

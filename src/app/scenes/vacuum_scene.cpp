@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "gpu/post_processing_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/input/floating_joystick.h"
@@ -53,7 +54,7 @@ MeshRenderer& Look(GameObject& object, const char* mesh, const Material& materia
   return look;
 }
 
-Camera& BuildCamera(Scene& scene, const VacuumSceneData& data, VacuumScene& built) {
+Camera& BuildCamera(Scene& scene, const VacuumSceneData& data, const VacuumEffects& effects, VacuumScene& built) {
   GameObject& object = scene.CreateObject("Main Camera");
   const Vec3 start = data.player.position;
   object.transform().setPosition({start.x, data.camera.height, start.z});
@@ -65,6 +66,7 @@ Camera& BuildCamera(Scene& scene, const VacuumSceneData& data, VacuumScene& buil
   follow.height = data.camera.height;
   follow.smoothTime = data.camera.smoothTime;
   built.cameraFollow = &follow;
+  object.AddComponent<PostProcessingManager>().effects = effects.chain;
   return camera;
 }
 
@@ -242,16 +244,16 @@ PlayerController& BuildPlayer(Scene& scene, const VacuumSceneData::PlayerData& d
 
 }  // namespace
 
-VacuumScene BuildVacuumScene(Scene& scene, const VacuumSceneData& data, ScreenCol* colEffect) {
+VacuumScene BuildVacuumScene(Scene& scene, const VacuumSceneData& data, const VacuumEffects& effects) {
   VacuumScene built;
   {
     Scene::BuildScope build(scene);
-    built.camera = &BuildCamera(scene, data, built);
+    built.camera = &BuildCamera(scene, data, effects, built);
     BuildTouchControls(scene, data.touch);
     built.floor = &BuildFloor(scene, data.floor);
     BuildWalls(scene, data.walls);
     for (const VacuumSceneData::PropData& prop : data.props) built.props.push_back(&BuildProp(scene, prop));
-    built.player = &BuildPlayer(scene, data.player, colEffect, built);
+    built.player = &BuildPlayer(scene, data.player, effects.screenCol, built);
     built.cameraFollow->player = built.player;
   }
   built.floor->GenerateKeepingRandom();

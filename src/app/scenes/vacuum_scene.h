@@ -23,6 +23,7 @@ class Cloth;
 class FloorSpawner;
 class GameObject;
 class PlayerController;
+class PostProcessingEffect;
 class Rigidbody;
 class Scene;
 class ScreenCol;
@@ -40,10 +41,17 @@ struct VacuumScene {
   std::vector<Rigidbody*> props;
 };
 
+// The shared full-screen effects the scene's camera draws through, in order
+// (empty entries skipped), and the tint the character drives (may be null;
+// usually one of the chain's effects).
+struct VacuumEffects {
+  std::vector<PostProcessingEffect*> chain;
+  ScreenCol* screenCol = nullptr;
+};
+
 // The scene should have its PhysicsWorld added, and its TouchControls
-// after its Input for touch play. colEffect (may be null) is
-// the full-screen tint the character drives. The floor is generated here,
+// after its Input for touch play. The floor is generated here,
 // leaving the scene's random sequence as it was.
-VacuumScene BuildVacuumScene(Scene& scene, const VacuumSceneData& data, ScreenCol* colEffect);
+VacuumScene BuildVacuumScene(Scene& scene, const VacuumSceneData& data, const VacuumEffects& effects);
 
 }  // namespace fc
