@@ -14,6 +14,7 @@
 #include "game/layer_manager.h"
 #include "game/level_manager.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/input/floating_joystick.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 #include "player/character_collison.h"
+#include "player/near_fire_crackle.h"
 #include "player/player.h"
 #include "player/player_input.h"
 #include "prototypes/enemy.h"
@@ -555,6 +557,7 @@ Player& BuildFireFighter(Scene& scene, const FirefightingAssets& assets, Camera&
   player._playerInput = &input;
   player.cameraTransform = &camera.transform();
   animator.BindEvent("OnCompleteIdleHose", [&player] { player.OnCompleteIdleHose(); });
+  root.AddComponent<NearFireCrackle>().player = &player;
 
   // The model turns on its own; its kinematic body keeps its trigger's
   // contacts to itself instead of passing them to the fire-fighter's body.
@@ -684,6 +687,9 @@ FirefightingScene BuildFirefightingScene(Scene& scene, const FirefightingAssets&
   cameraObject.transform().setPosition(data.camera.position);
   cameraObject.transform().setEulerAngles(data.camera.eulerAngles);
   Camera& camera = cameraObject.AddComponent<Camera>();
+  // The listener rides the camera, so a fire to the left of the picture
+  // sounds to the left.
+  cameraObject.AddComponent<AudioListener>();
   camera.fieldOfView = data.camera.fieldOfView;
   built.camera = &camera;
 
