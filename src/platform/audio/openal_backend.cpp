@@ -3,10 +3,15 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +21,36 @@
 namespace fc {
 
 namespace {
+
+// While it lives, standard error goes nowhere. Probing for a device makes
+// the sound libraries below OpenAL print a dozen lines of their own on a
+// machine without one; the game's one line says what matters.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+#ifndef __EMSCRIPTEN__
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+    if (nowhere >= 0) close(nowhere);
+#endif
+  }
+  ~QuietStandardError() {
+#ifndef __EMSCRIPTEN__
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+#endif
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
 
 // The world's z runs ahead; OpenAL's runs towards the listener.
 void ToOpenAl(Vec3 v, ALfloat out[3]) {
@@ -130,7 +165,11 @@ class OpenAlBackend final : public AudioBackend {
 }  // namespace
 
 std::unique_ptr<AudioBackend> OpenOpenAlDevice() {
-  ALCdevice* device = alcOpenDevice(nullptr);
+  ALCdevice* device = nullptr;
+  {
+    QuietStandardError quiet;
+    device = alcOpenDevice(nullptr);
+  }
   if (device == nullptr) {
     LogInfo("no audio device: the game runs silent");
     return nullptr;
