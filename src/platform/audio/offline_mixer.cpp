@@ -37,7 +37,9 @@ void OfflineMixer::Stop(VoiceId voice) { voices_.erase(voice); }
 void OfflineMixer::Advance(double seconds) {
   if (bank_ == nullptr || seconds <= 0.0) return;
   clock_ += seconds;
-  const auto due = static_cast<std::uint64_t>(std::floor(clock_ * bank_->sampleRate()));
+  // Frame times summed in binary fall a hair short of their decimal total;
+  // the allowance keeps 30 frames of 1/60 s at exactly half a second.
+  const auto due = static_cast<std::uint64_t>(std::floor(clock_ * bank_->sampleRate() + 1e-6));
   if (due > framesDone_) MixFrames(due - framesDone_);
 }
 
