@@ -92,7 +92,8 @@ void OfflineMixer::MixFrames(std::uint64_t frames) {
     const float ql = std::round(left * 32767.0f) / 32767.0f;
     const float qr = std::round(right * 32767.0f) / 32767.0f;
     peak_ = std::fmax(peak_, std::fmax(std::fabs(ql), std::fabs(qr)));
-    sumSquares_ += static_cast<double>(ql * ql) + static_cast<double>(qr * qr);
+    sumSquaresLeft_ += static_cast<double>(ql * ql);
+    sumSquaresRight_ += static_cast<double>(qr * qr);
     if (writing_) wav_.Write(left, right);
   }
   framesDone_ += frames;
@@ -109,8 +110,13 @@ MixFigures OfflineMixer::figures() const {
   const int rate = bank_ != nullptr ? bank_->sampleRate() : 0;
   figures.seconds = rate > 0 ? static_cast<double>(framesDone_) / rate : 0.0;
   figures.peak = peak_;
-  figures.rms =
-      framesDone_ > 0 ? static_cast<float>(std::sqrt(sumSquares_ / (2.0 * static_cast<double>(framesDone_)))) : 0.0f;
+  const auto rms = [this](double sumSquares, double channels) {
+    return framesDone_ > 0 ? static_cast<float>(std::sqrt(sumSquares / (channels * static_cast<double>(framesDone_))))
+                           : 0.0f;
+  };
+  figures.rms = rms(sumSquaresLeft_ + sumSquaresRight_, 2.0);
+  figures.rmsLeft = rms(sumSquaresLeft_, 1.0);
+  figures.rmsRight = rms(sumSquaresRight_, 1.0);
   figures.voicesHeard = heard_;
   return figures;
 }

@@ -22,6 +22,8 @@ struct MixFigures {
   double seconds = 0.0;
   float peak = 0.0f;  // largest sample magnitude written, 0..1
   float rms = 0.0f;   // over both channels and the whole run
+  float rmsLeft = 0.0f;
+  float rmsRight = 0.0f;
   // Voices that put at least one sample into the mix, by sound name.
   std::map<std::string, int> voicesHeard;
 };
@@ -70,7 +72,8 @@ class OfflineMixer final : public AudioBackend {
   std::uint64_t framesDone_ = 0;
   std::map<VoiceId, Voice> voices_;  // ordered, so sums come out the same every run
   float peak_ = 0.0f;
-  double sumSquares_ = 0.0;
+  double sumSquaresLeft_ = 0.0;
+  double sumSquaresRight_ = 0.0;
   std::map<std::string, int> heard_;
 };
 
