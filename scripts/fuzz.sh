@@ -17,6 +17,7 @@ declare -A seeds=(
   [scene_data_fuzz]="$root/assets/scenes/firefighting.json"
   [settings_fuzz]="$root/docs/examples/prefs.json"
   [input_script_fuzz]="$root/docs/examples/*.txt"
+  [sounds_fuzz]="$root/assets/sounds.json"
 )
 
 pids=()

@@ -45,6 +45,7 @@
 #include "ui/level_up_screen.h"
 #include "ui/pause_panel.h"
 #include "ui/smooth_follow.h"
+#include "ui/sound_toggle.h"
 #include "ui/ui_manager.h"
 
 namespace fc {
@@ -214,6 +215,13 @@ UIManager& BuildHud(Scene& scene) {
                                          {0.5f, 0.5f}, {0.0f, kStageBarTop + 22.0f}, {420.0f, 44.0f}));
   ui.levelText = &Outlined(Place(AddLabel(scene, hud.transform(), "LevelText", 40.0f), {kBarLeft, 0.0f}, {1.0f, 0.5f},
                                  {-20.0f, kUpgradeBarTop + 18.0f}, {260.0f, 60.0f}, TextAlign::Right));
+  // The speaker in the top left corner, clear of the bars and their labels.
+  GameObject& speaker = scene.CreateObject("SoundButton", &hud.transform());
+  AddRect(speaker, {0.0f, 0.0f}, {0.0f, 0.0f}, {74.0f, 74.0f}, {100.0f, 100.0f});
+  SoundToggle& toggle = speaker.AddComponent<SoundToggle>();
+  toggle.icon = &speaker.AddComponent<Image>();
+  toggle.button = &speaker.AddComponent<Button>();
+  toggle.button->targetGraphic = toggle.icon;
 
   // Always active: it waits off screen and slides in when a power is offered.
   GameObject& panel = scene.CreateObject("PausePanel", &canvas.transform());

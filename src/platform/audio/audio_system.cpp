@@ -109,7 +109,7 @@ void AudioSystem::SetMasterVolume(float volume) {
   if (!muted_) backend_->SetMasterGain(masterVolume_);
 }
 
-void AudioSystem::EndFrame(Scene& scene) { Advance(scene.time().unscaledDeltaTime()); }
+void AudioSystem::EndFrame(Scene& scene) { Advance(static_cast<double>(scene.time().unscaledDeltaTime())); }
 
 void AudioSystem::Advance(double seconds) {
   if (seconds <= 0.0) return;
