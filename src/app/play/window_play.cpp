@@ -31,8 +31,11 @@ class FirefightingWindowGame : public WindowGame {
     session_.Step(seconds);
     if (frame == 0 && options_.start) session_.StartPlay();
   }
-  // The frozen picture says "Paused".
-  void ShowFocusPaused(bool paused) override { session_.ShowFocusPaused(paused); }
+  // The frozen picture says "Paused", and nothing is heard meanwhile.
+  void ShowFocusPaused(bool paused) override {
+    session_.ShowFocusPaused(paused);
+    session_.audio().SetSuspended(paused);
+  }
   void PrintSummary(const RunFacts& facts, std::ostream& out) const override {
     fc::PrintSummary(options_, BuildSimSummary(session_, facts), out);
   }

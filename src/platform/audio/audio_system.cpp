@@ -101,12 +101,19 @@ void AudioSystem::SetMuted(bool muted) {
     playing_.clear();
     voices_.StopAll();
   }
-  backend_->SetMasterGain(muted_ ? 0.0f : masterVolume_);
+  ApplyMasterGain();
 }
+
+void AudioSystem::SetSuspended(bool suspended) {
+  suspended_ = suspended;
+  ApplyMasterGain();
+}
+
+void AudioSystem::ApplyMasterGain() { backend_->SetMasterGain(muted_ || suspended_ ? 0.0f : masterVolume_); }
 
 void AudioSystem::SetMasterVolume(float volume) {
   masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
-  if (!muted_) backend_->SetMasterGain(masterVolume_);
+  ApplyMasterGain();
 }
 
 void AudioSystem::EndFrame(Scene& scene) { Advance(static_cast<double>(scene.time().unscaledDeltaTime())); }

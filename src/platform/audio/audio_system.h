@@ -59,6 +59,11 @@ class AudioSystem : public SceneSystem {
   // Muting stops every voice and plays nothing until unmuted.
   void SetMuted(bool muted);
   bool muted() const { return muted_; }
+  // While suspended (the window lost its focus and the game stands still)
+  // nothing is heard; voices go on silently, so a loop is heard again on
+  // the resume and a one-shot that ended meanwhile is not.
+  void SetSuspended(bool suspended);
+  bool suspended() const { return suspended_; }
   // 0..1, applied to everything.
   void SetMasterVolume(float volume);
   float masterVolume() const { return masterVolume_; }
@@ -86,7 +91,10 @@ class AudioSystem : public SceneSystem {
   VoiceTable voices_{kMaxVoices};
   std::unordered_map<VoiceId, Playing> playing_;
   ListenerPose listener_;
+  void ApplyMasterGain();
+
   bool muted_ = false;
+  bool suspended_ = false;
   float masterVolume_ = 1.0f;
   Random pitchRandom_{0x50d1u};
   std::map<std::string, int, std::less<>> plays_;

@@ -113,6 +113,24 @@ TEST(AudioSystemTest, TheListenerRidesItsObjectAndUnpositionedSoundsStayAtIt) {
   EXPECT_NEAR(mixer.figures().peak, 0.7071f, 0.002f);
 }
 
+TEST(AudioSystemTest, ASuspendedSystemIsSilentAndItsLoopIsHeardAgainOnTheResume) {
+  Bed bed({SteadyTone("loop", 1.0f, 1, true)});
+  const VoiceId loop = bed.audio->Play("loop");
+  bed.audio->SetSuspended(true);
+  bed.audio->Advance(1.0);
+  EXPECT_EQ(bed.mixer->figures().peak, 0.0f);
+  EXPECT_TRUE(bed.audio->IsPlaying(loop));
+  bed.audio->SetSuspended(false);
+  bed.audio->Advance(0.5);
+  EXPECT_GT(bed.mixer->figures().peak, 0.5f);
+  // A mute given while suspended still holds after the resume.
+  bed.audio->SetSuspended(true);
+  bed.audio->SetMuted(true);
+  bed.audio->SetSuspended(false);
+  EXPECT_FALSE(bed.audio->IsPlaying(loop));
+  EXPECT_EQ(bed.audio->Play("loop"), kNoVoice);
+}
+
 TEST(AudioSystemTest, SoundGoesOnWhilePlayIsPaused) {
   Scene scene;
   AudioSystem& audio = scene.AddSystem<AudioSystem>(Bank({SteadyTone("tone", 0.5f)}));
