@@ -137,7 +137,7 @@ CommandLine::CommandLine(Options& o) {
 
 Exit status: 0 on success, 2 on bad arguments, a bad input script or bad data,
 3 when rendering was asked for and no GL ES 3.1 device can be made, 1 when a
-screenshot cannot be written.
+screenshot or the sound file cannot be written.
 )");
 
   play = app.add_subcommand("play",
