@@ -16,7 +16,7 @@ struct SoundNames {
   static constexpr const char* CrewLost = "crewLost";            // a crew member walks into a fire
   static constexpr const char* PanelIn = "panelIn";              // the upgrade panel slides in
   static constexpr const char* PowerChosen = "powerChosen";      // a power card is picked
-  static constexpr const char* ButtonClick = "buttonClick";      // any other button
+  static constexpr const char* ButtonClick = "buttonClick";      // the speaker button brings sound back
   static constexpr const char* LevelUp = "levelUp";
   static constexpr const char* GameOver = "gameOver";
 };
