@@ -40,3 +40,5 @@ pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 set(OpenGL_GL_PREFERENCE GLVND)
 find_package(OpenGL REQUIRED COMPONENTS EGL)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# Sound: OpenAL (OpenAL Soft here; Emscripten ships its own for the browser).
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)

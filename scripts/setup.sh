@@ -14,7 +14,7 @@ packages=(
   libspdlog-dev libfmt-dev libstb-dev libegl-dev libgles-dev
   libopengl-dev libgl1-mesa-dri fonts-dejavu-core xvfb
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev clang-format
-  libnanoflann-dev
+  libnanoflann-dev libopenal-dev
 )
 if [[ "$preset" == clang ]]; then packages+=(clang); fi
 if [[ "$preset" == fuzz ]]; then packages+=(clang-14 libclang-rt-14-dev); fi

@@ -2,6 +2,7 @@
 
 #include "app/autoplay/autoplayer.h"
 #include "game/ai_manager.h"
+#include "game/constants.h"
 #include "game/stored_progress.h"
 #include "platform/input/input.h"
 #include "platform/nav/nav_mesh_system.h"
@@ -13,7 +14,7 @@
 namespace fc {
 
 GameSession::GameSession(const FirefightingAssets& assets, const SessionPaths& paths, std::uint32_t seed,
-                         std::vector<InputEvent> script, bool autoplay)
+                         std::vector<InputEvent> script, bool autoplay, SessionAudio audio)
     : store_(paths.prefs), analytics_(paths.events), scene_(std::make_unique<Scene>(seed)) {
   store_.Load();
   RepairStoredProgress(store_, ReachableProgressOf(assets.upgrades, assets.levels, assets.scene.player.maxMoveSpeed,
@@ -29,6 +30,8 @@ GameSession::GameSession(const FirefightingAssets& assets, const SessionPaths& p
   scene_->AddSystem<PhysicsWorld>();
   scene_->AddSystem<NavMeshSystem>();
   scene_->AddSystem<UiSystem>();
+  audio_ = &scene_->AddSystem<AudioSystem>(assets.sounds, std::move(audio.backend));
+  audio_->SetMuted(audio.muted || store_.GetInt(Constants::PREFS_SOUND_ON, 1) == 0);
   objects_ = BuildFirefightingScene(*scene_, assets);
 }
 

@@ -11,6 +11,7 @@
 #include "app/data/firefighting_assets.h"
 #include "app/scenes/firefighting_scene.h"
 #include "app/sim/input_script.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/analytics.h"
 #include "platform/core/scene.h"
 #include "platform/core/settings_store.h"
@@ -25,14 +26,23 @@ struct SessionPaths {
   std::filesystem::path events;
 };
 
+// Where the session's sound goes: a back-end (none: silent, counting what
+// would play), and whether the command line muted it.
+struct SessionAudio {
+  std::unique_ptr<AudioBackend> backend;
+  bool muted = false;
+};
+
 class GameSession {
  public:
   // Loads the settings store (a broken file is kept aside and play starts
   // from defaults), repairs stored progress that play could not have
   // produced, and builds the scene. The assets are validated already.
   // With autoplay the session plays itself through its input.
+  // Sound starts muted with `audio.muted` or when the store's "SoundOn"
+  // is 0.
   GameSession(const FirefightingAssets& assets, const SessionPaths& paths, std::uint32_t seed,
-              std::vector<InputEvent> script = {}, bool autoplay = false);
+              std::vector<InputEvent> script = {}, bool autoplay = false, SessionAudio audio = {});
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
   ~GameSession();
@@ -57,6 +67,8 @@ class GameSession {
   // Events appended to the analytics file so far (waits for the writer).
   std::size_t eventsWrittenAfterFlush() const;
   Input& input() { return *input_; }
+  AudioSystem& audio() { return *audio_; }
+  const AudioSystem& audio() const { return *audio_; }
   const FirefightingScene& objects() const { return objects_; }
   // The autoplayer, when the session plays itself.
   const Autoplayer* autoplayer() const { return autoplayer_; }
@@ -66,6 +78,7 @@ class GameSession {
   Quorvel analytics_;
   std::unique_ptr<Scene> scene_;
   Input* input_ = nullptr;
+  AudioSystem* audio_ = nullptr;
   Autoplayer* autoplayer_ = nullptr;
   FirefightingScene objects_;
 };

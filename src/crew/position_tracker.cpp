@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "game/ai_manager.h"
+#include "game/sound_names.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -216,6 +218,7 @@ void PositionTracker::ShootCrowdFromAnimEvent() {
   }
   bulletSeq.OnStart([this] {
     const Vec3 from = shootPoint->transform().position();
+    PlaySound(scene(), SoundNames::WaterThrow, from);
     for (GameObject* head : waterShootingPistols) {
       if (head == nullptr) continue;
       head->transform().setPosition(from);

@@ -10,6 +10,8 @@
 #include "fire/flame_group.h"
 #include "game/ai_manager.h"
 #include "game/layer_manager.h"
+#include "game/sound_names.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -136,6 +138,7 @@ void FlameObject::OnTriggerEnter(Collider& other) {
 void FlameObject::OnParticleCollisionCustom(GameObject& other, Vec3 collisionPoint) {
   other.SetActive(false);
   if (const AIManager* director = AIManager::Instance()) lastHitByCrew_ = director->IsCrewWater(other);
+  PlaySound(scene(), SoundNames::WaterHit, collisionPoint);
 
   if (collisionFx != nullptr) {
     collisionFx->transform().setPosition(collisionPoint);
@@ -184,6 +187,7 @@ void FlameObject::SwitchOffFlameCollider() {
   // A life goes out once: later hits on a spent fire count nothing more.
   if (wentOut_) return;
   wentOut_ = true;
+  PlaySound(scene(), SoundNames::FireOut, transform().position());
   if (AIManager* counting = AIManager::Instance()) {
     ++counting->firesPutOut;
     if (lastHitByCrew_) ++counting->crewKills;
@@ -214,7 +218,10 @@ void FlameObject::SwitchOffFlameCollider() {
   }
 
   if (assignedEnemy != nullptr) {
-    std::erase(assignedEnemy->surroundedFireObject, this);
+    const bool wasLastOfRing = std::erase(assignedEnemy->surroundedFireObject, this) > 0 &&
+                               assignedEnemy->surroundedFireObject.empty() && !assignedEnemy->merged;
+    // The ring's last fire is out: the civilian can be reached.
+    if (wasLastOfRing) PlaySound(scene(), SoundNames::CivilianFreed, assignedEnemy->transform().position());
     assignedEnemy->CheckAnyThingOn();
   }
 

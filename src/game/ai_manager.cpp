@@ -12,6 +12,8 @@
 #include "fire/flame_group.h"
 #include "fire/flame_object.h"
 #include "game/level_manager.h"
+#include "game/sound_names.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/analytics.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -317,6 +319,7 @@ void AIManager::MergeByCollision(EnemyObject& enemyObject, FriendType friendType
   std::erase(generatedEnemyObjects, &enemyObject);
   if (m_explosionPool == nullptr || Formation == nullptr) return;
   gm = m_explosionPool->Get(false);
+  PlaySound(scene(), SoundNames::CrewJoined, enemyObject.transform().position());
   allPositionTrackers.push_back(gm);
   crewMax = std::max(crewMax, allPositionTrackers.size());
   ++civiliansFreed;

@@ -6,6 +6,8 @@
 #include "crew/position_tracker.h"
 #include "game/ai_manager.h"
 #include "game/layer_manager.h"
+#include "game/sound_names.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "player/player.h"
@@ -56,6 +58,7 @@ void CharacterCollison::OnTriggerEnter(Collider& other) {
     AIManager* director = AIManager::Instance();
     if (director == nullptr) return;
     std::erase(director->allPositionTrackers, member);
+    PlaySound(scene(), SoundNames::CrewLost, member->transform().position());
     if (member->positionData) member->positionData->isOccupied = false;
     member->gameObject().SetActive(false);
     if (director->m_explosionPool != nullptr) director->m_explosionPool->ReturnObject(member, true);

@@ -8,7 +8,9 @@
 #include "game/ai_manager.h"
 #include "game/constants.h"
 #include "game/layer_manager.h"
+#include "game/sound_names.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -442,7 +444,9 @@ void Player::StartMainThrow(int tierIndex) {
       if (head != nullptr) bulletSeq.Insert(0.0f, MoveHead(scene(), head, end, speedWaterThrow));
     }
   }
-  bulletSeq.OnStart([&tier] {
+  bulletSeq.OnStart([this, &tier] {
+    const Vec3 nozzle = shootPoint != nullptr ? shootPoint->transform().position() : transform().position();
+    PlaySound(scene(), SoundNames::WaterThrow, nozzle);
     for (PowerShootObjectContainer& container : tier.AllPowerShooter) {
       PowerShootObject& stream = container.MainPowerShootObject;
       if (stream.waterCollider != nullptr) stream.waterCollider->setEnabled(true);

@@ -9,6 +9,8 @@
 #include "fire/flame_object.h"
 #include "game/ai_manager.h"
 #include "game/level_manager.h"
+#include "game/sound_names.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/analytics.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -26,6 +28,7 @@ Routine GameOverScreen::GameOverSequence(Player& player) {
   if (running_) co_return;
   running_ = true;
   ++gameOvers;
+  PlaySound(scene(), SoundNames::GameOver);
   player.CharacterDeath();
   AIManager* director = AIManager::Instance();
   if (director != nullptr && director->_levelManager != nullptr) {

@@ -12,7 +12,9 @@
 #include "fire/flame_object.h"
 #include "game/ai_manager.h"
 #include "game/level_manager.h"
+#include "game/sound_names.h"
 #include "game/stored_progress.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -128,6 +130,7 @@ void LevelUpScreen::OnCompleteAllFireVanished() {
 void LevelUpScreen::OnEnable() {
   if (!levelEnding_) return;  // only the level end shows the screen
   if (levelUpElement != nullptr) levelUpElement->SetActive(true);
+  PlaySound(scene(), SoundNames::LevelUp);
   if (slider == nullptr) return;
   slider->setValue(0.0f);
   Slider* bar = slider;

@@ -5,7 +5,9 @@
 #include "game/ai_manager.h"
 #include "game/constants.h"
 #include "game/level_manager.h"
+#include "game/sound_names.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -138,6 +140,7 @@ Routine UIManager::SetProgress(float value) {
   }
   co_await WaitForSeconds{0.1f};
   if (pausePanelUpgradeAnimator != nullptr) pausePanelUpgradeAnimator->SetTrigger(PauseIn);
+  PlaySound(scene(), SoundNames::PanelIn);
   co_await WaitForSeconds{0.85f};
   if (powerChosen_) co_return;
   director->pauseManager.Pause();
@@ -169,6 +172,7 @@ void UIManager::FillPanel() {
     if (button.resumeImage != nullptr) button.resumeImage->sprite = power.image;
     button.resumeBtn->onClick().AddListener([this, power] {
       upgradesChosen.push_back(power.powerName);
+      PlaySound(scene(), SoundNames::PowerChosen);
       for (const auto& callback : power.OnPowerCalled) callback(power.powerName);
     });
   }

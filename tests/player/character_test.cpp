@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "crew/crew_pools.h"
+#include "fire/scene_sounds.h"
 #include "player_fixture.h"
 #include "ui/game_over_screen.h"
 #include "ui/ui_manager.h"
@@ -99,6 +100,25 @@ TEST_F(BodyContact, AFireTouchingACrewMemberLosesExactlyThatMember) {
   EXPECT_EQ(first.member->transform().localPosition(), Vec3::Zero()) << "returned with its position reset";
   EXPECT_TRUE(second.member->gameObject().activeSelf());
   EXPECT_EQ(fixture.player->StateName(), "waiting") << "the fire-fighter is not affected";
+}
+
+TEST_F(BodyContact, ALostMemberPlaysTheLossAndADeathTheGameOverEachOnce) {
+  const testing::SceneSounds sounds = testing::AttachSceneSounds(fixture.scene);
+  fixture.Frames(1);
+  fixture.director->StartGame();
+  Crew first = TakeCrewMember();
+  TakeCrewMember();
+  SphereCollider& fire = fixture.MakeFire({5, 0, 5});
+  first.member->transform().setPosition({5, 0, 5});
+  first.model->OnTriggerEnter(fire);
+  EXPECT_EQ(sounds.Plays(SoundNames::CrewLost), 1);
+  EXPECT_EQ(sounds.Plays(SoundNames::GameOver), 0);
+
+  SphereCollider& burning = fixture.MakeFire({0, 0, 1});
+  fixture.modelCollision->OnTriggerEnter(burning);
+  fixture.modelCollision->OnTriggerEnter(burning);
+  EXPECT_EQ(sounds.Plays(SoundNames::GameOver), 1);
+  EXPECT_EQ(sounds.Plays(SoundNames::CrewLost), 1) << "the fire-fighter is no crew member";
 }
 
 TEST_F(BodyContact, AFireTouchingTheFireFighterStartsTheGameOverFlow) {

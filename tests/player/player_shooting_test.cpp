@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fire/scene_sounds.h"
 #include "game/constants.h"
 #include "platform/misc/aim_solver.h"
 #include "platform/particles/particle_system.h"
@@ -264,6 +265,21 @@ TEST_F(WaterTiers, ATierWithoutFollowersThrowsEveryStreamToItsOwnEndAndEndsWithT
           << "back at the muzzle";
     }
   }
+}
+
+TEST_F(WaterTiers, AThrowPlaysOneWaterSoundHoweverManyStreamsItThrows) {
+  const testing::SceneSounds sounds = testing::AttachSceneSounds(s.scene);
+  s.AddTier({{{0.0f, 1.0f, 1.0f}, {0.0f, 1.0f, 11.0f}}, {{1.0f, 1.0f, 1.0f}, {6.0f, 1.0f, 9.0f}}}, false);
+  StartShotAndWaitForThrow();
+  EXPECT_EQ(sounds.Plays(SoundNames::WaterThrow), 0) << "not while aiming";
+  s.Steps(1);
+  EXPECT_EQ(sounds.Plays(SoundNames::WaterThrow), 1);
+  ASSERT_TRUE(s.StepUntil([&] { return !s.player->bulletSeq.IsActive(); }).has_value());
+  EXPECT_EQ(sounds.Plays(SoundNames::WaterThrow), 1);
+  // The next shot throws again.
+  ASSERT_TRUE(s.StepUntil([&] { return s.player->bulletSeq.IsActive(); }).has_value());
+  s.Steps(1);
+  EXPECT_EQ(sounds.Plays(SoundNames::WaterThrow), 2);
 }
 
 TEST_F(WaterTiers, AFollowerTierLaunchesOneWaveWithinSevenUnitsAndEndsWithIt) {

@@ -7,6 +7,7 @@
 #include "app/game_session.h"
 #include "app/sim/sim_summary.h"
 #include "app/view/headless_view.h"
+#include "platform/audio/offline_mixer.h"
 #include "platform/render/png_file.h"
 
 namespace fc {
@@ -14,9 +15,11 @@ namespace fc {
 namespace {
 
 std::unique_ptr<GameSession> MakeSession(const Options& options, const FirefightingAssets& assets,
-                                         std::vector<InputEvent> script) {
+                                         std::vector<InputEvent> script,
+                                         std::unique_ptr<AudioBackend> audioBackend = nullptr) {
+  SessionAudio audio{std::move(audioBackend), options.mute};
   auto session = std::make_unique<GameSession>(assets, SessionPathsOf(options), options.seed.value_or(kDefaultSeed),
-                                               std::move(script), options.autoplay);
+                                               std::move(script), options.autoplay, std::move(audio));
   session->SetScreenSize(options.width, options.height);
   return session;
 }
@@ -42,7 +45,20 @@ int RunSim(const Options& options, const FirefightingAssets& assets, std::vector
   }
   if (!recorder.PrepareShotFolder(err)) return kExitCannotWrite;
 
-  auto session = MakeSession(options, assets, std::move(script));
+  // Headless, sound is counted, and mixed into a file when asked; no sound
+  // device is ever opened.
+  std::unique_ptr<OfflineMixer> mixerOwned;
+  OfflineMixer* mixer = nullptr;
+  if (options.audioOut) {
+    mixerOwned = std::make_unique<OfflineMixer>();
+    std::string error;
+    if (!mixerOwned->OpenFile(*options.audioOut, assets.sounds->sampleRate(), &error)) {
+      err << "firecrew: " << error << "\n";
+      return kExitCannotWrite;
+    }
+    mixer = mixerOwned.get();
+  }
+  auto session = MakeSession(options, assets, std::move(script), std::move(mixerOwned));
   for (std::uint64_t frame = 0; frame < frames; ++frame) {
     StepFrame(*session, options, frame);
     const bool shotDue = recorder.ShotDue(frame);
@@ -56,6 +72,14 @@ int RunSim(const Options& options, const FirefightingAssets& assets, std::vector
   facts.seconds = static_cast<double>(frames) / kFramesPerSecond;
   nlohmann::json summary = BuildSimSummary(*session, facts);
   recorder.AddTo(summary);
+  if (mixer != nullptr) {
+    std::string error;
+    if (!mixer->Finish(&error)) {
+      err << "firecrew: " << error << "\n";
+      return kExitCannotWrite;
+    }
+    summary["audioOut"] = MixSummary(mixer->figures(), *options.audioOut);
+  }
   PrintSummary(options, summary, out);
   return 0;
 }

@@ -114,7 +114,7 @@ struct CommandLine {
   std::uint32_t seed = 0;
   double at = 0.0;
   double every = 0.0;
-  std::string input, assets, prefs, events, font, out, shots, logLevel;
+  std::string input, assets, prefs, events, font, out, shots, logLevel, audioOut;
   std::string seeds, reportFolder;
   int jobs = 0;
 
@@ -137,7 +137,7 @@ CommandLine::CommandLine(Options& o) {
 
 Exit status: 0 on success, 2 on bad arguments, a bad input script or bad data,
 3 when rendering was asked for and no GL ES 3.1 device can be made, 1 when a
-screenshot cannot be written.
+screenshot or the sound file cannot be written.
 )");
 
   play = app.add_subcommand("play",
@@ -177,6 +177,8 @@ screenshot cannot be written.
   app.add_flag("--json", o.json, "print the summary as one JSON object on the last line")->group(game);
   app.add_flag("--start", o.start, "start play at once, as a touch on the home screen would")->group(game);
   app.add_flag("--autoplay", o.autoplay, "the game plays itself as a person would, through its input")->group(game);
+  app.add_flag("--mute", o.mute, "no sound this session (the HUD's speaker button and its saved choice aside)")
+      ->group(game);
   const auto side = Rule("needs a whole number of pixels from 16 to 8192", [](const std::string& t) {
     int value = 0;
     return ParseSide(t, value);
@@ -255,6 +257,10 @@ screenshot cannot be written.
       sim->add_flag("--render", o.render, "render every frame headless (the state is the same as without)");
   sim->add_flag("--stats", o.stats, "with --render: add drawCalls, frameMs and renderSize to the summary")
       ->needs(renderOption);
+  sim->add_option("--audio-out", audioOut,
+                  "mix the run's sound offline into this WAV file (16-bit stereo) with the live mixer's rules, and add "
+                  "its peak, loudness and voices heard to the summary")
+      ->type_name("FILE");
 }
 
 void CommandLine::Collect(Options& o) const {
@@ -280,6 +286,7 @@ void CommandLine::Collect(Options& o) const {
   if (given("--out", shot)) o.out = out;
   if (given("--shots", sim)) o.shotsDirectory = shots;
   if (given("--every", sim)) o.every = every;
+  if (given("--audio-out", sim)) o.audioOut = audioOut;
   if (given("--seeds", balance)) {
     std::pair<std::uint32_t, std::uint32_t> range;
     if (ParseSeedRange(seeds, range)) o.seedRange = range;

@@ -29,6 +29,7 @@ struct Options {
   bool json = false;                           // print the summary as one JSON line
   bool start = false;                          // start play at once, without the home screen
   bool autoplay = false;                       // the game plays itself through its input
+  bool mute = false;                           // no sound this session
   std::optional<std::filesystem::path> assets;
   std::optional<std::filesystem::path> prefs;
   std::optional<std::filesystem::path> events;
@@ -51,6 +52,8 @@ struct Options {
   std::optional<double> every;
   bool render = false;  // sim: render every frame headless
   bool stats = false;   // sim: add the render figures to the summary
+  // sim: the offline mix of the run's sound goes into this WAV file.
+  std::optional<std::filesystem::path> audioOut;
 };
 
 struct ParsedCommandLine {

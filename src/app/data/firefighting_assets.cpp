@@ -1,8 +1,12 @@
 #include "app/data/firefighting_assets.h"
 
+#include <algorithm>
+
 #include "app/data/animator_data.h"
 #include "app/data/data_error.h"
 #include "app/data/level_assets.h"
+#include "app/data/sound_data.h"
+#include "game/sound_names.h"
 
 namespace fc {
 
@@ -31,6 +35,18 @@ FirefightingAssets LoadFirefightingAssets(const std::filesystem::path& assetsDir
                       "is required: the scene's " + name + " objects use it");
     }
   }
+  const SoundData sounds = load("sounds.json", LoadSoundData);
+  for (const char* name : FirefightingSounds()) {
+    const bool defined = std::any_of(sounds.sounds.begin(), sounds.sounds.end(),
+                                     [name](const SoundRecipe& recipe) { return recipe.name == name; });
+    if (!defined) {
+      std::string rule = "must define the sound \"";
+      rule += name;
+      rule += "\", which the scene plays";
+      throw DataError((assetsDirectory / "sounds.json").string(), "sounds", rule);
+    }
+  }
+  assets.sounds = std::make_shared<const SoundBank>(sounds.sounds, sounds.sampleRate);
   return assets;
 }
 

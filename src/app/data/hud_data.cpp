@@ -66,6 +66,11 @@ void ReadFields(JsonObject& object, HudLevelBarData& bar) {
   object.Require("fill", bar.fill);
 }
 
+void ReadFields(JsonObject& object, HudSpeakerData& speaker) {
+  object.Require("position", speaker.position, kCanvasRange);
+  object.Require("size", speaker.size, Range(1, 10000));
+}
+
 void ReadFields(JsonObject& object, HudData& hud) {
   object.Require("barLeft", hud.barLeft, kShareRange);
   object.Require("barRight", hud.barRight, kShareRange);
@@ -77,6 +82,7 @@ void ReadFields(JsonObject& object, HudData& hud) {
   object.Require("upgradeBar", hud.upgradeBar);
   object.Require("panel", hud.panel);
   object.Require("levelBar", hud.levelBar);
+  object.Require("speaker", hud.speaker);
   object.Require("pausedShade", hud.pausedShade);
   JsonObject labels = object.Object("labels");
   ReadLabels(labels, "home", hud.home);

@@ -55,6 +55,13 @@ struct HudLevelBarData {
   Rgba fill = Rgba::White();
 };
 
+// The speaker button that switches sound off and on, in a corner of the
+// screen: its pivot sits `position` canvas units from the top-left corner.
+struct HudSpeakerData {
+  Vec2 position;
+  Vec2 size;
+};
+
 // The labels of one screen by object name.
 using HudLabels = std::map<std::string, HudLabelData>;
 
@@ -67,6 +74,7 @@ struct HudData {
   HudBarData upgradeBar;
   HudPanelData panel;
   HudLevelBarData levelBar;
+  HudSpeakerData speaker;
   Rgba pausedShade = Rgba::White();  // over the game while the window has no focus
   // The labels of each screen ("labels" in the file, by screen).
   HudLabels home;

@@ -106,6 +106,50 @@ PixelImage FlameTongue() {
   return image;
 }
 
+// The HUD's speaker button: a dark round button with a white speaker, and
+// either two sound waves in front of it or a cross where they would be.
+PixelImage SpeakerButton(bool soundOn) {
+  constexpr int kSize = 96;
+  constexpr float kCentre = kSize * 0.5f;
+  PixelImage image;
+  image.width = kSize;
+  image.height = kSize;
+  image.rgba.resize(static_cast<size_t>(kSize) * kSize * 4);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float px = static_cast<float>(x) + 0.5f;
+      const float py = static_cast<float>(y) + 0.5f;
+      const float button = Disc(px, py, kCentre, kCentre, kCentre - 2.0f);
+      // The speaker: a box and a cone opening to the right.
+      const float dy = std::abs(py - kCentre);
+      const bool box = px > 22.0f && px < 36.0f && dy < 10.0f;
+      const bool cone = px >= 36.0f && px < 52.0f && dy < 10.0f + (px - 36.0f) * 0.9f;
+      float symbol = box || cone ? 1.0f : 0.0f;
+      const float r = std::hypot(px - 48.0f, py - kCentre);
+      const bool ahead = px > 56.0f && dy < (px - 48.0f) * 0.9f;
+      if (soundOn) {
+        for (const float wave : {16.0f, 28.0f}) {
+          if (ahead) symbol = std::max(symbol, std::clamp(3.0f - std::abs(r - wave) + 0.5f, 0.0f, 1.0f));
+        }
+      } else {
+        const float u = px - 70.0f;
+        const float v = py - kCentre;
+        if (std::abs(u) < 13.0f && std::abs(v) < 13.0f) {
+          const float line = std::min(std::abs(u - v), std::abs(u + v)) / std::sqrt(2.0f);
+          symbol = std::max(symbol, std::clamp(3.5f - line + 0.5f, 0.0f, 1.0f));
+        }
+      }
+      const float shade = 0.12f + 0.88f * symbol;
+      const size_t i = (static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4;
+      image.rgba[i] = Byte(shade);
+      image.rgba[i + 1] = Byte(shade);
+      image.rgba[i + 2] = Byte(shade + 0.06f * (1.0f - symbol));
+      image.rgba[i + 3] = Byte(button * (0.55f + 0.45f * symbol));
+    }
+  }
+  return image;
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, PixelImage>> FirefightingSprites() {
@@ -113,6 +157,8 @@ std::vector<std::pair<std::string, PixelImage>> FirefightingSprites() {
   const Rgba water{0.15f, 0.45f, 0.95f, 1.0f};
   return {
       {"flame", FlameTongue()},
+      {"sound_on", SpeakerButton(true)},
+      {"sound_off", SpeakerButton(false)},
       {"power_streams", Card(
                             {0.62f, 0.82f, 1.0f}, {0.2f, 0.45f, 0.85f},
                             [cy](float x, float y) {

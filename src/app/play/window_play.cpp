@@ -7,6 +7,7 @@
 #include "app/looks/firefighting_models.h"
 #include "app/play/window_loop.h"
 #include "app/view/firefighting_renderer.h"
+#include "platform/audio/openal_backend.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/window/sdl_window.h"
 
@@ -18,7 +19,10 @@ class FirefightingWindowGame : public WindowGame {
  public:
   FirefightingWindowGame(const FirefightingAssets& assets, const Options& options)
       : options_(options),
-        session_(assets, SessionPathsOf(options), options.seed.value_or(kDefaultSeed), {}, options.autoplay) {}
+        // The window plays through the sound device when there is one;
+        // without one the device logs a line and play goes on silent.
+        session_(assets, SessionPathsOf(options), options.seed.value_or(kDefaultSeed), {}, options.autoplay,
+                 SessionAudio{OpenOpenAlDevice(), options.mute}) {}
 
   Input& input() override { return session_.input(); }
   const Scene& scene() const override { return session_.scene(); }
@@ -27,8 +31,11 @@ class FirefightingWindowGame : public WindowGame {
     session_.Step(seconds);
     if (frame == 0 && options_.start) session_.StartPlay();
   }
-  // The frozen picture says "Paused".
-  void ShowFocusPaused(bool paused) override { session_.ShowFocusPaused(paused); }
+  // The frozen picture says "Paused", and nothing is heard meanwhile.
+  void ShowFocusPaused(bool paused) override {
+    session_.ShowFocusPaused(paused);
+    session_.audio().SetSuspended(paused);
+  }
   void PrintSummary(const RunFacts& facts, std::ostream& out) const override {
     fc::PrintSummary(options_, BuildSimSummary(session_, facts), out);
   }

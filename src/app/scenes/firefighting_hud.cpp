@@ -15,6 +15,7 @@
 #include "ui/home_screen.h"
 #include "ui/level_up_screen.h"
 #include "ui/pause_panel.h"
+#include "ui/sound_toggle.h"
 
 namespace fc {
 
@@ -108,7 +109,18 @@ class HudBuilder {
     ui.stageProgressSlider = &Bar(hud, "StageBar", look_.stageBar);
     ui.levelProgressText = &Label(hud, look_.play, "LevelProgressText");
     ui.levelText = &Label(hud, look_.play, "LevelText");
+    BuildSpeaker(hud);
     return hud;
+  }
+
+  // The speaker in the top-left corner, clear of the bars and their labels.
+  void BuildSpeaker(GameObject& hud) {
+    GameObject& speaker = scene_.CreateObject("SoundButton", &hud.transform());
+    AddRect(speaker, {0.0f, 0.0f}, {0.0f, 0.0f}, look_.speaker.position, look_.speaker.size);
+    SoundToggle& toggle = speaker.AddComponent<SoundToggle>();
+    toggle.icon = &speaker.AddComponent<Image>();
+    toggle.button = &speaker.AddComponent<Button>();
+    toggle.button->targetGraphic = toggle.icon;
   }
 
   LevelUpScreen& BuildLevelUp(UIManager& ui, GameObject& canvas) {

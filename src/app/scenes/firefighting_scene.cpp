@@ -17,6 +17,7 @@
 #include "game/layer_manager.h"
 #include "game/level_manager.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/input/floating_joystick.h"
@@ -31,6 +32,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "player/character_collison.h"
+#include "player/near_fire_crackle.h"
 #include "player/player.h"
 #include "player/player_input.h"
 #include "player/stream_head.h"
@@ -100,6 +102,7 @@ Player& BuildFireFighter(Scene& scene, const FirefightingAssets& assets, Camera&
   player._playerInput = &input;
   player.cameraTransform = &camera.transform();
   animator.BindEvent("OnCompleteIdleHose", [&player] { player.OnCompleteIdleHose(); });
+  root.AddComponent<NearFireCrackle>().player = &player;
 
   // The model turns on its own; its kinematic body keeps its trigger's
   // contacts to itself instead of passing them to the fire-fighter's body.
@@ -213,6 +216,9 @@ FirefightingScene BuildFirefightingScene(Scene& scene, const FirefightingAssets&
   cameraObject.transform().setPosition(data.camera.position);
   cameraObject.transform().setEulerAngles(data.camera.eulerAngles);
   Camera& camera = cameraObject.AddComponent<Camera>();
+  // The listener rides the camera, so a fire to the left of the picture
+  // sounds to the left.
+  cameraObject.AddComponent<AudioListener>();
   camera.fieldOfView = data.camera.fieldOfView;
   built.camera = &camera;
 

@@ -107,9 +107,21 @@ nlohmann::json BuildSimSummary(const GameSession& session, const RunFacts& facts
   summary["gameOvers"] = ui.gameOverScreen != nullptr ? ui.gameOverScreen->gameOvers : 0;
   summary["upgradesChosen"] = ui.upgradesChosen;
   summary["eventsWritten"] = session.eventsWrittenAfterFlush();
+  // Voices started by sound name, and plays a voice limit refused.
+  summary["sounds"] = session.audio().plays();
+  summary["soundsDropped"] = session.audio().dropped();
+  summary["soundMuted"] = session.audio().muted();
   summary["stateHash"] = StateHash(session);
   summary["prefs"] = session.store().path().string();
   return summary;
+}
+
+nlohmann::json MixSummary(const MixFigures& figures, const std::filesystem::path& file) {
+  return {{"file", file.string()},
+          {"seconds", figures.seconds},
+          {"peak", JsonFloat(figures.peak)},
+          {"rms", JsonFloat(figures.rms)},
+          {"voicesHeard", figures.voicesHeard}};
 }
 
 std::string StateHash(const GameSession& session) {

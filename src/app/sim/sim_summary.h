@@ -3,8 +3,11 @@
 // after the last frame. Field names are stable; tools read them.
 
 #include <cstdint>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "platform/audio/offline_mixer.h"
 
 namespace fc {
 
@@ -17,6 +20,10 @@ struct RunFacts {
 };
 
 nlohmann::json BuildSimSummary(const GameSession& session, const RunFacts& facts);
+
+// The offline mix's figures: file, seconds, peak and rms (0..1) and the
+// voices heard by sound name.
+nlohmann::json MixSummary(const MixFigures& figures, const std::filesystem::path& file);
 
 // A hash of the whole game state: every object's activity and pose, the
 // director's counters and lists, the fire-fighter's values and the random
