@@ -253,7 +253,8 @@ screenshot cannot be written.
       ->needs(shotsOption);
   CLI::Option* renderOption =
       sim->add_flag("--render", o.render, "render every frame headless (the state is the same as without)");
-  sim->add_flag("--stats", o.stats, "with --render: add drawCalls, frameMs and renderSize to the summary")
+  sim->add_flag("--stats", o.stats,
+                "with --render: add drawCalls, frameMs, overdraw, fillEquivalents and renderSize to the summary")
       ->needs(renderOption);
 }
 

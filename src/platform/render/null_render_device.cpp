@@ -1,8 +1,13 @@
 #include "platform/render/null_render_device.h"
 
 #include "platform/core/log.h"
+#include "platform/render/particle_coverage.h"
+#include "platform/render/soft_sprite.h"
 
 namespace fc {
+
+NullRenderDevice::NullRenderDevice()
+    : builtInOutline_(VisibleOutline(kBuiltInSpriteSize, kBuiltInSpriteSize, SoftRoundSprite(kBuiltInSpriteSize))) {}
 
 MeshId NullRenderDevice::CreateMesh(const MeshData& mesh) {
   if (!MeshIsUsable(mesh)) {
@@ -23,7 +28,20 @@ TextureId NullRenderDevice::CreateTexture(int width, int height, const std::vect
     LogError("render: a texture needs a positive size and width x height x 4 bytes");
     return 0;
   }
+  outlines_.push_back(VisibleOutline(width, height, rgba));
   return static_cast<TextureId>(++textureCount_);
+}
+
+TextureId NullRenderDevice::CreateTiledTexture(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  const TextureId id = CreateTexture(width, height, rgba, true);
+  if (id != 0) outlines_.back() = SpriteOutline::FullQuad();  // as the GL device: mipmaps spread it
+  return id;
+}
+
+const SpriteOutline& NullRenderDevice::OutlineFor(TextureId id) const {
+  static const SpriteOutline kFullQuad = SpriteOutline::FullQuad();
+  if (id == 0) return builtInOutline_;
+  return id <= outlines_.size() ? outlines_[id - 1] : kFullQuad;
 }
 
 RenderTargetId NullRenderDevice::CreateRenderTarget(int width, int height) {
@@ -31,6 +49,7 @@ RenderTargetId NullRenderDevice::CreateRenderTarget(int width, int height) {
     LogError("render: a render target needs a positive size");
     return 0;
   }
+  outlines_.push_back(SpriteOutline::FullQuad());
   targets_.push_back({width, height, static_cast<TextureId>(++textureCount_)});
   return static_cast<RenderTargetId>(targets_.size());
 }
@@ -61,6 +80,7 @@ void NullRenderDevice::DrawParticles(const ParticleBatch& batch) {
   current_.particles.push_back(batch);
   running_.drawCalls += 1;
   running_.particles += static_cast<int>(batch.particles.size());
+  running_.particlePixels += BatchScreenPixels(current_.view, batch, OutlineFor(batch.texture));
 }
 
 void NullRenderDevice::DrawLines(const LineBatch& batch) {

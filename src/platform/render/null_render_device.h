@@ -1,16 +1,19 @@
 #pragma once
 // A render device that draws nothing and records every batch of the frame,
-// for logic tests and for runs with no GPU. Draw calls are counted as the
-// GL back-end counts them.
+// for logic tests and for runs with no GPU. Draw calls and the particles'
+// covered pixels are counted as the GL back-end counts them, with the same
+// sprite outlines.
 
 #include <vector>
 
 #include "platform/render/render_device.h"
+#include "platform/render/sprite_outline.h"
 
 namespace fc {
 
 class NullRenderDevice : public RenderDevice {
  public:
+  NullRenderDevice();
   struct RecordedFrame {
     FrameView view;
     RenderTargetId target = 0;
@@ -23,9 +26,7 @@ class NullRenderDevice : public RenderDevice {
 
   MeshId CreateMesh(const MeshData& mesh) override;
   TextureId CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba, bool smooth) override;
-  TextureId CreateTiledTexture(int width, int height, const std::vector<std::uint8_t>& rgba) override {
-    return CreateTexture(width, height, rgba, true);
-  }
+  TextureId CreateTiledTexture(int width, int height, const std::vector<std::uint8_t>& rgba) override;
   RenderTargetId CreateRenderTarget(int width, int height) override;
   TextureId colorTexture(RenderTargetId target) const override;
 
@@ -53,8 +54,12 @@ class NullRenderDevice : public RenderDevice {
     int height = 0;
     TextureId texture = 0;
   };
+  const SpriteOutline& OutlineFor(TextureId id) const;
+
   std::vector<MeshData> meshes_;
   int textureCount_ = 0;
+  SpriteOutline builtInOutline_;         // texture 0, the soft round sprite
+  std::vector<SpriteOutline> outlines_;  // TextureId - 1
   std::vector<Target> targets_;
   RecordedFrame current_;
   RecordedFrame last_;

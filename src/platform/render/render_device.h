@@ -21,6 +21,7 @@
 // default target).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,9 @@ struct FrameStats {
   int meshInstances = 0;
   int particles = 0;
   int uiQuads = 0;
+  // Pixels covered by the particles drawn, each counted as often as it is
+  // blended (particle_coverage.h); over the screen's pixels, the overdraw.
+  double particlePixels = 0.0;
 };
 
 class RenderDevice {
@@ -174,6 +178,19 @@ class RenderDevice {
   // Waits until the GPU has finished every draw so far (for measuring a
   // frame's full cost). Nothing to wait for by default.
   virtual void Finish() {}
+  // The GPU time of the last frame, BeginFrame to EndFrame, in ms, where
+  // the device can time its GPU work on its own (a timer query); waits for
+  // the frame to finish. None elsewhere: callers then bracket the frame
+  // with Finish and a clock.
+  virtual std::optional<double> LastFrameGpuMs() { return std::nullopt; }
+  // The time of one alpha-blended, textured quad over the whole of a
+  // width x height screen, the unit of fill cost: the median of a few
+  // timed runs of several such quads, timed as LastFrameGpuMs times a frame
+  // (or bracketed by Finish where it cannot). Draws into the screen
+  // target; call it between frames. 0 on a device that draws nothing.
+  virtual double FullScreenBlendMs(int /*width*/, int /*height*/) { return 0.0; }
+  // Whether the two above time with the GPU's own timer queries.
+  virtual bool timesWithTimerQueries() const { return false; }
 
   virtual std::string name() const = 0;  // "null" or "gl"
 };

@@ -17,7 +17,9 @@
 //   non-uniform scale). Depth test LESS; depthWrite off masks depth.
 // - Particles: one instanced draw of camera-facing quads built in view
 //   space; depth tested, never written. Texture 0 is a built-in 64 x 64
-//   soft round sprite.
+//   soft round sprite. Each quad is drawn as its sprite's visible outline
+//   (sprite_outline.h), a fan that leaves out the sprite's transparent
+//   texels; render targets' pictures and tiled pictures keep the square.
 // - Lines: one draw of the triangles, alpha-blended, depth tested, never
 //   written (ribbons are see-through).
 // - Immediate: clears of the target, and runs of triangles through their
@@ -47,12 +49,14 @@
 // The destructor frees every GL object; the context must still be current.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/render/gl/gl_stream_buffer.h"
 #include "platform/render/render_device.h"
+#include "platform/render/sprite_outline.h"
 
 namespace fc {
 
@@ -83,6 +87,9 @@ class GlRenderDevice : public RenderDevice {
 
   PixelImage ReadPixels(RenderTargetId target) override;
   void Finish() override;  // glFinish
+  std::optional<double> LastFrameGpuMs() override;
+  double FullScreenBlendMs(int width, int height) override;
+  bool timesWithTimerQueries() const override { return frameTimer_ != 0; }
   std::string name() const override { return "gl"; }
 
  private:
@@ -121,11 +128,23 @@ class GlRenderDevice : public RenderDevice {
   const Target* FindTarget(RenderTargetId id) const;
   // The GL texture to draw with for `id`; `none` stands for id 0.
   unsigned TextureFor(TextureId id, unsigned none);
+  // The outline particles drawn with texture `id` take, and where its
+  // corners start in particleOutlines_.
+  const SpriteOutline& OutlineFor(TextureId id) const;
+  int OutlineFirstCorner(TextureId id) const;
+  // Records the outline of the texture just added and uploads them all.
+  void AddOutline(const SpriteOutline& outline);
 
   // Frames.
   void WriteFrameUniforms(const FrameView& view, float clipYScale);
   bool BindScreen(int width, int height);
   bool drawing() const { return frameHasTarget_; }
+  // Timing (gl_render_device_timing.cpp): a GPU timer query around each
+  // frame where the driver offers one.
+  void MakeFrameTimer();
+  void StartFrameTimer();
+  void StopFrameTimer();
+  void DrawFullScreenQuads(int width, int height, int count);
 
   const bool hasDefaultFramebuffer_;
   Programs programs_;
@@ -134,7 +153,11 @@ class GlRenderDevice : public RenderDevice {
   gl::StreamBuffer particleInstances_;
   gl::StreamBuffer lineVertices_;
   gl::StreamBuffer uiVertices_;
-  unsigned particleQuad_ = 0;  // the four corners of a particle
+  // The outlines' corners, kMostCorners slots per outline: slot 0 the full
+  // square (unknown textures), slot 1 the built-in sprite, then one per
+  // TextureId.
+  unsigned particleOutlines_ = 0;
+  std::vector<SpriteOutline> outlines_;  // in the same slots
   unsigned particleArray_ = 0;
   unsigned lineArray_ = 0;
   unsigned uiArray_ = 0;
@@ -150,6 +173,10 @@ class GlRenderDevice : public RenderDevice {
   std::vector<float> uiScratch_;  // the UI batch's vertices, reused frame after frame
 
   bool frameHasTarget_ = false;
+  FrameView frameView_;      // of the frame being drawn, for the particles' coverage
+  unsigned frameTimer_ = 0;  // a GL_TIME_ELAPSED query; 0 where there is none
+  bool frameTimerRunning_ = false;
+  bool frameTimerHasResult_ = false;
   int screenWidth_ = 0;  // size of the last frame drawn on target 0
   int screenHeight_ = 0;
   FrameStats running_;
