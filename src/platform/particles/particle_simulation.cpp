@@ -31,30 +31,42 @@ void ParticleSystem::Advance(float deltaTime) {
   if (particles_.empty() && (state_ == State::Stopped || state_ == State::Paused)) return;
   const FrameSettings settings = settingsCheck_.Read(main_, emission_, shape_, sizeOverLifetime_, gameObject().name());
   if (state_ != State::Paused && deltaTime > 0.0f) {
-    EmitContext context;
-    context.deltaTime = deltaTime;
-    context.emitter = EmitterFrame();
-    switch (settings.space) {
-      case SimulationSpace::Local:
-        context.space = context.emitter;
-        break;
-      case SimulationSpace::World:
-        break;
-      case SimulationSpace::Custom:
-        context.space = {settings.customSpace->position(), settings.customSpace->rotation()};
-        break;
+    if (!isEmitting() && (settings.space == SimulationSpace::World || settings.gravity == 0.0f)) {
+      // Nothing is emitted, so the emitter's pose plays no part: gravity
+      // pulls along world axes (or not at all), and the position kept for
+      // the path of emission is set afresh before anything is emitted
+      // again. Dying emitters (burn marks) skip their hierarchy walk.
+      MoveAndAge(deltaTime, {0.0f, settings.gravity, 0.0f});
+    } else {
+      StepAndEmit(settings, deltaTime);
     }
-    context.startPosition = hasPreviousPosition_ ? previousEmitterPosition_ : context.emitter.position;
-    context.gravity = context.space.DirectionFromWorld({0.0f, settings.gravity, 0.0f});
-
-    MoveAndAge(deltaTime, context.gravity);
-    if (isEmitting()) EmitOver(settings, context);
-    previousEmitterPosition_ = context.emitter.position;
-    hasPreviousPosition_ = true;
     if (state_ == State::Playing && cycleEnded_ && particles_.empty()) StopSelf(StopBehavior::StopEmitting);
   }
   sizeSettings_ = {settings.sizeOverLifetime, settings.startSizeMultiplier, settings.endSizeMultiplier};
   appearanceStale_ = true;
+}
+
+void ParticleSystem::StepAndEmit(const FrameSettings& settings, float deltaTime) {
+  EmitContext context;
+  context.deltaTime = deltaTime;
+  context.emitter = EmitterFrame();
+  switch (settings.space) {
+    case SimulationSpace::Local:
+      context.space = context.emitter;
+      break;
+    case SimulationSpace::World:
+      break;
+    case SimulationSpace::Custom:
+      context.space = {settings.customSpace->position(), settings.customSpace->rotation()};
+      break;
+  }
+  context.startPosition = hasPreviousPosition_ ? previousEmitterPosition_ : context.emitter.position;
+  context.gravity = context.space.DirectionFromWorld({0.0f, settings.gravity, 0.0f});
+
+  MoveAndAge(deltaTime, context.gravity);
+  if (isEmitting()) EmitOver(settings, context);
+  previousEmitterPosition_ = context.emitter.position;
+  hasPreviousPosition_ = true;
 }
 
 const std::vector<Particle>& ParticleSystem::particles() const {

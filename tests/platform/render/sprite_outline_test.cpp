@@ -92,9 +92,10 @@ TEST(SpriteOutlineTest, ARoundSpriteIsHeldWholeAndCostsLessThanItsSquare) {
       }
     }
   }
-  // A disc fills pi/4 of its square; the sixteen-sided outline stays close.
-  EXPECT_LT(outline.Area(), 0.86f);
-  EXPECT_GT(outline.Area(), 0.78f);
+  // A disc fills pi/4 (0.785) of its square; sixteen sides around it and a
+  // texel of margin make about 0.858, well short of the square.
+  EXPECT_LT(outline.Area(), 0.87f);
+  EXPECT_GT(outline.Area(), 0.785f);
 }
 
 }  // namespace
