@@ -167,11 +167,10 @@ void GlRenderDevice::WriteFrameUniforms(const FrameView& view, float clipYScale)
 
 void GlRenderDevice::EndFrame() {
   StopFrameTimer();
+  frameEnded_ = true;
   stats_ = running_;
   frameHasTarget_ = false;
 }
-
-void GlRenderDevice::Finish() { glFinish(); }
 
 PixelImage GlRenderDevice::ReadPixels(RenderTargetId target) {
   PixelImage image;

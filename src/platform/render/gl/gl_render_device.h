@@ -48,6 +48,7 @@
 //
 // The destructor frees every GL object; the context must still be current.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,10 +87,12 @@ class GlRenderDevice : public RenderDevice {
   const FrameStats& stats() const override { return stats_; }
 
   PixelImage ReadPixels(RenderTargetId target) override;
-  void Finish() override;  // glFinish
+  // glFinish; once frames are measured (after the first FullScreenBlendMs)
+  // with no trustworthy timer, it also ends the last frame's timing.
+  void Finish() override;
   std::optional<double> LastFrameGpuMs() override;
   double FullScreenBlendMs(int width, int height) override;
-  bool timesWithTimerQueries() const override { return frameTimer_ != 0; }
+  bool timesWithTimerQueries() const override { return frameTimer_ != 0 && timerTrusted_; }
   std::string name() const override { return "gl"; }
 
  private:
@@ -177,6 +180,14 @@ class GlRenderDevice : public RenderDevice {
   unsigned frameTimer_ = 0;  // a GL_TIME_ELAPSED query; 0 where there is none
   bool frameTimerRunning_ = false;
   bool frameTimerHasResult_ = false;
+  // Set by the first FullScreenBlendMs: frames are measured from then on,
+  // with the timer if it proved to cover the GPU's work, otherwise from a
+  // glFinish at BeginFrame to the next Finish after EndFrame.
+  bool measuringFrames_ = false;
+  bool timerTrusted_ = false;
+  std::chrono::steady_clock::time_point frameBegan_;
+  bool frameEnded_ = false;
+  std::optional<double> finishedFrameMs_;
   int screenWidth_ = 0;  // size of the last frame drawn on target 0
   int screenHeight_ = 0;
   FrameStats running_;

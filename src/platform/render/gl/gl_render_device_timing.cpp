@@ -1,7 +1,11 @@
 // How long the GPU takes: a frame between BeginFrame and EndFrame, and the
 // full-screen blended quad that serves as the unit of fill cost. Both use
 // a GL_TIME_ELAPSED query where the driver offers GL_EXT_disjoint_timer_query
-// and fall back to glFinish on both sides and a clock where it does not.
+// and its timer covers the work, and otherwise glFinish on both sides and a
+// clock. Whether the timer covers the work is found on the quads, timed
+// both ways: a timer that sees less than half of what glFinish sees is not
+// timing the GPU's work (llvmpipe's reads a few microseconds for a frame
+// that takes tens of milliseconds with one rasterizer thread).
 
 #include <GLES3/gl31.h>
 
@@ -28,6 +32,19 @@ constexpr int kQuadsPerRun = 8;
 constexpr int kRuns = 5;
 // The quad's colour: half see-through, so blending does real work.
 constexpr float kQuadAlpha = 0.5f;
+// The share of the glFinish time a trustworthy timer reads at least.
+constexpr double kLeastTimerShare = 0.5;
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+double MsSince(std::chrono::steady_clock::time_point begin) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+}
 
 bool HasExtension(const char* wanted) {
   GLint count = 0;
@@ -64,7 +81,13 @@ void GlRenderDevice::MakeFrameTimer() {
 }
 
 void GlRenderDevice::StartFrameTimer() {
-  if (frameTimer_ == 0 || frameTimerRunning_) return;
+  if (measuringFrames_ && !timerTrusted_) {
+    // Nothing earlier may count in this frame.
+    glFinish();
+    frameBegan_ = std::chrono::steady_clock::now();
+    finishedFrameMs_.reset();
+  }
+  if (frameTimer_ == 0 || !timerTrusted_ || frameTimerRunning_) return;
   glBeginQuery(kTimeElapsed, frameTimer_);
   frameTimerRunning_ = true;
   frameTimerHasResult_ = false;
@@ -77,7 +100,16 @@ void GlRenderDevice::StopFrameTimer() {
   frameTimerHasResult_ = true;
 }
 
+void GlRenderDevice::Finish() {
+  glFinish();
+  if (measuringFrames_ && !timerTrusted_ && frameEnded_) {
+    finishedFrameMs_ = MsSince(frameBegan_);
+    frameEnded_ = false;
+  }
+}
+
 std::optional<double> GlRenderDevice::LastFrameGpuMs() {
+  if (measuringFrames_ && !timerTrusted_) return finishedFrameMs_;
   if (frameTimer_ == 0 || !frameTimerHasResult_) return std::nullopt;
   const double ms = QueryMs(frameTimer_);
   if (GpuWasDisjoint()) return std::nullopt;
@@ -127,29 +159,29 @@ double GlRenderDevice::FullScreenBlendMs(int width, int height) {
   // One untimed run first: the program and buffers are ready after it.
   DrawFullScreenQuads(width, height, kQuadsPerRun);
   glFinish();
-  std::vector<double> perQuad;
+  std::vector<double> byTimer;
+  std::vector<double> byFinish;
   for (int run = 0; run < kRuns; ++run) {
-    double ms = 0.0;
+    const auto begin = std::chrono::steady_clock::now();
+    if (frameTimer_ != 0) glBeginQuery(kTimeElapsed, frameTimer_);
+    DrawFullScreenQuads(width, height, kQuadsPerRun);
+    if (frameTimer_ != 0) glEndQuery(kTimeElapsed);
+    glFinish();
+    byFinish.push_back(MsSince(begin) / kQuadsPerRun);
     if (frameTimer_ != 0) {
-      glBeginQuery(kTimeElapsed, frameTimer_);
-      DrawFullScreenQuads(width, height, kQuadsPerRun);
-      glEndQuery(kTimeElapsed);
-      ms = QueryMs(frameTimer_);
-      if (GpuWasDisjoint()) continue;
-    } else {
-      const auto begin = std::chrono::steady_clock::now();
-      DrawFullScreenQuads(width, height, kQuadsPerRun);
-      glFinish();
-      ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+      const double ms = QueryMs(frameTimer_);
+      if (!GpuWasDisjoint()) byTimer.push_back(ms / kQuadsPerRun);
     }
-    perQuad.push_back(ms / kQuadsPerRun);
   }
   // The frame timer now holds the quads' time, not a frame's.
   frameTimerHasResult_ = false;
-  if (perQuad.empty()) return 0.0;
-  const auto middle = perQuad.begin() + static_cast<std::ptrdiff_t>(perQuad.size() / 2);
-  std::nth_element(perQuad.begin(), middle, perQuad.end());
-  return *middle;
+  const double finishMs = Median(byFinish);
+  const double timerMs = Median(byTimer);
+  // Decided once, on the first measurement, so that a run's frames are all
+  // timed the same way.
+  if (!measuringFrames_) timerTrusted_ = !byTimer.empty() && timerMs >= kLeastTimerShare * finishMs;
+  measuringFrames_ = true;
+  return timerTrusted_ ? timerMs : finishMs;
 }
 
 }  // namespace fc
