@@ -61,7 +61,9 @@ void ParticleSystem::StepAndEmit(const FrameSettings& settings, float deltaTime)
       break;
   }
   context.startPosition = hasPreviousPosition_ ? previousEmitterPosition_ : context.emitter.position;
-  context.gravity = context.space.DirectionFromWorld({0.0f, settings.gravity, 0.0f});
+  // World space has nothing to turn by: its frame is the identity.
+  const Vec3 gravity{0.0f, settings.gravity, 0.0f};
+  context.gravity = settings.space == SimulationSpace::World ? gravity : context.space.DirectionFromWorld(gravity);
 
   MoveAndAge(deltaTime, context.gravity);
   if (isEmitting()) EmitOver(settings, context);
@@ -155,8 +157,11 @@ void ParticleSystem::Spawn(const FrameSettings& settings, const EmitContext& con
       p.velocity = start.direction * speed;
     } else {
       const Vec3 origin = Vec3::LerpUnclamped(context.startPosition, context.emitter.position, along);
-      p.position = context.space.PointFromWorld(origin + context.emitter.rotation * start.position);
-      p.velocity = context.space.DirectionFromWorld(context.emitter.rotation * (start.direction * speed));
+      const Vec3 position = origin + context.emitter.rotation * start.position;
+      const Vec3 velocity = context.emitter.rotation * (start.direction * speed);
+      const bool world = settings.space == SimulationSpace::World;
+      p.position = world ? position : context.space.PointFromWorld(position);
+      p.velocity = world ? velocity : context.space.DirectionFromWorld(velocity);
     }
     // Born part-way through the step: it has already flown for age seconds.
     p.position += p.velocity * age + context.gravity * (0.5f * age * age);
