@@ -89,10 +89,10 @@ double ParticleScreenPixels(const FrameView& view, const ParticleInstance& parti
   for (int i = 0; i < polygon.count; ++i) {
     const Clip& a = polygon.corners[static_cast<size_t>(i)];
     const Clip& b = polygon.corners[static_cast<size_t>((i + 1) % polygon.count)];
-    const double ax = a.x / a.w;
-    const double ay = a.y / a.w;
-    const double bx = b.x / b.w;
-    const double by = b.y / b.w;
+    const auto ax = static_cast<double>(a.x / a.w);
+    const auto ay = static_cast<double>(a.y / a.w);
+    const auto bx = static_cast<double>(b.x / b.w);
+    const auto by = static_cast<double>(b.y / b.w);
     twice += ax * by - bx * ay;
   }
   const double pixelsPerNdcArea = 0.25 * static_cast<double>(view.width) * static_cast<double>(view.height);
