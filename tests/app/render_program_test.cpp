@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "data/asset_copy.h"
 #include "run_program.h"
@@ -110,6 +111,14 @@ TEST_F(RenderProgramTest, RenderingEveryFrameLeavesTheGameAsItIsAndKeepsTheDrawC
   EXPECT_GT(b["drawCalls"]["median"].get<int>(), 3);
   EXPECT_LE(b["drawCalls"]["max"].get<int>(), 60);
   EXPECT_GT(b["frameMs"].get<double>(), 0.0);
+  // Twelve seconds in, fires burn on screen: their flames overlap the
+  // picture somewhere, and the frame costs more than one full-screen quad.
+  EXPECT_GT(b["overdraw"].get<double>(), 0.0);
+  EXPECT_LT(b["overdraw"].get<double>(), 20.0);
+  EXPECT_GT(b["fillEquivalents"].get<double>(), 1.0);
+  EXPECT_GT(b["fullScreenQuadMs"].get<double>(), 0.0);
+  const std::string timing = b["fillTiming"].get<std::string>();
+  EXPECT_TRUE(timing == "timer query" || timing == "finish") << timing;
 }
 
 TEST_F(RenderProgramTest, RenderOptionsOutsideTheirCommandOrWithoutTheirPartnerAreRefusedInOneLine) {

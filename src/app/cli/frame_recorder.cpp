@@ -17,6 +17,9 @@ namespace {
 constexpr double kDefaultShotEvery = 1.0;
 // Times closer than this count as equal (frame times are sums of 1/60).
 constexpr double kTimeSlack = 1e-9;
+// The full-screen quad is timed again this often (frames), so that a busy
+// machine's slow spell weighs on it as on the frames around it.
+constexpr std::size_t kFullScreenEvery = 300;
 
 template <typename T>
 T Median(std::vector<T> values) {
@@ -61,12 +64,22 @@ bool FrameRecorder::ShotDue(std::uint64_t frame) const {
 }
 
 void FrameRecorder::Render(HeadlessView& view, const Scene& scene) {
+  RenderDevice& device = view.device();
+  if (options_.stats && frameMs_.size() % kFullScreenEvery == 0) {
+    fullScreenMs_.push_back(device.FullScreenBlendMs(view.width(), view.height()));
+    timerQueries_ = device.timesWithTimerQueries();
+  }
+  view.Finish();  // nothing earlier is counted in the frame
   const auto begin = std::chrono::steady_clock::now();
   view.Render(scene);
   view.Finish();
   const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - begin;
   drawCalls_.push_back(view.stats().drawCalls);
   frameMs_.push_back(spent.count());
+  if (!options_.stats) return;
+  gpuMs_.push_back(device.LastFrameGpuMs().value_or(spent.count()));
+  const double screenPixels = static_cast<double>(view.width()) * static_cast<double>(view.height());
+  overdraw_.push_back(view.stats().particlePixels / screenPixels);
 }
 
 bool FrameRecorder::WriteShot(HeadlessView& view, std::ostream& err) {
@@ -88,6 +101,12 @@ void FrameRecorder::AddTo(nlohmann::json& summary) const {
     summary["drawCalls"] = {{"median", Median(drawCalls_)},
                             {"max", drawCalls_.empty() ? 0 : *std::max_element(drawCalls_.begin(), drawCalls_.end())}};
     summary["frameMs"] = Median(frameMs_);
+    summary["overdraw"] = Median(overdraw_);
+    const double unit = Median(fullScreenMs_);
+    summary["fillEquivalents"] = unit > 0.0 ? Median(gpuMs_) / unit : 0.0;
+    summary["gpuFrameMs"] = Median(gpuMs_);
+    summary["fullScreenQuadMs"] = unit;
+    summary["fillTiming"] = timerQueries_ ? "timer query" : "finish";
     summary["renderSize"] = {{"width", options_.width}, {"height", options_.height}};
   }
 }

@@ -30,7 +30,9 @@ class FrameRecorder {
   bool PrepareShotFolder(std::ostream& err) const;
   // Whether frame (counted from 0) is due for a screenshot.
   bool ShotDue(std::uint64_t frame) const;
-  // Draws the scene on the view and records the frame's draw calls and time.
+  // Draws the scene on the view and records the frame's draw calls, time,
+  // overdraw and GPU time; with --stats it also times the full-screen
+  // blended quad, before the first frame and every so many frames after.
   void Render(HeadlessView& view, const Scene& scene);
   // Writes the view's picture as the next numbered screenshot; false with
   // one line on err when it cannot be written.
@@ -45,6 +47,10 @@ class FrameRecorder {
   int shotsWritten_ = 0;
   std::vector<int> drawCalls_;
   std::vector<double> frameMs_;
+  std::vector<double> gpuMs_;         // per frame
+  std::vector<double> overdraw_;      // per frame
+  std::vector<double> fullScreenMs_;  // per measurement of the unit quad
+  bool timerQueries_ = false;
 };
 
 // "wrote FILE (W x H, frame N, S s)" for a shot of frames frames.

@@ -46,4 +46,6 @@ PixelImage HeadlessView::Capture() { return device_->ReadPixels(target_); }
 
 const FrameStats& HeadlessView::stats() const { return device_->stats(); }
 
+RenderDevice& HeadlessView::device() { return *device_; }
+
 }  // namespace fc

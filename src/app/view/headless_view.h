@@ -31,6 +31,8 @@ class HeadlessView {
   void Finish();
   PixelImage Capture();
   const FrameStats& stats() const;
+  // The device, for its timings.
+  RenderDevice& device();
   int width() const { return width_; }
   int height() const { return height_; }
 

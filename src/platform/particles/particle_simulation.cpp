@@ -31,30 +31,44 @@ void ParticleSystem::Advance(float deltaTime) {
   if (particles_.empty() && (state_ == State::Stopped || state_ == State::Paused)) return;
   const FrameSettings settings = settingsCheck_.Read(main_, emission_, shape_, sizeOverLifetime_, gameObject().name());
   if (state_ != State::Paused && deltaTime > 0.0f) {
-    EmitContext context;
-    context.deltaTime = deltaTime;
-    context.emitter = EmitterFrame();
-    switch (settings.space) {
-      case SimulationSpace::Local:
-        context.space = context.emitter;
-        break;
-      case SimulationSpace::World:
-        break;
-      case SimulationSpace::Custom:
-        context.space = {settings.customSpace->position(), settings.customSpace->rotation()};
-        break;
+    if (!isEmitting() && (settings.space == SimulationSpace::World || settings.gravity == 0.0f)) {
+      // Nothing is emitted, so the emitter's pose plays no part: gravity
+      // pulls along world axes (or not at all), and the position kept for
+      // the path of emission is set afresh before anything is emitted
+      // again. Dying emitters (burn marks) skip their hierarchy walk.
+      MoveAndAge(deltaTime, {0.0f, settings.gravity, 0.0f});
+    } else {
+      StepAndEmit(settings, deltaTime);
     }
-    context.startPosition = hasPreviousPosition_ ? previousEmitterPosition_ : context.emitter.position;
-    context.gravity = context.space.DirectionFromWorld({0.0f, settings.gravity, 0.0f});
-
-    MoveAndAge(deltaTime, context.gravity);
-    if (isEmitting()) EmitOver(settings, context);
-    previousEmitterPosition_ = context.emitter.position;
-    hasPreviousPosition_ = true;
     if (state_ == State::Playing && cycleEnded_ && particles_.empty()) StopSelf(StopBehavior::StopEmitting);
   }
   sizeSettings_ = {settings.sizeOverLifetime, settings.startSizeMultiplier, settings.endSizeMultiplier};
   appearanceStale_ = true;
+}
+
+void ParticleSystem::StepAndEmit(const FrameSettings& settings, float deltaTime) {
+  EmitContext context;
+  context.deltaTime = deltaTime;
+  context.emitter = EmitterFrame();
+  switch (settings.space) {
+    case SimulationSpace::Local:
+      context.space = context.emitter;
+      break;
+    case SimulationSpace::World:
+      break;
+    case SimulationSpace::Custom:
+      context.space = {settings.customSpace->position(), settings.customSpace->rotation()};
+      break;
+  }
+  context.startPosition = hasPreviousPosition_ ? previousEmitterPosition_ : context.emitter.position;
+  // World space has nothing to turn by: its frame is the identity.
+  const Vec3 gravity{0.0f, settings.gravity, 0.0f};
+  context.gravity = settings.space == SimulationSpace::World ? gravity : context.space.DirectionFromWorld(gravity);
+
+  MoveAndAge(deltaTime, context.gravity);
+  if (isEmitting()) EmitOver(settings, context);
+  previousEmitterPosition_ = context.emitter.position;
+  hasPreviousPosition_ = true;
 }
 
 const std::vector<Particle>& ParticleSystem::particles() const {
@@ -143,8 +157,11 @@ void ParticleSystem::Spawn(const FrameSettings& settings, const EmitContext& con
       p.velocity = start.direction * speed;
     } else {
       const Vec3 origin = Vec3::LerpUnclamped(context.startPosition, context.emitter.position, along);
-      p.position = context.space.PointFromWorld(origin + context.emitter.rotation * start.position);
-      p.velocity = context.space.DirectionFromWorld(context.emitter.rotation * (start.direction * speed));
+      const Vec3 position = origin + context.emitter.rotation * start.position;
+      const Vec3 velocity = context.emitter.rotation * (start.direction * speed);
+      const bool world = settings.space == SimulationSpace::World;
+      p.position = world ? position : context.space.PointFromWorld(position);
+      p.velocity = world ? velocity : context.space.DirectionFromWorld(velocity);
     }
     // Born part-way through the step: it has already flown for age seconds.
     p.position += p.velocity * age + context.gravity * (0.5f * age * age);

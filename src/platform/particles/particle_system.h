@@ -129,6 +129,9 @@ class ParticleSystem : public Component {
 
   // One step of simulated time (particle_simulation.cpp).
   void Advance(float deltaTime);
+  // A step that moves from the emitter's pose: emission, or gravity in a
+  // space that turns with the emitter.
+  void StepAndEmit(const FrameSettings& settings, float deltaTime);
   void MoveAndAge(float deltaTime, Vec3 gravityInSpace);
   void EmitOver(const FrameSettings& settings, const EmitContext& context);
   // count particles born at moment seconds after the start of the step.

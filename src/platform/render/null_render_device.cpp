@@ -3,8 +3,13 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/render/particle_coverage.h"
+#include "platform/render/soft_sprite.h"
 
 namespace fc {
+
+NullRenderDevice::NullRenderDevice()
+    : builtInOutline_(VisibleOutline(kBuiltInSpriteSize, kBuiltInSpriteSize, SoftRoundSprite(kBuiltInSpriteSize))) {}
 
 MeshId NullRenderDevice::CreateMesh(const MeshData& mesh) {
   if (!MeshIsUsable(mesh)) {
@@ -39,7 +44,20 @@ TextureId NullRenderDevice::CreateTexture(int width, int height, const std::vect
     LogError("render: a texture needs a positive size and width x height x 4 bytes");
     return 0;
   }
+  outlines_.push_back(VisibleOutline(width, height, rgba));
   return static_cast<TextureId>(++textureCount_);
+}
+
+TextureId NullRenderDevice::CreateTiledTexture(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  const TextureId id = CreateTexture(width, height, rgba, true);
+  if (id != 0) outlines_.back() = SpriteOutline::FullQuad();  // as the GL device: mipmaps spread it
+  return id;
+}
+
+const SpriteOutline& NullRenderDevice::OutlineFor(TextureId id) const {
+  static const SpriteOutline kFullQuad = SpriteOutline::FullQuad();
+  if (id == 0) return builtInOutline_;
+  return id <= outlines_.size() ? outlines_[id - 1] : kFullQuad;
 }
 
 RenderTargetId NullRenderDevice::CreateRenderTarget(int width, int height) {
@@ -51,6 +69,7 @@ RenderTargetId NullRenderDevice::CreateRenderTarget(const RenderTextureDescripto
     LogError("render: a render target needs a positive size and a depth buffer of 0 or 24 bits");
     return 0;
   }
+  outlines_.push_back(SpriteOutline::FullQuad());
   targets_.push_back({descriptor.width, descriptor.height, static_cast<TextureId>(++textureCount_)});
   return static_cast<RenderTargetId>(targets_.size());
 }
@@ -129,6 +148,7 @@ void NullRenderDevice::DrawParticles(const ParticleBatch& batch) {
   current_.particles.push_back(batch);
   running_.drawCalls += 1;
   running_.particles += static_cast<int>(batch.particles.size());
+  running_.particlePixels += BatchScreenPixels(current_.view, batch, OutlineFor(batch.texture));
 }
 
 void NullRenderDevice::DrawLines(const LineBatch& batch) {

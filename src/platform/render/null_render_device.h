@@ -1,7 +1,8 @@
 #pragma once
 // A render device that draws nothing and records every batch of the frame,
-// for logic tests and for runs with no GPU. Draw calls are counted as the
-// GL back-end counts them. Full-screen passes are recorded with the
+// for logic tests and for runs with no GPU. Draw calls and the particles'
+// covered pixels are counted as the GL back-end counts them, with the same
+// sprite outlines. Full-screen passes are recorded with the
 // program's name, and program variants are "compiled" (counted) once per
 // program, pass and set of declared keywords that are on, as on the GPU.
 
@@ -11,11 +12,13 @@
 #include <vector>
 
 #include "platform/render/render_device.h"
+#include "platform/render/sprite_outline.h"
 
 namespace fc {
 
 class NullRenderDevice : public RenderDevice {
  public:
+  NullRenderDevice();
   // One full-screen pass as it was asked for, with its program's name
   // ("copy" for the plain copy).
   struct RecordedBlit {
@@ -37,9 +40,7 @@ class NullRenderDevice : public RenderDevice {
   MeshId CreateMesh(const MeshData& mesh) override;
   bool UpdateMesh(MeshId id, const MeshData& mesh) override;
   TextureId CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba, bool smooth) override;
-  TextureId CreateTiledTexture(int width, int height, const std::vector<std::uint8_t>& rgba) override {
-    return CreateTexture(width, height, rgba, true);
-  }
+  TextureId CreateTiledTexture(int width, int height, const std::vector<std::uint8_t>& rgba) override;
   RenderTargetId CreateRenderTarget(int width, int height) override;
   RenderTargetId CreateRenderTarget(const RenderTextureDescriptor& descriptor) override;
   void DestroyRenderTarget(RenderTargetId target) override;
@@ -78,11 +79,15 @@ class NullRenderDevice : public RenderDevice {
     bool live = true;
   };
   const Target* FindTarget(RenderTargetId id) const;
+  const SpriteOutline& OutlineFor(TextureId id) const;
+
   std::vector<MeshData> meshes_;
   std::vector<ShaderSource> shaders_;
   std::set<std::tuple<ShaderId, int, std::uint32_t>> variants_;
   std::set<std::tuple<ShaderId, int, std::uint32_t>> reportedBlits_;
   int textureCount_ = 0;
+  SpriteOutline builtInOutline_;         // texture 0, the soft round sprite
+  std::vector<SpriteOutline> outlines_;  // TextureId - 1
   std::vector<Target> targets_;
   RecordedFrame current_;
   RecordedFrame last_;

@@ -27,6 +27,7 @@
 // default target).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,9 @@ struct FrameStats {
   int particles = 0;
   int uiQuads = 0;
   int fullScreenPasses = 0;
+  // Pixels covered by the particles drawn, each counted as often as it is
+  // blended (particle_coverage.h); over the screen's pixels, the overdraw.
+  double particlePixels = 0.0;
 };
 
 class RenderDevice {
@@ -227,6 +231,22 @@ class RenderDevice {
   // Waits until the GPU has finished every draw so far (for measuring a
   // frame's full cost). Nothing to wait for by default.
   virtual void Finish() {}
+  // The GPU time of the last frame in ms, once FullScreenBlendMs has been
+  // called: BeginFrame to EndFrame by the GPU's timer where it has one that
+  // times its work (waits for the frame), else from a finished GPU at
+  // BeginFrame to the Finish after EndFrame. None on a device that cannot
+  // tell: callers then bracket the frame with Finish and a clock.
+  virtual std::optional<double> LastFrameGpuMs() { return std::nullopt; }
+  // The time of one alpha-blended, textured quad over the whole of a
+  // width x height screen, the unit of fill cost: the median of a few
+  // timed runs of several such quads, timed as LastFrameGpuMs times the
+  // frames that follow. Draws into the screen target; call it between
+  // frames. The first call starts the measuring of frames. 0 on a device
+  // that draws nothing.
+  virtual double FullScreenBlendMs(int /*width*/, int /*height*/) { return 0.0; }
+  // Whether the two above time with the GPU's own timer queries (else with
+  // glFinish and a clock).
+  virtual bool timesWithTimerQueries() const { return false; }
 
   virtual std::string name() const = 0;  // "null" or "gl"
 };

@@ -75,10 +75,19 @@ TEST(ParticleSpace, LocalParticlesTurnWithTheEmitter) {
 }
 
 TEST(ParticleSpace, GravityPullsTowardsWorldDownInEverySpace) {
+  // Emitting, and with the emission over (a short cycle that does not
+  // loop, or a stop) while the particle lives on.
   const struct {
     const char* name;
     SimulationSpace space;
-  } cases[] = {{"local", SimulationSpace::Local}, {"world", SimulationSpace::World}};
+    bool cycleEnds;
+    bool stopped;
+  } cases[] = {{"local", SimulationSpace::Local, false, false},
+               {"world", SimulationSpace::World, false, false},
+               {"local, its cycle over", SimulationSpace::Local, true, false},
+               {"world, its cycle over", SimulationSpace::World, true, false},
+               {"local, stopped", SimulationSpace::Local, false, true},
+               {"world, stopped", SimulationSpace::World, false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ParticleScene s;
@@ -87,10 +96,18 @@ TEST(ParticleSpace, GravityPullsTowardsWorldDownInEverySpace) {
       e.main().simulationSpace = c.space;
       e.main().gravityModifier = 0.5f;
       e.emission().bursts = {{0.0f, 1}};
+      if (c.cycleEnds) {
+        e.main().loop = false;
+        e.main().duration = 0.1f;
+      }
     });
     // Upside down and off to the side.
     ps.transform().setPosition({0, 10, 0});
     ps.transform().setEulerAngles({180, 0, 0});
+    if (c.stopped) {
+      s.Run(kParticleFrame);
+      ps.Stop();
+    }
     s.Run(1.0f);
     ASSERT_EQ(ps.particleCount(), 1);
     const Particle& p = ps.particles()[0];

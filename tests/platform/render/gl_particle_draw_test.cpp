@@ -1,12 +1,14 @@
 // Particles on the GL device: camera-facing quads of their size and turn,
-// the built-in soft round sprite, additive and alpha blending, and depth
-// tested without hiding what is drawn after them.
+// the built-in soft round sprite, sprites drawn as their visible outline,
+// additive and alpha blending, and depth tested without hiding what is
+// drawn after them.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/render/gl_test_bed.h"
+#include "platform/render/null_render_device.h"
 
 namespace fc::testing {
 namespace {
@@ -90,6 +92,56 @@ TEST_F(GlParticleDrawTest, AQuadIsAsWideAsItsSizeAndTurnsByItsRotation) {
   EXPECT_TRUE(ColorNear(diamond.At(32 + 17, 32), green)) << "a corner of the diamond";
   EXPECT_TRUE(ColorNear(diamond.At(32, 32 - 17), green)) << "a corner of the diamond";
   EXPECT_TRUE(ColorNear(diamond.At(32 + 12, 32 + 12), black)) << "the unturned square's corner";
+}
+
+TEST_F(GlParticleDrawTest, ASpriteIsDrawnAsItsVisibleOutlineAndCountedSo) {
+  // 16 x 16, visible only in a 4 x 4 block near the top left (texels 2..5).
+  constexpr int kSide = 16;
+  std::vector<std::uint8_t> rgba(kSide * kSide * 4, 255);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const bool visible = x >= 2 && x <= 5 && y >= 2 && y <= 5;
+      if (!visible) rgba[static_cast<size_t>(y * kSide + x) * 4 + 3] = 0;
+    }
+  }
+  const TextureId corner = device().CreateTexture(kSide, kSide, rgba, true);
+  ASSERT_NE(corner, 0u);
+  ParticleBatch batch{.blend = BlendMode::Additive, .texture = corner, .particles = {}};
+  batch.particles.push_back(Particle({0, 0, 4}, 2.0f, Rgba::White()));
+  const PixelImage picture = DrawFrame([&](RenderDevice& d) { d.DrawParticles(batch); });
+
+  // The quad spans 32 -+ 13.9 pixels, 1.73 pixels a texel: the block lies
+  // at about 21.5..28.5 across and down, where the sprite's top left shows.
+  const float half = HalfWidthInPixels(2.0f, 4.0f);
+  const double texel = 2.0 * static_cast<double>(half) / kSide;
+  const auto onScreen = [&](double texels) {
+    return static_cast<int>(32.0 - static_cast<double>(half) + texels * texel);
+  };
+  for (const auto& [x, y] : {std::pair{2.6, 2.6}, {5.4, 2.6}, {2.6, 5.4}, {5.4, 5.4}, {4.0, 4.0}}) {
+    EXPECT_TRUE(ColorNear(picture.At(onScreen(x), onScreen(y)), Rgba::White()))
+        << "the visible block at texel " << x << ", " << y;
+  }
+  EXPECT_TRUE(ColorNear(picture.At(onScreen(12), onScreen(12)), Rgba::Black())) << "the clear rest of the quad";
+
+  int lit = 0;
+  for (int y = 0; y < kFrameSize; ++y) {
+    for (int x = 0; x < kFrameSize; ++x) lit += picture.At(x, y).r > 0.01f ? 1 : 0;
+  }
+  const double counted = device().stats().particlePixels;
+  const double block = 16.0 * texel * texel;
+  EXPECT_GE(counted, lit) << "every lit pixel was one blended fragment";
+  EXPECT_GE(lit, block * 0.8);
+  // The block and its margin, 6 x 6 texels of the 16 x 16 square.
+  EXPECT_NEAR(counted, 36.0 * texel * texel, 0.05 * counted);
+
+  // The null device counts the same frame the same way.
+  NullRenderDevice null;
+  const TextureId same = null.CreateTexture(kSide, kSide, rgba, true);
+  null.BeginFrame(View(), 0);
+  batch.texture = same;
+  null.DrawParticles(batch);
+  null.EndFrame();
+  EXPECT_NEAR(null.stats().particlePixels, counted, 1e-6);
 }
 
 TEST_F(GlParticleDrawTest, QuadsFaceTheCameraWhereverItLooks) {

@@ -15,8 +15,6 @@ namespace fc {
 
 namespace {
 
-constexpr int kSpriteSize = 64;
-
 // Checks that a current context can run the device; one line in *error
 // when it cannot.
 bool ContextIsUsable(std::string* error) {
@@ -54,6 +52,7 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string* error) {
   device->copyPass_.flipLocation = glGetUniformLocation(device->copyPass_.program, gl::kPassFlipUniform);
   device->copyPass_.texelLocation = glGetUniformLocation(device->copyPass_.program, gl::kPassTexelUniform);
   device->BuildFixedGeometry();
+  device->MakeFrameTimer();
   return device;
 }
 
@@ -84,7 +83,8 @@ GlRenderDevice::~GlRenderDevice() {
   glDeleteVertexArrays(4, arrays);
   glDeleteProgram(copyPass_.program);
   for (const auto& [key, variant] : variants_) glDeleteProgram(variant.program);
-  glDeleteBuffers(1, &particleQuad_);
+  glDeleteBuffers(1, &particleOutlines_);
+  if (frameTimer_ != 0) glDeleteQueries(1, &frameTimer_);
   glDeleteBuffers(1, &frameUniforms_);
   for (GLuint program : {programs_.mesh, programs_.particle, programs_.line, programs_.immediate, programs_.ui})
     glDeleteProgram(program);
@@ -111,6 +111,7 @@ void GlRenderDevice::BeginFrame(const FrameView& view, RenderTargetId target) {
   frameHasTarget_ = false;
   frameView_ = view;
   frameTarget_ = target;
+  frameTimerHasResult_ = false;
   float clipYScale = -1.0f;  // off-screen pictures are stored top row first
   if (target == 0) {
     screenWidth_ = view.width;
@@ -127,6 +128,7 @@ void GlRenderDevice::BeginFrame(const FrameView& view, RenderTargetId target) {
     glBindFramebuffer(GL_FRAMEBUFFER, found->framebuffer);
   }
   frameHasTarget_ = true;
+  StartFrameTimer();
   WriteFrameUniforms(view, clipYScale);
 
   glViewport(0, 0, view.width, view.height);
@@ -206,11 +208,11 @@ void GlRenderDevice::WriteFrameUniforms(const FrameView& view, float clipYScale)
 }
 
 void GlRenderDevice::EndFrame() {
+  StopFrameTimer();
+  frameEnded_ = true;
   stats_ = running_;
   frameHasTarget_ = false;
 }
-
-void GlRenderDevice::Finish() { glFinish(); }
 
 PixelImage GlRenderDevice::ReadPixels(RenderTargetId target) {
   PixelImage image;
@@ -255,19 +257,18 @@ PixelImage GlRenderDevice::ReadPixels(RenderTargetId target) {
 void GlRenderDevice::BuildFixedGeometry() {
   const std::vector<std::uint8_t> white(4, 255);
   whiteTexture_ = MakeTexture(1, 1, white.data(), false);
-  const std::vector<std::uint8_t> sprite = SoftRoundSprite(kSpriteSize);
-  spriteTexture_ = MakeTexture(kSpriteSize, kSpriteSize, sprite.data(), true);
+  const std::vector<std::uint8_t> sprite = SoftRoundSprite(kBuiltInSpriteSize);
+  spriteTexture_ = MakeTexture(kBuiltInSpriteSize, kBuiltInSpriteSize, sprite.data(), true);
 
-  // Particles: a strip over the four corners of a unit quad, then the
+  // Particles: a fan over the corners of the sprite's outline, then the
   // streamed ParticleInstance records, read as they are laid out.
   static_assert(sizeof(ParticleInstance) == 36, "ParticleInstance is streamed as it is laid out");
-  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
-  glGenBuffers(1, &particleQuad_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glGenBuffers(1, &particleOutlines_);
   glGenVertexArrays(1, &particleArray_);
+  outlines_.push_back(SpriteOutline::FullQuad());
+  AddOutline(VisibleOutline(kBuiltInSpriteSize, kBuiltInSpriteSize, sprite));
   glBindVertexArray(particleArray_);
-  gl::AttachBuffer(gl::kPerVertexBinding, particleQuad_, 2 * sizeof(float));
+  gl::AttachBuffer(gl::kPerVertexBinding, particleOutlines_, sizeof(Vec2));
   gl::FloatAttribute(gl::kParticleCorner, 2, 0, gl::kPerVertexBinding);
   gl::AttachBuffer(gl::kPerInstanceBinding, particleInstances_.name(), sizeof(ParticleInstance));
   gl::FloatAttribute(gl::kParticlePositionSize, 4, offsetof(ParticleInstance, position), gl::kPerInstanceBinding);

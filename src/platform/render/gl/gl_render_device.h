@@ -17,7 +17,9 @@
 //   non-uniform scale). Depth test LESS; depthWrite off masks depth.
 // - Particles: one instanced draw of camera-facing quads built in view
 //   space; depth tested, never written. Texture 0 is a built-in 64 x 64
-//   soft round sprite.
+//   soft round sprite. Each quad is drawn as its sprite's visible outline
+//   (sprite_outline.h), a fan that leaves out the sprite's transparent
+//   texels; render targets' pictures and tiled pictures keep the square.
 // - Lines: one draw of the triangles, alpha-blended, depth tested, never
 //   written (ribbons are see-through).
 // - Immediate: clears of the target, and runs of triangles through their
@@ -50,8 +52,10 @@
 //
 // The destructor frees every GL object; the context must still be current.
 
+#include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -60,6 +64,7 @@
 
 #include "platform/render/gl/gl_stream_buffer.h"
 #include "platform/render/render_device.h"
+#include "platform/render/sprite_outline.h"
 
 namespace fc {
 
@@ -96,7 +101,12 @@ class GlRenderDevice : public RenderDevice {
   const FrameStats& stats() const override { return stats_; }
 
   PixelImage ReadPixels(RenderTargetId target) override;
-  void Finish() override;  // glFinish
+  // glFinish; once frames are measured (after the first FullScreenBlendMs)
+  // with no trustworthy timer, it also ends the last frame's timing.
+  void Finish() override;
+  std::optional<double> LastFrameGpuMs() override;
+  double FullScreenBlendMs(int width, int height) override;
+  bool timesWithTimerQueries() const override { return frameTimer_ != 0 && timerTrusted_; }
   std::string name() const override { return "gl"; }
 
  private:
@@ -144,6 +154,12 @@ class GlRenderDevice : public RenderDevice {
   const Target* FindTarget(RenderTargetId id) const;
   // The GL texture to draw with for `id`; `none` stands for id 0.
   unsigned TextureFor(TextureId id, unsigned none);
+  // The outline particles drawn with texture `id` take, and where its
+  // corners start in particleOutlines_.
+  const SpriteOutline& OutlineFor(TextureId id) const;
+  int OutlineFirstCorner(TextureId id) const;
+  // Records the outline of the texture just added and uploads them all.
+  void AddOutline(const SpriteOutline& outline);
 
   // Full-screen passes.
   PassProgram* VariantFor(const BlitPass& pass);
@@ -156,6 +172,12 @@ class GlRenderDevice : public RenderDevice {
   // size and whether it is the window come back. False for an unknown one.
   bool BindDrawTarget(RenderTargetId target, int& width, int& height, bool& isWindow);
   bool drawing() const { return frameHasTarget_; }
+  // Timing (gl_render_device_timing.cpp): a GPU timer query around each
+  // frame where the driver offers one.
+  void MakeFrameTimer();
+  void StartFrameTimer();
+  void StopFrameTimer();
+  void DrawFullScreenQuads(int width, int height, int count);
 
   const bool hasDefaultFramebuffer_;
   Programs programs_;
@@ -164,7 +186,11 @@ class GlRenderDevice : public RenderDevice {
   gl::StreamBuffer particleInstances_;
   gl::StreamBuffer lineVertices_;
   gl::StreamBuffer uiVertices_;
-  unsigned particleQuad_ = 0;  // the four corners of a particle
+  // The outlines' corners, kMostCorners slots per outline: slot 0 the full
+  // square (unknown textures), slot 1 the built-in sprite, then one per
+  // TextureId.
+  unsigned particleOutlines_ = 0;
+  std::vector<SpriteOutline> outlines_;  // in the same slots
   unsigned particleArray_ = 0;
   unsigned lineArray_ = 0;
   unsigned uiArray_ = 0;
@@ -187,9 +213,20 @@ class GlRenderDevice : public RenderDevice {
   std::vector<float> uiScratch_;  // the UI batch's vertices, reused frame after frame
 
   bool frameHasTarget_ = false;
-  FrameView frameView_;             // the frame being drawn
+  FrameView frameView_;             // the frame being drawn (also for the particles' coverage)
   RenderTargetId frameTarget_ = 0;  // where its draws go now
-  int screenWidth_ = 0;             // size of the last frame drawn on target 0
+  unsigned frameTimer_ = 0;  // a GL_TIME_ELAPSED query; 0 where there is none
+  bool frameTimerRunning_ = false;
+  bool frameTimerHasResult_ = false;
+  // Set by the first FullScreenBlendMs: frames are measured from then on,
+  // with the timer if it proved to cover the GPU's work, otherwise from a
+  // glFinish at BeginFrame to the next Finish after EndFrame.
+  bool measuringFrames_ = false;
+  bool timerTrusted_ = false;
+  std::chrono::steady_clock::time_point frameBegan_;
+  bool frameEnded_ = false;
+  std::optional<double> finishedFrameMs_;
+  int screenWidth_ = 0;  // size of the last frame drawn on target 0
   int screenHeight_ = 0;
   FrameStats running_;
   FrameStats stats_;

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/render/gl/gl_render_device.h"
 #include "platform/render/gl/gl_shaders.h"
+#include "platform/render/particle_coverage.h"
 
 namespace fc {
 
@@ -96,10 +97,12 @@ void GlRenderDevice::DrawParticles(const ParticleBatch& batch) {
   ApplyBlend(batch.blend);
   ApplyDepth(true, false);
   glBindVertexArray(particleArray_);
-  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+  const SpriteOutline& outline = OutlineFor(batch.texture);
+  glDrawArraysInstanced(GL_TRIANGLE_FAN, OutlineFirstCorner(batch.texture), outline.count, count);
 
   running_.drawCalls += 1;
   running_.particles += count;
+  running_.particlePixels += BatchScreenPixels(frameView_, batch, outline);
 }
 
 void GlRenderDevice::DrawLines(const LineBatch& batch) {

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl31.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -120,7 +121,33 @@ TextureId GlRenderDevice::AddTexture(int width, int height, const std::vector<st
   }
   textures_.push_back(texture);
   textureSizes_.push_back({width, height});
+  // A tiled picture is sampled through mipmaps, which spread its visible
+  // texels beyond the outline: it keeps the square.
+  AddOutline(tiled ? SpriteOutline::FullQuad() : VisibleOutline(width, height, rgba));
   return static_cast<TextureId>(textures_.size());
+}
+
+void GlRenderDevice::AddOutline(const SpriteOutline& outline) {
+  outlines_.push_back(outline);
+  std::vector<Vec2> corners(outlines_.size() * SpriteOutline::kMostCorners);
+  for (size_t slot = 0; slot < outlines_.size(); ++slot) {
+    std::copy(outlines_[slot].corners.begin(), outlines_[slot].corners.end(),
+              corners.begin() + static_cast<std::ptrdiff_t>(slot * SpriteOutline::kMostCorners));
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, particleOutlines_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(Vec2)), corners.data(), GL_STATIC_DRAW);
+}
+
+// Slot 0 is the full square, slot 1 texture 0's built-in sprite, slot
+// id + 1 texture id.
+const SpriteOutline& GlRenderDevice::OutlineFor(TextureId id) const {
+  const size_t slot = static_cast<size_t>(id) + 1;
+  return slot < outlines_.size() ? outlines_[slot] : outlines_[0];
+}
+
+int GlRenderDevice::OutlineFirstCorner(TextureId id) const {
+  const size_t slot = static_cast<size_t>(id) + 1;
+  return static_cast<int>(slot < outlines_.size() ? slot : 0) * SpriteOutline::kMostCorners;
 }
 
 unsigned GlRenderDevice::MakeTexture(int width, int height, const std::uint8_t* rgba, bool smooth, bool tiled) {
@@ -162,6 +189,7 @@ RenderTargetId GlRenderDevice::CreateRenderTarget(const RenderTextureDescriptor&
   }
   textures_.push_back(target.colorBuffer);
   textureSizes_.push_back({descriptor.width, descriptor.height});
+  AddOutline(SpriteOutline::FullQuad());  // what it shows is not known here
   target.texture = static_cast<TextureId>(textures_.size());
   targets_.push_back(target);
   return static_cast<RenderTargetId>(targets_.size());

@@ -1,0 +1,20 @@
+#pragma once
+// How many pixels a frame's particles cover: each particle's outline (its
+// sprite's visible polygon, or the whole square) placed as the GPU places
+// it, facing the camera at the particle's size and rotation, projected and
+// clipped to the screen and the view's depth range. Every covered pixel is
+// one blended fragment, so the sum over a frame divided by the screen's
+// pixels is the particles' overdraw.
+
+#include "platform/render/render_device.h"
+#include "platform/render/sprite_outline.h"
+
+namespace fc {
+
+// Pixels of view's target covered by one particle drawn with outline.
+double ParticleScreenPixels(const FrameView& view, const ParticleInstance& particle, const SpriteOutline& outline);
+
+// The sum over the batch's particles.
+double BatchScreenPixels(const FrameView& view, const ParticleBatch& batch, const SpriteOutline& outline);
+
+}  // namespace fc
