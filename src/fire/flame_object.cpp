@@ -280,14 +280,14 @@ Routine FlameObject::FireFlash() {
   }
   for (const ColorKey& key : initialColorKeysGradientMax) changeColorMax.push_back(ColorKey{Rgba::White(), key.time});
 
-  gradient.SetKeys(changeColor, brightnessKeys);
-  gradientMax.SetKeys(changeColorMax, brightnessKeys);
+  gradient.AssignKeys(changeColor, brightnessKeys);
+  gradientMax.AssignKeys(changeColorMax, brightnessKeys);
   WriteGradients();
 
   co_await WaitForSeconds{0.1f};
 
-  gradient.SetKeys(changeColorKeys, initialAlphaKeysMin);
-  gradientMax.SetKeys(changeColorKeysMax, initialAlphaKeysMax);
+  gradient.AssignKeys(changeColorKeys, initialAlphaKeysMin);
+  gradientMax.AssignKeys(changeColorKeysMax, initialAlphaKeysMax);
   WriteGradients();
 }
 
