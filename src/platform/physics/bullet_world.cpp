@@ -109,14 +109,47 @@ BulletWorld::~BulletWorld() {
   }
 }
 
+namespace {
+
+// A record as new: a spare one reset, or a fresh one when none is left.
+template <typename Record>
+std::unique_ptr<Record> TakeRecord(std::vector<std::unique_ptr<Record>>& spares) {
+  if (spares.empty()) return std::make_unique<Record>();
+  std::unique_ptr<Record> record = std::move(spares.back());
+  spares.pop_back();
+  *record = Record{};
+  return record;
+}
+
+// Moves the record out of the list (keeping the others' order) into spares.
+template <typename Record>
+void KeepRecord(std::vector<std::unique_ptr<Record>>& records, std::vector<std::unique_ptr<Record>>& spares,
+                const Record* record) {
+  const auto it = std::find_if(records.begin(), records.end(),
+                               [record](const std::unique_ptr<Record>& r) { return r.get() == record; });
+  if (it == records.end()) return;
+  spares.push_back(std::move(*it));
+  records.erase(it);
+}
+
+}  // namespace
+
 void BulletWorld::Add(Collider& collider) {
   if (collider.record_ != nullptr) return;
-  auto record = std::make_unique<ColliderRecord>();
+  auto record = TakeRecord(spareColliders_);
   record->collider = &collider;
   record->id = nextId_++;
   record->world = this;
   collider.record_ = record.get();
-  collidersById_[record->id] = record.get();
+  if (spareIdNodes_.empty()) {
+    collidersById_[record->id] = record.get();
+  } else {
+    auto node = std::move(spareIdNodes_.back());
+    spareIdNodes_.pop_back();
+    node.key() = record->id;
+    node.mapped() = record.get();
+    collidersById_.insert(std::move(node));
+  }
   colliders_.push_back(std::move(record));
 }
 
@@ -125,14 +158,14 @@ void BulletWorld::Remove(Collider& collider) {
   if (record == nullptr || record->world != this) return;
   TearDownCollider(*record);
   contacts_.Forget(record->id);
-  collidersById_.erase(record->id);
+  if (auto node = collidersById_.extract(record->id)) spareIdNodes_.push_back(std::move(node));
   collider.record_ = nullptr;
-  std::erase_if(colliders_, [record](const std::unique_ptr<ColliderRecord>& r) { return r.get() == record; });
+  KeepRecord(colliders_, spareColliders_, record);
 }
 
 void BulletWorld::Add(Rigidbody& body) {
   if (body.record_ != nullptr) return;
-  auto record = std::make_unique<BodyRecord>();
+  auto record = TakeRecord(spareBodies_);
   record->rigidbody = &body;
   record->id = nextId_++;
   record->world = this;
@@ -154,7 +187,7 @@ void BulletWorld::Remove(Rigidbody& body) {
   }
   DestroyBody(*record);
   body.record_ = nullptr;
-  std::erase_if(bodies_, [record](const std::unique_ptr<BodyRecord>& r) { return r.get() == record; });
+  KeepRecord(bodies_, spareBodies_, record);
 }
 
 void BulletWorld::SetLayerCollision(int layerA, int layerB, bool collide) {

@@ -111,6 +111,12 @@ class BulletWorld {
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;  // in joining order
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   std::unordered_map<std::uint64_t, ColliderRecord*> collidersById_;
+  // Records and map entries of colliders and bodies that left, kept for the
+  // next to join: objects switched off and on again (thrown water, a flash)
+  // then cost no allocation.
+  std::vector<std::unique_ptr<ColliderRecord>> spareColliders_;
+  std::vector<std::unique_ptr<BodyRecord>> spareBodies_;
+  std::vector<std::unordered_map<std::uint64_t, ColliderRecord*>::node_type> spareIdNodes_;
   ContactSet contacts_;
   ContactScratch scratch_;
   LayerMatrix layers_;
