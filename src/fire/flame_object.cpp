@@ -109,8 +109,8 @@ void FlameObject::ApplySharedColours() {
         AIManager::ColorData{initialColorKeys, initialColorKeysGradientMax, initialAlphaKeysMin, initialAlphaKeysMax};
   }
   const AIManager::ColorData& pristine = director->fireColorData.at(0);
-  gradient.SetKeys(pristine.initialColorKeysGradientMin, pristine.initialAlphaKeysGradientMin);
-  gradientMax.SetKeys(pristine.initialColorKeysGradientMax, pristine.initialAlphaKeysGradientMax);
+  gradient.AssignKeys(pristine.initialColorKeysGradientMin, pristine.initialAlphaKeysGradientMin);
+  gradientMax.AssignKeys(pristine.initialColorKeysGradientMax, pristine.initialAlphaKeysGradientMax);
   WriteGradients();
 
   // The step colours start from the shared record too: a reused fire darkens
