@@ -15,6 +15,7 @@ declare -A seeds=(
   [upgrades_fuzz]="$root/assets/upgrades.json"
   [animators_fuzz]="$root/assets/animators.json"
   [scene_data_fuzz]="$root/assets/scenes/firefighting.json"
+  [vacuum_scene_fuzz]="$root/assets/scenes/vacuum.json"
   [settings_fuzz]="$root/docs/examples/prefs.json"
   [input_script_fuzz]="$root/docs/examples/*.txt"
 )

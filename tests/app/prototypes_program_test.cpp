@@ -1,7 +1,6 @@
 // The prototypes scene as a user runs it: a drag spreads ink and both
 // flocks are at their size, the same seed and input give the same state,
-// bad scene data stops the run with one line and writes nothing, and the
-// vacuum scene is still refused.
+// and bad scene data stops the run with one line and writes nothing.
 
 #include <gtest/gtest.h>
 
@@ -133,12 +132,6 @@ TEST_F(PrototypesProgramTest, UnderAVirtualDisplayADragThroughTheWindowSpreadsIn
   const json summary = Summary(run);
   EXPECT_EQ(summary["frames"], 180);
   EXPECT_GT(summary["inkTotal"].get<int>(), 1) << "the moves of the held pointer spawned ink more than once";
-}
-
-TEST_F(PrototypesProgramTest, TheVacuumSceneIsStillRefused) {
-  const ProgramRun run = Run({"sim", "--scene", "vacuum"});
-  EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("vacuum scene is not part of this build yet"), std::string::npos) << run.err;
 }
 
 }  // namespace

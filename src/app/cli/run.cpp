@@ -9,6 +9,7 @@
 #include "app/cli/options.h"
 #include "app/cli/prototypes_run.h"
 #include "app/cli/run_setup.h"
+#include "app/cli/vacuum_run.h"
 #include "app/data/data_error.h"
 #include "app/data/firefighting_assets.h"
 #include "app/play/window_play.h"
@@ -56,10 +57,12 @@ int RunFirecrew(const std::vector<std::string>& args, std::ostream& out, std::os
     return 0;
   }
   SetLogLevel(LogLevelOf(options, console));
-  if (options.scene == "vacuum") {
-    err << "firecrew: the vacuum scene is not part of this build yet\n";
+  if (options.command == Command::Balance && options.scene != "firefighting") {
+    // The report is about the fire-fighting stages; another scene has none.
+    err << "firecrew: balance plays the fire-fighting scene only, not '" << options.scene << "'\n";
     return kExitBadInput;
   }
+  if (options.scene == "vacuum") return RunVacuum(options, AssetsDirectory(options), out, err, console);
   if (options.scene == "prototypes") return RunPrototypes(options, AssetsDirectory(options), out, err, console);
 
   FirefightingAssets assets;

@@ -287,6 +287,24 @@ std::vector<Vec2> JsonObject::Vector2List(std::string_view key) {
   return out;
 }
 
+std::vector<int> JsonObject::IntList(std::string_view key, NumberRange range, size_t maxCount) {
+  const json& value = Member(key);
+  if (!value.is_array()) Fail(key, "must be an array of whole numbers");
+  if (value.size() > maxCount) Fail(key, "must have at most " + std::to_string(maxCount) + " entries");
+  std::vector<int> out;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const std::string path = FieldPath(key) + "[" + std::to_string(i) + "]";
+    const json& entry = value[i];
+    if (!entry.is_number_integer()) throw DataError(file_, path, "must be a whole number");
+    const double number = entry.get<double>();
+    if (!InRange(number, range)) {
+      throw DataError(file_, path, "must be in " + RangeText(range) + " (is " + NumberText(number) + ")");
+    }
+    out.push_back(static_cast<int>(number));
+  }
+  return out;
+}
+
 void JsonObject::Read(std::string_view key, int& target) {
   if (Has(key))
     target = Int(key);

@@ -52,6 +52,8 @@ class JsonObject {
   // An array of objects with minCount..maxCount entries.
   std::vector<JsonObject> Objects(std::string_view key, size_t minCount = 0, size_t maxCount = SIZE_MAX);
   std::vector<Vec2> Vector2List(std::string_view key);
+  // An array of at most maxCount whole numbers, each within the range.
+  std::vector<int> IntList(std::string_view key, NumberRange range, size_t maxCount = SIZE_MAX);
 
   // Optional fields: an absent key leaves target as it is (its documented
   // default); a present key must be valid.

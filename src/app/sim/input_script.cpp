@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "app/data/data_error.h"
 #include "app/data/text_file.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
+#include "platform/input/key_codes.h"
 
 namespace fc {
 
@@ -63,10 +65,14 @@ class LineParser {
   int Code(size_t index) const {
     if (index >= tokens_.size()) Fail("missing key code");
     const std::string& text = tokens_[index];
+    if (const std::optional<int> named = KeyCodeByName(text)) return *named;
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || value < 0) {
-      Fail("key code must be a whole number of 0 or more, not '" + text + "'");
+      Fail(
+          "key must be a whole number of 0 or more or one of space, lshift, w, a, s, d, up, down, left, right, "
+          "escape, not '" +
+          text + "'");
     }
     return value;
   }

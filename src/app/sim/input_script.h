@@ -7,7 +7,8 @@
 //   1   touch2 down|up         secondary button
 //   1   stick 0.5 -1           on-screen joystick axes
 //   1   axis 1 0               raw "Horizontal" and "Vertical" axes
-//   2   key 32 down|up         a key by code
+//   2   key 32 down|up         a key by code, or by name: space, lshift,
+//                              w, a, s, d, up, down, left, right, escape
 //   2   button Jump down|up    a named button
 // An event is applied at the start of the first frame whose end reaches its
 // time, through the same Input interface a window drives.

@@ -1,6 +1,7 @@
 #include "app/view/headless_view.h"
 
 #include "app/looks/firefighting_models.h"
+#include "app/looks/vacuum_models.h"
 #include "app/view/firefighting_renderer.h"
 #include "platform/render/gl/gl_render_device.h"
 #include "platform/render/scene_renderer.h"
@@ -25,6 +26,7 @@ std::unique_ptr<HeadlessView> HeadlessView::Create(int width, int height, const 
     return nullptr;
   }
   view->models_ = FirefightingModels();
+  AddVacuumModels(view->models_);
   view->renderer_ = MakeFirefightingRenderer(*view->device_, view->models_, font);
   return view;
 }

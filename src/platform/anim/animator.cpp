@@ -9,6 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/smooth_damp.h"
 
 namespace fc {
 
@@ -18,26 +19,6 @@ namespace {
 // times in one frame; beyond this many passes per frame the earlier ones are
 // skipped.
 constexpr long long kMaxLoopPassesPerFrame = 100;
-
-// The critically damped spring of the classic smooth-damp: moves current
-// towards target over deltaTime with smoothing time smoothTime, carrying
-// velocity between calls. The exponential is the usual rational
-// approximation, exact enough for any frame length; a step that would pass
-// the target stops on it.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
-  const float omega = 2.0f / smoothTime;
-  const float x = omega * deltaTime;
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  const float change = current - target;
-  const float temp = (velocity + omega * change) * deltaTime;
-  velocity = (velocity - omega * temp) * decay;
-  float output = target + (change + temp) * decay;
-  if ((target - current > 0.0f) == (output > target)) {
-    output = target;
-    velocity = 0.0f;
-  }
-  return output;
-}
 
 void SetAtOnce(float& current, float& velocity, float value) {
   current = value;

@@ -1,6 +1,9 @@
 #include "platform/input/input.h"
 
+#include <cmath>
+
 #include "platform/core/vec.h"
+#include "platform/input/key_codes.h"
 
 namespace fc {
 
@@ -12,7 +15,16 @@ void Input::SetAxis(std::string_view name, float value) { axes_[std::string(name
 
 float Input::GetAxisRaw(std::string_view name) const {
   auto it = axes_.find(std::string(name));
-  return it == axes_.end() ? 0.0f : it->second;
+  const float set = it == axes_.end() ? 0.0f : it->second;
+  const float keys = KeyboardAxis(name);
+  return std::fabs(keys) > std::fabs(set) ? keys : set;
+}
+
+float Input::KeyboardAxis(std::string_view name) const {
+  const auto held = [this](int a, int b) { return GetKey(a) || GetKey(b) ? 1.0f : 0.0f; };
+  if (name == "Horizontal") return held(key::kD, key::kRight) - held(key::kA, key::kLeft);
+  if (name == "Vertical") return held(key::kW, key::kUp) - held(key::kS, key::kDown);
+  return 0.0f;
 }
 
 void Input::SetKey(int code, bool held) {

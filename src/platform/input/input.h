@@ -12,12 +12,13 @@
 
 #include "platform/core/scene_system.h"
 #include "platform/core/vec.h"
+#include "platform/input/key_codes.h"
 
 namespace fc {
 
 class Input : public SceneSystem {
  public:
-  static constexpr int kSpace = 32;
+  static constexpr int kSpace = key::kSpace;
 
   // Primary pointer.
   void SetPointer(bool held) { pointerHeld_ = held; }
@@ -38,7 +39,11 @@ class Input : public SceneSystem {
   void SetSecondary(bool held) { secondaryHeld_ = held; }
   bool secondaryHeld() const { return secondaryHeld_; }
 
-  // Raw axes, each in -1..1 ("Horizontal", "Vertical").
+  // Raw axes, each in -1..1 ("Horizontal", "Vertical"). A value set here
+  // (a game-pad stick, a script, a test) and the held direction keys both
+  // drive them: D or Right gives +1 and A or Left -1 on "Horizontal", W or
+  // Up +1 and S or Down -1 on "Vertical", opposite keys cancelling, with no
+  // smoothing. Whichever of the two is further from 0 is the axis.
   void SetAxis(std::string_view name, float value);
   float GetAxisRaw(std::string_view name) const;
 
@@ -64,6 +69,9 @@ class Input : public SceneSystem {
   void EndFrame(Scene& scene) override;
 
  private:
+  // -1, 0 or 1 from the direction keys held for a named axis.
+  float KeyboardAxis(std::string_view name) const;
+
   bool pointerHeld_ = false;
   bool pointerHeldLastFrame_ = false;
   Vec2 pointerPosition_;

@@ -8,6 +8,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/physics/bullet_cloth.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -89,7 +90,7 @@ void FilteringDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispat
 
 BulletWorld::BulletWorld() {
   dispatcher_ = std::make_unique<FilteringDispatcher>(&configuration_, *this);
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_, &configuration_);
+  world_ = std::make_unique<btSoftRigidDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_, &configuration_);
   world_->setGravity(btVector3(0, 0, 0));  // each body gets its own gravity
   pairFilter_ = std::make_unique<PairFilter>(*this);
   world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
@@ -99,6 +100,10 @@ BulletWorld::BulletWorld() {
 
 BulletWorld::~BulletWorld() {
   // Components normally leave before the world goes; take down what is left.
+  for (auto& record : cloths_) {
+    world_->removeSoftBody(record->body.get());
+    record->cloth->record_ = nullptr;
+  }
   for (auto& record : colliders_) {
     TearDownCollider(*record);
     record->collider->record_ = nullptr;
@@ -132,6 +137,27 @@ void KeepRecord(std::vector<std::unique_ptr<Record>>& records, std::vector<std::
   records.erase(it);
 }
 
+// Puts key -> value into the map, in a spare entry when one is left.
+template <typename Map>
+void InsertReusing(Map& map, std::vector<typename Map::node_type>& spares, const typename Map::key_type& key,
+                   typename Map::mapped_type value) {
+  if (spares.empty()) {
+    map[key] = value;
+    return;
+  }
+  auto node = std::move(spares.back());
+  spares.pop_back();
+  node.key() = key;
+  node.mapped() = value;
+  map.insert(std::move(node));
+}
+
+// Takes the key out of the map and keeps its entry among the spares.
+template <typename Map>
+void EraseKeeping(Map& map, std::vector<typename Map::node_type>& spares, const typename Map::key_type& key) {
+  if (auto node = map.extract(key)) spares.push_back(std::move(node));
+}
+
 }  // namespace
 
 void BulletWorld::Add(Collider& collider) {
@@ -141,15 +167,8 @@ void BulletWorld::Add(Collider& collider) {
   record->id = nextId_++;
   record->world = this;
   collider.record_ = record.get();
-  if (spareIdNodes_.empty()) {
-    collidersById_[record->id] = record.get();
-  } else {
-    auto node = std::move(spareIdNodes_.back());
-    spareIdNodes_.pop_back();
-    node.key() = record->id;
-    node.mapped() = record.get();
-    collidersById_.insert(std::move(node));
-  }
+  InsertReusing(collidersById_, spareIdNodes_, record->id, record.get());
+  InsertReusing(collidersByComponent_, spareComponentNodes_, &collider, record.get());
   colliders_.push_back(std::move(record));
 }
 
@@ -158,7 +177,8 @@ void BulletWorld::Remove(Collider& collider) {
   if (record == nullptr || record->world != this) return;
   TearDownCollider(*record);
   contacts_.Forget(record->id);
-  if (auto node = collidersById_.extract(record->id)) spareIdNodes_.push_back(std::move(node));
+  EraseKeeping(collidersById_, spareIdNodes_, record->id);
+  EraseKeeping(collidersByComponent_, spareComponentNodes_, &collider);
   collider.record_ = nullptr;
   KeepRecord(colliders_, spareColliders_, record);
 }
@@ -188,6 +208,29 @@ void BulletWorld::Remove(Rigidbody& body) {
   DestroyBody(*record);
   body.record_ = nullptr;
   KeepRecord(bodies_, spareBodies_, record);
+}
+
+void BulletWorld::Add(Cloth& cloth) {
+  if (cloth.record_ != nullptr) return;
+  auto record = std::make_unique<ClothRecord>(cloth, *this, world_->getWorldInfo());
+  // A cloth meets no other object: its colliders are its own pairs.
+  world_->addSoftBody(record->body.get(), 0, 0);
+  cloth.record_ = record.get();
+  cloths_.push_back(std::move(record));
+}
+
+void BulletWorld::Remove(Cloth& cloth) {
+  ClothRecord* record = cloth.record_;
+  if (record == nullptr || record->world != this) return;
+  world_->removeSoftBody(record->body.get());
+  cloth.record_ = nullptr;
+  std::erase_if(cloths_, [record](const std::unique_ptr<ClothRecord>& r) { return r.get() == record; });
+}
+
+bool BulletWorld::Holds(const Collider* collider) const {
+  if (collider == nullptr) return false;
+  auto it = collidersByComponent_.find(collider);
+  return it != collidersByComponent_.end() && !it->second->collider->gameObject().destroyPending();
 }
 
 void BulletWorld::SetLayerCollision(int layerA, int layerB, bool collide) {

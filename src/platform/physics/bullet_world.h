@@ -5,6 +5,7 @@
 // Bullet's contact manifolds into entry and exit events. PhysicsWorld's
 // header describes the behaviour.
 
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -20,6 +21,8 @@
 namespace fc {
 
 class Scene;
+class Cloth;
+struct ClothRecord;
 
 class BulletWorld {
  public:
@@ -33,6 +36,11 @@ class BulletWorld {
   void Remove(Collider& collider);
   void Add(Rigidbody& body);
   void Remove(Rigidbody& body);
+  void Add(Cloth& cloth);
+  void Remove(Cloth& cloth);
+  // Whether the collider is in the world and its object is not being
+  // destroyed. Safe with a pointer to a collider that is gone.
+  bool Holds(const Collider* collider) const;
 
   void SetGravity(Vec3 gravity) { gravity_ = gravity; }
   Vec3 gravity() const { return gravity_; }
@@ -66,6 +74,8 @@ class BulletWorld {
   void SyncColliders();
   void SyncBodyMotion(float dt);
   void WriteBackDynamicBodies();
+  void PrepareCloths(Scene& scene, float dt);
+  void FinishCloths(float dt);
   void UpdateContacts();
 
   void BuildBody(BodyRecord& record);
@@ -106,17 +116,22 @@ class BulletWorld {
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   std::unique_ptr<btOverlapFilterCallback> pairFilter_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  // A soft-rigid world, so that cloths step with the bodies; with no cloth
+  // in it, it steps exactly as a plain rigid-body world.
+  std::unique_ptr<btSoftRigidDynamicsWorld> world_;
 
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;  // in joining order
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   std::unordered_map<std::uint64_t, ColliderRecord*> collidersById_;
+  std::unordered_map<const Collider*, ColliderRecord*> collidersByComponent_;
+  std::vector<std::unique_ptr<ClothRecord>> cloths_;  // in joining order
   // Records and map entries of colliders and bodies that left, kept for the
   // next to join: objects switched off and on again (thrown water, a flash)
   // then cost no allocation.
   std::vector<std::unique_ptr<ColliderRecord>> spareColliders_;
   std::vector<std::unique_ptr<BodyRecord>> spareBodies_;
   std::vector<std::unordered_map<std::uint64_t, ColliderRecord*>::node_type> spareIdNodes_;
+  std::vector<std::unordered_map<const Collider*, ColliderRecord*>::node_type> spareComponentNodes_;
   ContactSet contacts_;
   ContactScratch scratch_;
   LayerMatrix layers_;

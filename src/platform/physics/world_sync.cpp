@@ -8,9 +8,11 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/physics/bullet_cloth.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/bullet_shapes.h"
 #include "platform/physics/bullet_world.h"
+#include "platform/physics/cloth.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
@@ -64,9 +66,11 @@ void BulletWorld::Step(Scene& scene, float dt) {
   SyncBodies();
   SyncColliders();
   SyncBodyMotion(dt);
+  PrepareCloths(scene, dt);
   // Exactly one step of dt: no substeps, no interpolation.
   world_->stepSimulation(dt, 0, dt);
   WriteBackDynamicBodies();
+  FinishCloths(dt);
   UpdateContacts();
 }
 
@@ -78,6 +82,9 @@ void BulletWorld::JoinWaiting(Scene& scene) {
   }
   for (Collider* collider : scene.FindAll<Collider>()) {
     if (collider->isActiveAndEnabled()) Add(*collider);
+  }
+  for (Cloth* cloth : scene.FindAll<Cloth>()) {
+    if (cloth->isActiveAndEnabled()) Add(*cloth);
   }
 }
 
@@ -323,6 +330,18 @@ void BulletWorld::WriteBackDynamicBodies() {
     record.writtenPosition = t.position();
     record.writtenRotation = t.rotation();
   }
+}
+
+void BulletWorld::PrepareCloths(Scene& scene, float dt) {
+  if (cloths_.empty() || !(dt > 0.0f)) return;
+  // Soft bodies take their gravity from the world's soft-body information.
+  world_->getWorldInfo().m_gravity = ToBullet(gravity_);
+  for (auto& cloth : cloths_) cloth->BeforeStep(dt, scene.random());
+}
+
+void BulletWorld::FinishCloths(float dt) {
+  if (!(dt > 0.0f)) return;
+  for (auto& cloth : cloths_) cloth->AfterStep(dt);
 }
 
 }  // namespace fc

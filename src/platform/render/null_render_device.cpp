@@ -1,5 +1,7 @@
 #include "platform/render/null_render_device.h"
 
+#include <string>
+
 #include "platform/core/log.h"
 
 namespace fc {
@@ -11,6 +13,20 @@ MeshId NullRenderDevice::CreateMesh(const MeshData& mesh) {
   }
   meshes_.push_back(mesh);
   return static_cast<MeshId>(meshes_.size());
+}
+
+bool NullRenderDevice::UpdateMesh(MeshId id, const MeshData& mesh) {
+  if (id == 0 || id > meshes_.size()) {
+    std::string line = "render: no mesh ";
+    LogError(line.append(FormatInt(id)).append(" to update"));
+    return false;
+  }
+  if (!MeshIsUsable(mesh)) {
+    LogError("render: a mesh needs vertices and whole triangles of indices within them");
+    return false;
+  }
+  meshes_[id - 1] = mesh;
+  return true;
 }
 
 const MeshData* NullRenderDevice::mesh(MeshId id) const {

@@ -22,6 +22,7 @@ class NullRenderDevice : public RenderDevice {
   };
 
   MeshId CreateMesh(const MeshData& mesh) override;
+  bool UpdateMesh(MeshId id, const MeshData& mesh) override;
   TextureId CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba, bool smooth) override;
   TextureId CreateTiledTexture(int width, int height, const std::vector<std::uint8_t>& rgba) override {
     return CreateTexture(width, height, rgba, true);

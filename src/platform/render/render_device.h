@@ -146,6 +146,10 @@ class RenderDevice {
   // Returns 0 (with a logged error) for data it cannot use: no vertices,
   // an index past the vertices, a count that is not a multiple of three.
   virtual MeshId CreateMesh(const MeshData& mesh) = 0;
+  // Replaces the geometry of a mesh made by CreateMesh (a mesh generated
+  // anew each frame keeps its id). Data CreateMesh would refuse, or an
+  // unknown id, is a logged error that leaves the mesh as it was: false.
+  virtual bool UpdateMesh(MeshId id, const MeshData& mesh) = 0;
   // RGBA8 rows from the top; `smooth` filters linearly, otherwise nearest.
   // Returns 0 for a size that is not positive or pixels of the wrong length.
   virtual TextureId CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba, bool smooth) = 0;

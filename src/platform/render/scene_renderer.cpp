@@ -12,7 +12,10 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/particles/particle_system.h"
+#include "platform/physics/cloth.h"
 #include "platform/render/camera.h"
+#include "platform/render/cloth_mesh.h"
+#include "platform/render/cloth_renderer.h"
 #include "platform/render/debug_lines.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/immediate_draw.h"
@@ -245,6 +248,28 @@ struct SceneRenderer::Impl {
     for (int k : {0, 1, 2, 0, 2, 3}) lines.triangles.push_back(v[k]);
   }
 
+  // The cloth's mesh of this frame goes into one of the meshes kept for
+  // cloths, made the first time a frame needs that many.
+  void AddCloth(RenderDevice& device, const ClothRenderer& renderer) {
+    const Cloth* cloth = renderer.gameObject().GetComponent<Cloth>();
+    if (cloth == nullptr || !cloth->enabled()) return;
+    BuildClothMesh(*cloth, clothScratch);
+    MeshId mesh = 0;
+    if (usedClothMeshes < clothMeshes.size()) {
+      mesh = clothMeshes[usedClothMeshes];
+      if (!device.UpdateMesh(mesh, clothScratch)) return;
+    } else {
+      mesh = device.CreateMesh(clothScratch);
+      if (mesh == 0) return;
+      clothMeshes.push_back(mesh);
+    }
+    ++usedClothMeshes;
+    const Material& material = renderer.material;
+    const BlendMode blend = BlendOf(material, material.color);
+    Batch({mesh, Picture(material.texture), material.lit, blend, blend == BlendMode::Opaque, material.tiling})
+        .instances.push_back({Mat4::Identity(), material.color});
+  }
+
   void AddSubmittedMesh(const SubmittedMesh& queued) {
     const MeshId mesh = Mesh(queued.mesh);
     if (mesh == 0) return;
@@ -275,7 +300,10 @@ struct SceneRenderer::Impl {
   std::unordered_set<std::string> reportedMeshes;
   std::unordered_map<std::string, TextureId> pictures;
   std::unordered_set<std::string> reportedPictures;
-  MeshId disc = 0;  // shadows and floor patches
+  MeshId disc = 0;                  // shadows and floor patches
+  std::vector<MeshId> clothMeshes;  // rewritten each frame, one per cloth drawn
+  size_t usedClothMeshes = 0;
+  MeshData clothScratch;
   TextureId softSprite = 0;
   std::unique_ptr<FontAtlas> font;
   std::unique_ptr<UiPainter> painter;
@@ -344,6 +372,7 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTarg
 
   f.used = 0;
   f.usedLayers = 0;
+  f.usedClothMeshes = 0;
   f.lines.triangles.clear();
   if (camera != nullptr) {
     for (const auto& object : scene.objects()) {
@@ -357,6 +386,8 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTarg
           f.AddParticles(*emitter, view.cameraPosition, cameraForward);
         } else if (const auto* line = dynamic_cast<const LineRenderer*>(c)) {
           f.AddLine(*line, view.cameraPosition);
+        } else if (const auto* cloth = dynamic_cast<const ClothRenderer*>(c)) {
+          f.AddCloth(device_, *cloth);
         }
       }
     }

@@ -1,7 +1,10 @@
 #include <SDL.h>
 
 #include <optional>
+#include <string>
 
+#include "platform/core/log.h"
+#include "platform/input/game_pad.h"
 #include "platform/input/input.h"
 #include "platform/window/sdl_window.h"
 
@@ -87,6 +90,45 @@ void SdlWindow::Translate(const SDL_Event& event, Input& input, WindowEvents& ev
       break;
     case SDL_WINDOWEVENT:
       TranslateWindowEvent(event, input, events);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      TranslateControllerEvent(event, input);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlWindow::TranslateControllerEvent(const SDL_Event& event, Input& input) {
+  switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      // Opened controllers stay open with SDL until its subsystem ends.
+      if (controllersAvailable_ && SDL_GameControllerOpen(event.cdevice.which) == nullptr) {
+        LogError(std::string("cannot open a game controller: ") + SDL_GetError());
+      }
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      // A pad pulled out mid-push must not keep the character walking.
+      stickX_ = stickY_ = 0;
+      ApplyGamePadStick({}, input);
+      ApplyGamePadButtonA(false, input);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = event.caxis.value;
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = event.caxis.value;
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        ApplyGamePadStick(GamePadStickAxes(stickX_, stickY_), input);
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+        ApplyGamePadButtonA(event.type == SDL_CONTROLLERBUTTONDOWN, input);
+      }
       break;
     default:
       break;

@@ -90,9 +90,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
   return std::unique_ptr<SdlWindow>(new SdlWindow(window, context));
 }
 
-SdlWindow::SdlWindow(SDL_Window* window, void* context) : window_(window), context_(context) { RefreshGeometry(); }
+SdlWindow::SdlWindow(SDL_Window* window, void* context) : window_(window), context_(context) {
+  RefreshGeometry();
+  // Without controller support the keyboard and touch still play.
+  controllersAvailable_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
 
 SdlWindow::~SdlWindow() {
+  if (controllersAvailable_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(kSubsystems);

@@ -7,6 +7,8 @@
 // button. Every position is in drawable pixels, the pixels the renderer
 // draws, whatever the screen's density. Keys reach Input by SDL key code,
 // which for printable keys is the character's code ('a' = 97, space = 32).
+// Game controllers are opened as they are plugged in: the left stick drives
+// the raw axes and the A button holds the space bar (see game_pad.h).
 //
 // Scripted play and tests push events (Push*) into the same queue as real
 // ones; PumpEvents translates both alike.
@@ -99,6 +101,7 @@ class SdlWindow {
   void RefreshGeometry();
   void Translate(const SDL_Event& event, Input& input, WindowEvents& events);
   void TranslateWindowEvent(const SDL_Event& event, Input& input, WindowEvents& events);
+  void TranslateControllerEvent(const SDL_Event& event, Input& input);
   void SetFocused(bool focused, Input& input, WindowEvents& events);
   void PushMouseButton(int button, bool down, Vec2 windowPosition);
 
@@ -107,6 +110,10 @@ class SdlWindow {
   WindowGeometry geometry_;
   PointerRouter pointer_;
   bool focused_ = true;
+  bool controllersAvailable_ = false;
+  // Each stick's raw x and y, kept between its axis events.
+  std::int16_t stickX_ = 0;
+  std::int16_t stickY_ = 0;
 };
 
 }  // namespace fc

@@ -88,7 +88,7 @@ TEST_F(TerminalConsoleTest, ATerminalIsRecognisedAndAPipeOrAFileIsNot) {
 }
 
 TEST_F(TerminalConsoleTest, ALongSimShowsItsProgressOnATerminalAndNothingWhenPiped) {
-  for (const char* scene : {"firefighting", "prototypes"}) {
+  for (const char* scene : {"firefighting", "prototypes", "vacuum"}) {
     const std::vector<std::string> args{"sim", "--scene", scene, "--autoplay", "--seconds", "10", "--json"};
     const InProcessRun onTerminal = RunInProcess(args, FastConsole(true));
     const InProcessRun piped = RunInProcess(args, FastConsole(false));

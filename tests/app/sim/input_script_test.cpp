@@ -41,6 +41,25 @@ TEST(InputScriptFormat, ParsesEveryActionIgnoringCommentsAndBlankLines) {
   EXPECT_FALSE(events[6].down);
 }
 
+TEST(InputScriptFormat, KeysMayBeNamedAndNameTheCodesTheWindowReports) {
+  const struct {
+    const char* name;
+    int code;
+  } cases[] = {
+      {"space", 32},  {"lshift", 0x400000E1}, {"w", 'w'},           {"a", 'a'},           {"s", 's'},
+      {"d", 'd'},     {"up", 0x40000052},     {"down", 0x40000051}, {"left", 0x40000050}, {"right", 0x4000004F},
+      {"escape", 27},
+  };
+  for (const auto& c : cases) {
+    const std::vector<InputEvent> events = ParseInputScript(std::string("1 key ") + c.name + " up", "s");
+    ASSERT_EQ(events.size(), 1u) << c.name;
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::Key);
+    EXPECT_EQ(events[0].code, c.code) << c.name;
+    EXPECT_FALSE(events[0].down);
+  }
+  EXPECT_EQ(ParseInputScript("1 key 97 down", "s")[0].code, 'a') << "codes still work";
+}
+
 TEST(InputScriptFormat, EventsAreOrderedByTimeKeepingLineOrderForTies) {
   const std::vector<InputEvent> events = ParseInputScript("2 touch down\n1 key 5 down\n1 key 6 down\n", "s");
   ASSERT_EQ(events.size(), 3u);
@@ -62,7 +81,9 @@ TEST(InputScriptFormat, ErrorsNameTheFileAndLine) {
       {"1 touch down 5", "missing Y"},
       {"1 touch down 5 6 7", "unexpected '7'"},
       {"1 stick 0.5", "missing Y"},
-      {"1 key space down", "key code"},
+      {"1 key spacebar down", "key must be a whole number of 0 or more or one of space, lshift"},
+      {"1 key SPACE down", "not 'SPACE'"},
+      {"1 key -3 down", "key must be a whole number"},
       {"1 key 32", "missing down or up"},
       {"1 button", "missing button name"},
       {"1 touch2 down now", "unexpected 'now'"},

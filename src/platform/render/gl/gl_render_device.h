@@ -67,6 +67,7 @@ class GlRenderDevice : public RenderDevice {
   GlRenderDevice& operator=(const GlRenderDevice&) = delete;
 
   MeshId CreateMesh(const MeshData& mesh) override;
+  bool UpdateMesh(MeshId id, const MeshData& mesh) override;
   TextureId CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba, bool smooth) override;
   TextureId CreateTiledTexture(int width, int height, const std::vector<std::uint8_t>& rgba) override;
   RenderTargetId CreateRenderTarget(int width, int height) override;

@@ -3,6 +3,7 @@
 #include <GLES3/gl31.h>
 
 #include <cstddef>
+#include <string>
 
 #include "platform/core/log.h"
 #include "platform/render/gl/gl_render_device.h"
@@ -65,6 +66,32 @@ MeshId GlRenderDevice::CreateMesh(const MeshData& data) {
 
   meshes_.push_back(mesh);
   return static_cast<MeshId>(meshes_.size());
+}
+
+bool GlRenderDevice::UpdateMesh(MeshId id, const MeshData& data) {
+  if (id == 0 || id > meshes_.size()) {
+    std::string line = "render: no mesh ";
+    LogError(line.append(FormatInt(id)).append(" to update"));
+    return false;
+  }
+  if (!MeshIsUsable(data)) {
+    LogError("render: a mesh needs vertices and whole triangles of indices within them");
+    return false;
+  }
+  Mesh& mesh = meshes_[id - 1];
+  mesh.indexCount = static_cast<int>(data.indices.size());
+  // The vertex array keeps its bindings to these buffers; only their
+  // contents change. Rewritten every frame, so the driver is told so.
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_DYNAMIC_DRAW);
+  glBindVertexArray(mesh.vertexArray);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+               data.indices.data(), GL_DYNAMIC_DRAW);
+  glBindVertexArray(0);
+  return true;
 }
 
 TextureId GlRenderDevice::CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba, bool smooth) {

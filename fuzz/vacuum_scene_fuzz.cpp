@@ -1,0 +1,28 @@
+// Mutated vacuum scene files: a clean load whose floor can be filled and
+// whose character starts on open floor, or one DataError line.
+
+#include <cmath>
+#include <cstdint>
+
+#include "app/data/data_error.h"
+#include "app/data/vacuum_scene_data.h"
+#include "fuzz_check.h"
+#include "fuzz_files.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto file = fc::fuzz::WriteScratchFile("vacuum.json", data, size);
+  try {
+    const fc::VacuumSceneData scene = fc::LoadVacuumSceneData(file, "vacuum.json");
+    FUZZ_CHECK(!scene.floor.cols.empty() && scene.floor.plankWidth > 0.0f);
+    FUZZ_CHECK(scene.floor.plankLengthMinMax.x > 0.0f &&
+               scene.floor.plankLengthMinMax.y >= scene.floor.plankLengthMinMax.x);
+    FUZZ_CHECK(std::fabs(scene.player.position.x - scene.floor.position.x) <=
+               scene.floor.size.x * 0.5f - fc::kVacuumStartClearance);
+    FUZZ_CHECK(std::fabs(scene.player.position.z - scene.floor.position.z) <=
+               scene.floor.size.y * 0.5f - fc::kVacuumStartClearance);
+    FUZZ_CHECK(scene.player.mass > 0.0f && scene.player.height >= 2.0f * scene.player.radius);
+  } catch (const fc::DataError& error) {
+    fc::fuzz::CheckOneLine(error.what());
+  }
+  return 0;
+}

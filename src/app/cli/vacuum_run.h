@@ -1,0 +1,21 @@
+#pragma once
+// The vacuum scene behind every face of the program: sim (headless, on the
+// GPU with --render or --shots), shot (one rendered frame into a PNG) and
+// play (a window, or headless with no display). Loads and validates
+// assets/scenes/vacuum.json and the input script first; returns the exit
+// status.
+
+#include <filesystem>
+#include <ostream>
+
+#include "app/cli/console.h"
+#include "app/cli/options.h"
+
+namespace fc {
+
+// A headless run shows its progress on err when console says that is a
+// terminal.
+int RunVacuum(const Options& options, const std::filesystem::path& assetsDirectory, std::ostream& out,
+              std::ostream& err, const Console& console);
+
+}  // namespace fc

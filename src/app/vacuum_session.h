@@ -1,0 +1,57 @@
+#pragma once
+// One running vacuum scene: the scene with its input and physics, the
+// built objects, and the full-screen tint the character drives.
+
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/data/vacuum_scene_data.h"
+#include "app/scenes/vacuum_scene.h"
+#include "app/sim/input_script.h"
+#include "app/sim/sim_summary.h"
+#include "platform/core/scene.h"
+
+namespace fc {
+
+class Input;
+class ScreenCol;
+
+class VacuumSession {
+ public:
+  VacuumSession(const VacuumSceneData& data, std::uint32_t seed, std::vector<InputEvent> script = {});
+  VacuumSession(const VacuumSession&) = delete;
+  VacuumSession& operator=(const VacuumSession&) = delete;
+  ~VacuumSession();
+
+  void Step(float seconds) { scene_->Step(seconds); }
+  // The screen the pointer moves on, in pixels.
+  void SetScreenSize(int width, int height);
+
+  Scene& scene() { return *scene_; }
+  const Scene& scene() const { return *scene_; }
+  Input& input() { return *input_; }
+  const VacuumScene& objects() const { return objects_; }
+  const ScreenCol& screenCol() const { return *screenCol_; }
+
+  // scene, frames, seconds, player {x, y, z, yaw}, livesRemaining, red,
+  // greyScale, dashes, planks, bodiesShoved and stateHash.
+  nlohmann::json Summary(const RunFacts& facts) const;
+  // Every object's name, activity and local pose, the character's values,
+  // the tints and the random state: the same data, seed and input give the
+  // same hash.
+  std::string StateHash() const;
+
+ private:
+  std::unique_ptr<ScreenCol> screenCol_;
+  std::unique_ptr<Scene> scene_;
+  Input* input_ = nullptr;
+  VacuumScene objects_;
+};
+
+// The summary in a few lines for a person.
+std::string VacuumSummaryInWords(const nlohmann::json& summary);
+
+}  // namespace fc

@@ -1,0 +1,103 @@
+// Vacuum sessions in one process: the shipped scene loads, builds its room
+// (floor, walls, loose bodies, the character clear of them all), a session
+// made again after another one gives the very same run, and a session that
+// ends resets the tint it drove.
+
+#include "app/vacuum_session.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "app/data/vacuum_scene_data.h"
+#include "gpu/screen_col.h"
+#include "platform/core/game_object.h"
+#include "platform/input/input.h"
+#include "platform/physics/rigidbody.h"
+#include "vacuum/floor_spawner.h"
+#include "vacuum/player_controller.h"
+
+namespace fc {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+VacuumSceneData ShippedData() {
+  const std::filesystem::path file = std::filesystem::path(FIRECREW_TEST_ASSETS) / "scenes/vacuum.json";
+  return LoadVacuumSceneData(file, file.string());
+}
+
+std::vector<InputEvent> Walk() { return ParseInputScript("0.2 axis 1 0\n1 key lshift down\n2 axis 0 -1\n", "walk"); }
+
+std::string RunFor(VacuumSession& session, int frames) {
+  for (int i = 0; i < frames; ++i) session.Step(kFrame);
+  return session.StateHash();
+}
+
+TEST(VacuumSession, BuildsTheRoomWithTheCharacterOnOpenFloor) {
+  const VacuumSceneData data = ShippedData();
+  VacuumSession session(data, 1);
+  const VacuumScene& room = session.objects();
+  ASSERT_NE(room.player, nullptr);
+  EXPECT_GT(room.floor->plankCount(), 100);
+  EXPECT_EQ(room.props.size(), data.props.size());
+  int ignoring = 0;
+  for (const Rigidbody* prop : room.props) {
+    ignoring += prop->gameObject().CompareTag("IgnoreForce") ? 1 : 0;
+    const Vec3 d = prop->transform().position() - room.player->transform().position();
+    EXPECT_GE(std::hypot(d.x, d.z), 15.0f) << prop->gameObject().name();
+  }
+  EXPECT_GT(ignoring, 0);
+  EXPECT_LT(ignoring, static_cast<int>(room.props.size()));
+  RunFor(session, 1);
+  ASSERT_NE(room.player->rb(), nullptr) << "set when the scene started";
+  EXPECT_TRUE(HasConstraints(room.player->rb()->constraints,
+                             RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ));
+  EXPECT_NE(room.shoulders, nullptr);
+  EXPECT_EQ(room.player->capeCollidersHolder, room.capeColliders);
+}
+
+TEST(VacuumSession, ASessionMadeAgainInTheSameProcessRunsTheSame) {
+  const VacuumSceneData data = ShippedData();
+  std::string first;
+  {
+    VacuumSession session(data, 7, Walk());
+    first = RunFor(session, 240);
+  }
+  // Another scene in between, killed midway.
+  {
+    VacuumSession other(data, 8, Walk());
+    RunFor(other, 30);
+    other.objects().player->GhostHit({3.0f, 0.0f, 0.0f});
+  }
+  VacuumSession again(data, 7, Walk());
+  EXPECT_EQ(RunFor(again, 240), first);
+  auto twice = std::make_unique<VacuumSession>(data, 7, Walk());
+  EXPECT_EQ(RunFor(*twice, 240), first);
+}
+
+TEST(VacuumSession, TheFloorLeavesTheSeedsRandomSequenceAsItWas) {
+  const VacuumSceneData data = ShippedData();
+  VacuumSession session(data, 21);
+  EXPECT_EQ(session.scene().random().GetState(), Random(21).GetState());
+}
+
+TEST(VacuumSession, TheHitsOfAGhostShowInTheTintAndTheSummary) {
+  VacuumSession session(ShippedData(), 1);
+  RunFor(session, 1);
+  PlayerController& player = *session.objects().player;
+  for (int i = 0; i < 3; ++i) player.GhostHit({0.0f, 0.0f, 2.0f});
+  RunFor(session, 120);
+  RunFacts facts;
+  facts.scene = "vacuum";
+  const nlohmann::json summary = session.Summary(facts);
+  EXPECT_EQ(summary["livesRemaining"], 0);
+  EXPECT_DOUBLE_EQ(summary["red"].get<double>(), 0.5);
+  EXPECT_DOUBLE_EQ(summary["greyScale"].get<double>(), 1.0);
+  EXPECT_FALSE(session.objects().capeColliders->activeSelf());
+}
+
+}  // namespace
+}  // namespace fc
