@@ -7,14 +7,22 @@
 
 namespace fc {
 
-class BoxFormation : public FormationBase {
- public:
-  static constexpr const char* kTypeName = "BoxFormation";
-
+struct BoxGridSettings {
   int _unitWidth = 5;
   int _unitDepth = 5;
   bool _hollow = false;
   float _nthOffset = 0.0f;
+};
+
+// Everything a box formation is built from.
+struct BoxFormationSettings : FormationSettings, BoxGridSettings {};
+
+class BoxFormation : public FormationBase, public BoxGridSettings {
+ public:
+  static constexpr const char* kTypeName = "BoxFormation";
+
+  BoxFormation() = default;
+  explicit BoxFormation(const BoxFormationSettings& settings) : FormationBase(settings), BoxGridSettings(settings) {}
 
   // Column by column (x outer, z inner): for each kept cell the point
   // (x + shift - w/2, 0, z - d/2) plus its noise, times Spread. The grid

@@ -9,10 +9,15 @@
 
 namespace fc {
 
-class FormationBase : public Component {
- public:
+struct FormationSettings {
   float _noise = 0.0f;  // frequency of the noise added to every point
   float Spread = 1.0f;  // scale applied to every finished point
+};
+
+class FormationBase : public Component, public FormationSettings {
+ public:
+  FormationBase() = default;
+  explicit FormationBase(const FormationSettings& settings) : FormationSettings(settings) {}
 
   // The layout's points, unrotated, y = 0 before scaling. Every caller takes
   // the whole layout at once, so it is handed over as one list.

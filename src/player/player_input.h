@@ -11,11 +11,17 @@ namespace fc {
 
 class FloatingJoystick;
 
-class PlayerInput : public Component {
+struct PlayerInputSettings {
+  float MoveAxisDeadZone = 0.2f;  // per axis
+};
+
+class PlayerInput : public Component, public PlayerInputSettings {
  public:
   static constexpr const char* kTypeName = "PlayerInput";
 
-  float MoveAxisDeadZone = 0.2f;
+  PlayerInput() = default;
+  explicit PlayerInput(const PlayerInputSettings& settings) : PlayerInputSettings(settings) {}
+
   float inputHorizontal = 0.0f;
   float inputVertical = 0.0f;
   FloatingJoystick* joystick = nullptr;  // scene value

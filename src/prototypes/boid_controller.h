@@ -14,14 +14,20 @@ namespace fc {
 
 class GameObject;
 
-class BoidController : public Component {
- public:
-  static constexpr const char* kTypeName = "BoidController";
-
+struct BoidControllerSettings {
   float minVelocity = 5.0f;
   float maxVelocity = 20.0f;
   float randomness = 1.0f;  // weight of the random pull
   int flockSize = 20;
+};
+
+class BoidController : public Component, public BoidControllerSettings {
+ public:
+  static constexpr const char* kTypeName = "BoidController";
+
+  BoidController() = default;
+  explicit BoidController(const BoidControllerSettings& settings) : BoidControllerSettings(settings) {}
+
   Template memberTemplate;  // carries a BoidFlocking and a Rigidbody2D
   GameObject* chasee = nullptr;
 

@@ -14,10 +14,7 @@ namespace fc {
 class Flock;
 class GameObject;
 
-class FlockController : public Component {
- public:
-  static constexpr const char* kTypeName = "FlockController";
-
+struct FlockControllerSettings {
   float minVelocity = 1.0f;
   float maxVelocity = 8.0f;
   int flockSize = 20;
@@ -26,6 +23,15 @@ class FlockController : public Component {
   int separationWeight = 1;
   int followWeight = 1;
   int randomizeWeight = 1;
+};
+
+class FlockController : public Component, public FlockControllerSettings {
+ public:
+  static constexpr const char* kTypeName = "FlockController";
+
+  FlockController() = default;
+  explicit FlockController(const FlockControllerSettings& settings) : FlockControllerSettings(settings) {}
+
   Template memberTemplate;  // carries a Flock with its Rigidbody
   GameObject* target = nullptr;
 

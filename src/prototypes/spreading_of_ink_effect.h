@@ -17,19 +17,25 @@
 
 namespace fc {
 
-class SpreadingOfInkEffect : public Component {
- public:
-  static constexpr const char* kTypeName = "SpreadingOfInkEffect";
-
-  Material lineMaterial;  // the pass used for the triangles and the mesh
-  bool isClear = true;    // the next render clears the target to white
+struct InkSettings {
   float minLifeTime = 1.0f;
   float maxLifeTime = 3.0f;
   float minSize = 1.0f;  // radius range, pixels
   float maxSize = 2.0f;
+  std::string mesh;  // drawn at the origin at every render; empty for none
+};
+
+class SpreadingOfInkEffect : public Component, public InkSettings {
+ public:
+  static constexpr const char* kTypeName = "SpreadingOfInkEffect";
+
+  SpreadingOfInkEffect() = default;
+  explicit SpreadingOfInkEffect(const InkSettings& settings) : InkSettings(settings) {}
+
+  Material lineMaterial;       // the pass used for the triangles and the mesh
+  bool isClear = true;         // the next render clears the target to white
   std::vector<InkShape> inks;  // every blob ever made; dead ones are reused
   Vec3 prevMousePosition;      // pointer position at the last spawn (pixels, origin bottom left)
-  std::string mesh;            // drawn at the origin at every render; empty for none
 
   // The first dead blob takes these values; with none dead a new blob is
   // appended.

@@ -10,14 +10,20 @@
 
 namespace fc {
 
-class TargetMovement : public Component {
+struct TargetMovementSettings {
+  Vec3 bound;
+  float speed = 100.0f;
+};
+
+class TargetMovement : public Component, public TargetMovementSettings {
  public:
   static constexpr const char* kTypeName = "TargetMovement";
   // A point this near counts as reached.
   static constexpr float kReachedDistance = 10.0f;
 
-  Vec3 bound;
-  float speed = 100.0f;
+  TargetMovement() = default;
+  explicit TargetMovement(const TargetMovementSettings& settings) : TargetMovementSettings(settings) {}
+
   Vec3 initialPosition;
   Vec3 nextMovementPoint;
 

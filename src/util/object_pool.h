@@ -15,14 +15,21 @@
 
 namespace fc {
 
+// A pool's size at creation and its growth step.
+struct PoolSettings {
+  int m_size = 0;              // items built so far; its scene value is the initial count
+  int increaseAmountPool = 1;  // items added when a request finds no free item
+};
+
 template <typename T>
-class ObjectPool : public Component {
+class ObjectPool : public Component, public PoolSettings {
  public:
+  ObjectPool() = default;
+  explicit ObjectPool(const PoolSettings& settings) : PoolSettings(settings) {}
+
   Template m_template;  // builds one item: an object carrying a T
-  int m_size = 0;       // items built so far; its scene value is the initial count
   std::vector<T*> m_freeList;
   std::vector<T*> m_usedList;
-  int increaseAmountPool = 1;  // items added when a request finds no free item
 
   void Awake() override {
     m_freeList.reserve(static_cast<size_t>(std::max(m_size, 0)));

@@ -166,6 +166,32 @@ INSTANTIATE_TEST_SUITE_P(
                      "is not a regular file"}),
     [](const ::testing::TestParamInfo<BadDataRepro>& param) { return std::string(param.param.name); });
 
+// The HUD's look is scene data too: a bad label, bar or colour stops the
+// program the same way.
+INSTANTIATE_TEST_SUITE_P(
+    Hud, BadDataRepros,
+    ::testing::Values(BadDataRepro{"hudMissing", Remove(kScene, "/hud"), kScene, "hud", "is required"},
+                      BadDataRepro{"labelMissing", Remove(kScene, "/hud/labels/gameOver/ContinueText"), kScene,
+                                   "hud.labels.gameOver.ContinueText", "is required"},
+                      BadDataRepro{"labelMisspelt",
+                                   Set(kScene, "/hud/labels/home/Titel", {{"size", {10, 10}}, {"fontSize", 20}}),
+                                   kScene, "hud.labels.home.Titel", "is not a known field"},
+                      BadDataRepro{"fontOfAMillion", Set(kScene, "/hud/labels/play/StageText/fontSize", 1e6), kScene,
+                                   "hud.labels.play.StageText.fontSize", "must be in 4..400 (is 1000000)"},
+                      BadDataRepro{"wordsAsNumber", Set(kScene, "/hud/labels/paused/PausedText/text", 5), kScene,
+                                   "hud.labels.paused.PausedText.text", "must be a string, not a whole number"},
+                      BadDataRepro{"unknownAlignment", Set(kScene, "/hud/labels/play/LevelText/alignment", "justified"),
+                                   kScene, "hud.labels.play.LevelText.alignment", "must be left, center or right"},
+                      BadDataRepro{"anchorOffScreen", Set(kScene, "/hud/labels/home/StartText/anchor", {0.5, 2}),
+                                   kScene, "hud.labels.home.StartText.anchor[1]", "must be in 0..1 (is 2)"},
+                      BadDataRepro{"barFillTooBright", Set(kScene, "/hud/stageBar/fill", {1, 2, 0}), kScene,
+                                   "hud.stageBar.fill[1]", "must be in 0..1"},
+                      BadDataRepro{"barsCrossed", Set(kScene, "/hud/barRight", 0.1), kScene, "hud.barRight",
+                                   "must be at least barLeft"},
+                      BadDataRepro{"panelButtonsOfNoSize", Set(kScene, "/hud/panel/buttonSize", {0, 210}), kScene,
+                                   "hud.panel.buttonSize[0]", "must be in 1..10000 (is 0)"}),
+    [](const ::testing::TestParamInfo<BadDataRepro>& param) { return std::string(param.param.name); });
+
 TEST_F(BadInputProgramTest, InputScriptsThatAreNotRegularFilesAreRefusedAtOnce) {
   const std::filesystem::path directory = assets.scratch() / "script-directory";
   std::filesystem::create_directory(directory);

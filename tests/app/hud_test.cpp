@@ -8,6 +8,8 @@
 #include "app/screen_session.h"
 #include "platform/core/game_object.h"
 #include "platform/render/null_render_device.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_draw_order.h"
@@ -82,6 +84,44 @@ TEST(HudTitle, TheTitleSaysHowToPlay) {
   ASSERT_NE(hint, nullptr);
   EXPECT_TRUE(hint->activeInHierarchy());
   EXPECT_NE(hint->GetComponent<TextLabel>()->text().find("Drag"), std::string::npos);
+}
+
+// The look is scene data: words, sizes, places and colours tuned in the
+// data reach the built screens without a build of the program.
+class HudLook : public testing::ScreenSession {};
+
+TEST_F(HudLook, WordsLayoutAndColoursComeFromTheSceneData) {
+  HudData& look = assets.scene.hud;
+  look.home.at("StartText").text = "Tap to begin";
+  look.home.at("StartText").fontSize = 72.0f;
+  look.play.at("LevelText").alignment = TextAlign::Center;
+  look.play.at("LevelText").position = {-40.0f, 200.0f};
+  look.stageBar.top = 120.0f;
+  look.stageBar.height = 50.0f;
+  look.stageBar.fill = Rgba{0.5f, 0.25f, 0.0f, 1.0f};
+  look.panelLabels.at("PowerName").color = Rgba{0.9f, 0.1f, 0.1f, 1.0f};
+  look.textRim = 5.0f;
+  Start();
+  Frames(1);
+
+  const TextLabel& start = *session->objects().ui->homeScreen->startText;
+  EXPECT_EQ(start.text(), "Tap to begin");
+  EXPECT_EQ(start.fontSize, 72.0f);
+  EXPECT_EQ(start.outlineWidth, 5.0f);
+  const TextLabel& level = *session->objects().ui->levelText;
+  EXPECT_EQ(level.alignment, TextAlign::Center);
+  const RectTransform& levelRect = *level.gameObject().GetComponent<RectTransform>();
+  EXPECT_EQ(levelRect.anchoredPosition, (Vec2{-40.0f, 200.0f}));
+  const Slider& stageBar = *session->objects().ui->stageProgressSlider;
+  const RectTransform& barRect = *stageBar.gameObject().GetComponent<RectTransform>();
+  EXPECT_EQ(barRect.anchoredPosition, (Vec2{0.0f, 145.0f})) << "the bar's middle, 120 + 50 / 2 below the top";
+  EXPECT_EQ(barRect.sizeDelta.y, 50.0f);
+  EXPECT_EQ(stageBar.fillImage->color, (Rgba{0.5f, 0.25f, 0.0f, 1.0f}));
+  ASSERT_FALSE(session->objects().ui->resumePowerButton.empty());
+  for (const ButtonObject& button : session->objects().ui->resumePowerButton) {
+    EXPECT_EQ(button.resumeText->color, (Rgba{0.9f, 0.1f, 0.1f, 1.0f}));
+    EXPECT_EQ(button.resumeText->outlineWidth, 0.0f) << "dark text on the card has no rim";
+  }
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 // and the anchor the crew formation follows; the director gets a crew
 // formation (3 x 1, spread 1, no row shift), a crew pool whose members carry
 // one model per kind and a civilian pool whose civilians carry the bodies
-// and ring layouts a test asks for. Built like the game's templates, cut to
-// what civilians and the crew merge touch.
+// and ring layouts a test asks for, both from the game's own templates, and
+// a 100 x 100 navigation mesh for the crew's agents.
 
 #include <fstream>
 #include <memory>
@@ -15,22 +15,25 @@
 #include <vector>
 
 #include "crew/box_formation.h"
+#include "crew/civilian_template.h"
+#include "crew/crew_member_template.h"
 #include "crew/crew_pools.h"
 #include "crew/enemy_object.h"
 #include "crew/friend_type.h"
 #include "crew/position_tracker.h"
 #include "fire/fire_scene.h"
 #include "platform/anim/animator.h"
+#include "platform/nav/nav_mesh_system.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "player/character_collison.h"
 #include "player/node_object.h"
+#include "util/scene_parts.h"
 
 namespace fc::testing {
 
 inline constexpr int kCrewLayer = 12;
-inline constexpr float kCrateTop = 3.7f;
 
 // One ring layout of a civilian: how many fires, and whether it has a crate.
 struct RingLayout {
@@ -63,81 +66,32 @@ inline std::shared_ptr<AnimatorController> CivilianController() {
   return controller;
 }
 
-// A civilian: one body per kind (each with its trigger reaching down from
-// the crate top to the floor) and the ring layouts, each a ring of fires
-// under its root and maybe a crate.
-inline Template CivilianTemplate(std::vector<FriendType> kinds, std::vector<RingLayout> rings) {
-  auto controller = CivilianController();
-  return Template("Civilian", [kinds, rings, controller](Scene& scene, Transform* parent) -> GameObject& {
-    GameObject& root = scene.CreateObject("Civilian", parent);
-    root.setLayer(kCivilianLayer);
-    EnemyObject& civilian = root.AddComponent<EnemyObject>();
-    for (FriendType kind : kinds) {
-      GameObject& body = scene.CreateObject(BodyName(kind), &root.transform());
-      body.setLayer(kCivilianLayer);
-      body.AddComponent<MeshRenderer>().mesh = "civilian";
-      CapsuleCollider& trigger = body.AddComponent<CapsuleCollider>();
-      trigger.isTrigger = true;
-      trigger.radius = 0.6f;
-      trigger.height = 1.8f + kCrateTop;
-      trigger.center = {0.0f, (1.8f - kCrateTop) * 0.5f, 0.0f};
-      Animator& animator = body.AddComponent<Animator>();
-      animator.controller = controller;
-      body.AddComponent<FriendCollision>().friendObject = &civilian;
-      body.SetActive(false);
-      civilian.allCharacters.push_back({kind, &body, &trigger, &animator, "idle"});
-    }
-    for (size_t r = 0; r < rings.size(); ++r) {
-      EnemyObject::FireFormatObject layout;
-      layout.fireMainObject = &scene.CreateObject("Ring" + std::to_string(r), &root.transform());
-      for (int i = 0; i < rings[r].fires; ++i) {
-        GameObject& fire = scene.Instantiate(FlameTemplate(), &layout.fireMainObject->transform());
-        fire.transform().setLocalPosition({2.5f * static_cast<float>(i) - 2.5f, 0.64f, 2.5f});
-        layout.associatedFires.push_back(fire.GetComponent<FlameObject>());
-      }
-      if (rings[r].crate) {
-        GameObject& crate = scene.CreateObject("Crate", &layout.fireMainObject->transform());
-        crate.AddComponent<MeshRenderer>().mesh = "crate";
-        layout.crateObject = &crate;
-      }
-      layout.fireMainObject->SetActive(false);
-      civilian.allFireFormats.push_back(layout);
-    }
-    civilian.flameMeshDisplay = &scene.CreateObject("FlameMesh", &root.transform()).AddComponent<MeshRenderer>();
-    return root;
-  });
+// A civilian as the game builds it, with the bodies of the given kinds and
+// rings of radius 4 (clear of the crew slots) holding the test fires.
+inline Template TestCivilianTemplate(std::vector<FriendType> kinds, const std::vector<RingLayout>& rings) {
+  CivilianSettings settings;
+  for (const RingLayout& ring : rings) settings.rings.push_back({4.0f, ring.fires, ring.crate});
+  CivilianParts parts;
+  parts.fire = TestFireSettings();
+  parts.civilianLayer = kCivilianLayer;
+  parts.fireLayer = kFireLayer;
+  parts.controller = CivilianController();
+  parts.kinds = std::move(kinds);
+  return CivilianTemplate(settings, parts);
 }
 
-// A crew member: its trigger volume on layer "crew" and one model per kind
-// on layer "Default", each a kinematic trigger with its own controller.
+// A crew member as the game builds it, with a volume of radius 5 and
+// bodies 0.5 wide and 1.8 tall.
 inline Template CrewTemplate() {
-  auto controller = CivilianController();
-  return Template("CrewMember", [controller](Scene& scene, Transform* parent) -> GameObject& {
-    GameObject& root = scene.CreateObject("CrewMember", parent);
-    root.setLayer(kCrewLayer);
-    PositionTracker& member = root.AddComponent<PositionTracker>();
-    root.AddComponent<Rigidbody>().isKinematic = true;
-    SphereCollider& volume = root.AddComponent<SphereCollider>();
-    volume.isTrigger = true;
-    volume.radius = 5.0f;
-    for (FriendType kind : {FriendType::female, FriendType::kids, FriendType::male}) {
-      GameObject& model = scene.CreateObject(std::string(BodyName(kind)) + "Model", &root.transform());
-      model.AddComponent<Rigidbody>().isKinematic = true;
-      CapsuleCollider& body = model.AddComponent<CapsuleCollider>();
-      body.isTrigger = true;
-      body.radius = 0.5f;
-      body.height = 1.8f;
-      body.center = {0.0f, 0.9f, 0.0f};
-      CharacterCollison& collision = model.AddComponent<CharacterCollison>();
-      collision.pt = &member;
-      Animator& animator = model.AddComponent<Animator>();
-      animator.controller = controller;
-      collision.animator = &animator;
-      model.SetActive(false);
-      member.availableFriends.push_back({kind, &collision});
-    }
-    return root;
-  });
+  CrewMemberSettings settings;
+  settings.triggerRadius = 5.0f;
+  settings.bodyRadius = 0.5f;
+  settings.bodyHeight = 1.8f;
+  CrewMemberParts parts;
+  parts.crewLayer = kCrewLayer;
+  parts.streamHead.waterLayer = kWaterLayer;
+  parts.controller = CivilianController();
+  return CrewMemberTemplate(settings, parts);
 }
 
 class CivilianScene : public FireScene {
@@ -145,14 +99,13 @@ class CivilianScene : public FireScene {
   explicit CivilianScene(std::vector<FriendType> kinds = {FriendType::female, FriendType::kids, FriendType::male},
                          std::vector<RingLayout> rings = {{3, true}, {4, true}, {2, false}}, int crewPoolSize = 2) {
     scene.layers().Define(kCrewLayer, "crew");
+    // The crew members' agents walk on it.
+    NavMeshSettings floor;
+    floor.size = {100.0f, 100.0f};
+    scene.AddSystem<NavMeshSystem>().Build(floor);
     Scene::BuildScope build(scene);
     GameObject& model = scene.CreateObject("Model", &player->transform());
-    model.AddComponent<Rigidbody>().isKinematic = true;
-    CapsuleCollider& bodyVolume = model.AddComponent<CapsuleCollider>();
-    bodyVolume.isTrigger = true;
-    bodyVolume.radius = 0.5f;
-    bodyVolume.height = 1.8f;
-    bodyVolume.center = {0.0f, 0.9f, 0.0f};
+    AddBodyTrigger(model, 0.5f, 1.8f);
     fireFighterModel = &model;
 
     followObject = &scene.CreateObject("FollowObject", &player->transform());
@@ -164,8 +117,8 @@ class CivilianScene : public FireScene {
     director->Formation = crewFormation;
     crewPool = &AddPool<FriendsObjectPool>(scene, "FriendsObjectPool", CrewTemplate(), crewPoolSize, 2);
     director->m_explosionPool = crewPool;
-    civilianPool = &AddPool<WhiteFriendsObjectPool>(scene, "CivilianPool",
-                                                    CivilianTemplate(std::move(kinds), std::move(rings)), 1, 1);
+    civilianPool =
+        &AddPool<WhiteFriendsObjectPool>(scene, "CivilianPool", TestCivilianTemplate(std::move(kinds), rings), 1, 1);
     director->whiteFriendsObjectPool = civilianPool;
   }
 

@@ -20,7 +20,6 @@ namespace {
 using testing::CivilianScene;
 using ::testing::Contains;
 using testing::kCivilianLayer;
-using testing::kCrateTop;
 using testing::kCrewLayer;
 using testing::kFireLayer;
 using testing::kPlayerLayer;
@@ -267,7 +266,11 @@ TEST_P(CivilianContact, FreesOnTouchByTheBodiesAndNeverByAFire) {
         break;
       }
       case Contact::Fire:
-        s.scene.Instantiate(testing::FlameTemplate()).transform().setPosition(at + Vec3{0.0f, 0.64f, 0.0f});
+        // Right under the body: a child's trigger shrinks with its body, so on
+        // a crate it stops short of a fire's height beside it.
+        s.scene.Instantiate(testing::FlameTemplate())
+            .transform()
+            .setPosition(civilian.transform().position() + Vec3{0.0f, 0.64f, 0.0f});
         break;
     }
   }

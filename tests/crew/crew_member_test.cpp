@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "crew/crew_member_template.h"
 #include "crew/position_tracker.h"
 #include "fire/fire_scene.h"
 #include "platform/anim/animator.h"
@@ -26,6 +27,7 @@ namespace {
 using testing::FireScene;
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kCrewLayer = 12;
 
 // The crew's controller: walking blend values, the friend triggers and an
 // attack clip whose event launches the throw 0.1 s in.
@@ -75,12 +77,18 @@ struct CrewBody {
   std::vector<CrewModel> models;  // female, kids, male
 };
 
-// The fire floor with a 30 x 30 navigation mesh and crew members built as
-// the scene builds them: a trigger volume, an agent, and one model per kind
-// (the man's without aim rigs), each with its points and two stream heads.
+// The fire floor with a 30 x 30 navigation mesh and crew members from the
+// game's own template (a trigger volume of radius 0.5, an agent, and one
+// model per kind, the man's without aim rigs, each with its points and two
+// stream heads).
 class CrewScene {
  public:
   CrewScene() {
+    // As in the game, the crew's volume meets neither water nor the models
+    // on layer "Default": its own stream heads and bodies stay off its list.
+    fires.scene.layers().Define(kCrewLayer, "crew");
+    fires.physics->SetLayerCollision(kCrewLayer, testing::kWaterLayer, false);
+    fires.physics->SetLayerCollision(kCrewLayer, 0, false);
     navigation = &fires.scene.AddSystem<NavMeshSystem>();
     NavMeshSettings floor;
     floor.size = {30.0f, 30.0f};
@@ -88,60 +96,20 @@ class CrewScene {
   }
 
   CrewBody MakeCrewMember(Vec3 at, bool throwEvent = true) {
-    Scene& scene = fires.scene;
-    CrewBody body;
-    GameObject& root = scene.CreateObject("CrewMember");
+    CrewMemberSettings settings;
+    settings.triggerRadius = 0.5f;
+    CrewMemberParts parts;
+    parts.crewLayer = kCrewLayer;
+    parts.streamHead.waterLayer = testing::kWaterLayer;
+    parts.controller = CrewController(throwEvent);
+    GameObject& root = fires.scene.Instantiate(CrewMemberTemplate(settings, parts));
     root.transform().setPosition(at);
-    body.member = &root.AddComponent<PositionTracker>();
-    root.AddComponent<Rigidbody>().isKinematic = true;
-    SphereCollider& volume = root.AddComponent<SphereCollider>();
-    volume.isTrigger = true;
-    volume.radius = 0.5f;
-    body.agent = &root.AddComponent<NavMeshAgent>();
-    body.member->_agent = body.agent;
-    const auto controller = CrewController(throwEvent);
-    const struct {
-      FriendType kind;
-      const char* name;
-      bool aimRigs;
-    } kinds[] = {{FriendType::female, "WomanModel", true},
-                 {FriendType::kids, "ChildModel", true},
-                 {FriendType::male, "ManModel", false}};
-    for (const auto& kind : kinds) {
-      GameObject& model = scene.CreateObject(kind.name, &root.transform());
-      CrewModel parts;
-      parts.collision = &model.AddComponent<CharacterCollison>();
-      parts.collision->pt = body.member;
-      parts.animator = &model.AddComponent<Animator>();
-      parts.animator->controller = controller;
-      CharacterCollison* collision = parts.collision;
-      parts.animator->BindEvent("ShootCrowdFromAnimEvent", [collision] { collision->ShootCrowdFromAnimEvent(); });
-      parts.collision->animator = parts.animator;
-      GameObject& spine = scene.CreateObject("Spine", &model.transform());
-      spine.transform().setLocalPosition({0.0f, 1.0f, 0.0f});
-      if (kind.aimRigs) {
-        parts.bodyRig = &model.AddComponent<AimSolver>();
-        parts.bodyRig->bodyJoint = &spine.transform();
-        parts.headRig = &model.AddComponent<AimSolver>();
-        parts.collision->aimC = parts.bodyRig;
-        parts.collision->aimCHead = parts.headRig;
-      }
-      GameObject& shootPoint = scene.CreateObject("ShootPoint", &spine.transform());
-      shootPoint.transform().setLocalPosition({0.2f, 0.0f, 0.5f});
-      parts.collision->shootPoint = &shootPoint;
-      GameObject& mid = scene.CreateObject("MidDest", &model.transform());
-      mid.transform().setLocalPosition({0.0f, 2.0f, 3.0f});
-      parts.collision->midDest = &mid;
-      GameObject& end = scene.CreateObject("FinalDest", &model.transform());
-      end.transform().setLocalPosition({0.0f, 0.0f, 6.0f});
-      parts.collision->finalDest = &end;
-      for (const char* headName : {"WaterHead0", "WaterHead1"}) {
-        GameObject& head = scene.CreateObject(headName, &model.transform());
-        parts.collision->waterShootingPistols.push_back(&head);
-      }
-      model.SetActive(false);
-      body.member->availableFriends.push_back({kind.kind, parts.collision});
-      body.models.push_back(parts);
+    CrewBody body;
+    body.member = root.GetComponent<PositionTracker>();
+    body.agent = root.GetComponent<NavMeshAgent>();
+    for (const FriendObject& entry : body.member->availableFriends) {
+      CharacterCollison& collision = *entry.friendObjectTemplate;
+      body.models.push_back({&collision, collision.animator, collision.aimC, collision.aimCHead});
     }
     // Pooled, then placed, initialised and activated as the merge does.
     root.SetActive(false);

@@ -16,6 +16,7 @@
 #include "crew/enemy_object.h"
 #include "crew/position_tracker.h"
 #include "fire/fire_pools.h"
+#include "fire/fire_template.h"
 #include "game/ai_manager.h"
 #include "game/layer_manager.h"
 #include "game/level_manager.h"
@@ -54,42 +55,24 @@ inline ColorGradient PristineUpperGradient() {
                        {{0.9f, 0.0f}, {0.5f, 0.7f}, {0.0f, 1.0f}});
 }
 
-inline ParticleSystem& AddEmitter(Scene& scene, const char* name, Transform& parent) {
-  return scene.CreateObject(name, &parent).AddComponent<ParticleSystem>();
+// A fire as the game builds it, with a trigger of 0.5 and a flame of size
+// 4 to 6 between the two pristine gradients.
+inline FireSettings TestFireSettings() {
+  FireSettings settings;
+  settings.triggerRadius = 0.5f;
+  settings.flame.main.startSize = MinMaxCurve::Range(4.0f, 6.0f);
+  settings.flame.gradientMin = PristineLowerGradient();
+  settings.flame.gradientMax = PristineUpperGradient();
+  return settings;
 }
 
-// A fire as the game builds it: the trigger that takes water, the flame
-// emitter (size 4 to 6, two gradients), the hit splash and the smoke.
-inline Template FlameTemplate() {
-  return Template("Fire", [](Scene& scene, Transform* parent) -> GameObject& {
-    GameObject& object = scene.CreateObject("Fire", parent);
-    object.setLayer(kFireLayer);
-    FlameObject& fire = object.AddComponent<FlameObject>();
-    SphereCollider& trigger = object.AddComponent<SphereCollider>();
-    trigger.isTrigger = true;
-    trigger.radius = 0.5f;
-    fire.collider = &trigger;
-    ParticleSystem& flame = AddEmitter(scene, "Flame", object.transform());
-    flame.main().startSize = MinMaxCurve::Range(4.0f, 6.0f);
-    flame.colorOverLifetime().enabled = true;
-    flame.colorOverLifetime().color = MinMaxGradient(PristineLowerGradient(), PristineUpperGradient());
-    fire.flameParticleSystem = &flame;
-    GameObject& splash = scene.CreateObject("HitSplash", &object.transform());
-    fire.collisionFx = &splash;
-    fire.collisionFxParticleSystem = &splash.AddComponent<ParticleSystem>();
-    fire.collisionSmokeFx = &AddEmitter(scene, "Smoke", object.transform());
-    return object;
-  });
-}
+inline Template FlameTemplate() { return FireTemplate(TestFireSettings(), kFireLayer); }
 
-inline Template BurnMarkTemplate() {
-  return Template("BurnMark", [](Scene& scene, Transform* parent) -> GameObject& {
-    GameObject& object = scene.CreateObject("BurnMark", parent);
-    BlackSkidMark& mark = object.AddComponent<BlackSkidMark>();
-    mark.particleBlack = &object.AddComponent<ParticleSystem>();
-    mark.particleBlack->emission().rateOverTime = 30.0f;
-    return object;
-  });
+// A burn mark of the game's kind, emitting 30 particles a second.
+inline Template TestBurnMarkTemplate() {
+  EmitterSettings cycle;
+  cycle.emission.rateOverTime = 30.0f;
+  return BurnMarkTemplate(cycle);
 }
 
 template <typename T>
@@ -262,7 +245,7 @@ class FireScene {
     director->fireGroupObjectPool =
         &AddPool<FireGroupObjectPool>(scene, "FireGroupObjectPool", ItemTemplate<FlameGroup>("FireGroup"), 2, 2);
     director->blackSkidMarkObjectPool =
-        &AddPool<BlackSkidMarkObjectPool>(scene, "BlackSkidMarkObjectPool", BurnMarkTemplate(), 8, 4);
+        &AddPool<BlackSkidMarkObjectPool>(scene, "BlackSkidMarkObjectPool", TestBurnMarkTemplate(), 8, 4);
     director->whiteFriendsObjectPool =
         &AddPool<WhiteFriendsObjectPool>(scene, "WhiteFriendsObjectPool", ItemTemplate<EnemyObject>("Civilian"), 1, 1);
   }

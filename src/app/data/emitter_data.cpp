@@ -1,6 +1,7 @@
 #include "app/data/emitter_data.h"
 
-#include "platform/particles/particle_system.h"
+#include <optional>
+#include <string>
 
 namespace fc {
 
@@ -15,12 +16,16 @@ void ReadCurve(JsonObject& object, std::string_view key, MinMaxCurve& curve, Num
   if (object.IsArray(key)) {
     const Vec2 range = object.Vector2(key);
     if (range.x > range.y) object.Fail(key, "must be [min, max] with min <= max");
-    object.RequireInRange(key, range.x, limits);
-    object.RequireInRange(key, range.y, limits);
+    object.RequireInRange(key, static_cast<double>(range.x), limits);
+    object.RequireInRange(key, static_cast<double>(range.y), limits);
     curve = MinMaxCurve::Range(range.x, range.y);
   } else {
     curve = MinMaxCurve::Constant(object.Float(key, limits));
   }
+}
+
+void ReadOptionalGradient(JsonObject& object, std::string_view key, std::optional<ColorGradient>& gradient) {
+  if (object.Optional(key)) gradient = ReadGradient(object.Object(key));
 }
 
 }  // namespace
@@ -28,31 +33,32 @@ void ReadCurve(JsonObject& object, std::string_view key, MinMaxCurve& curve, Num
 ColorGradient ReadGradient(JsonObject object) {
   std::vector<ColorKey> colorKeys;
   for (JsonObject& key : object.Objects("colorKeys", 1, 8)) {
-    ColorKey k;
-    k.color = key.Color("color");
-    k.time = key.Float("time");
-    if (k.time < 0.0f || k.time > 1.0f) key.Fail("time", "must be in 0..1");
+    ColorKey& k = colorKeys.emplace_back();
+    key.Require("color", k.color);
+    key.Require("time", k.time, Range(0, 1));
     key.RejectUnknownKeys();
-    colorKeys.push_back(k);
   }
   std::vector<AlphaKey> alphaKeys;
   if (object.Optional("alphaKeys")) {
     for (JsonObject& key : object.Objects("alphaKeys", 0, 8)) {
-      AlphaKey k;
-      k.alpha = key.Float("alpha");
-      if (k.alpha < 0.0f || k.alpha > 1.0f) key.Fail("alpha", "must be in 0..1");
-      k.time = key.Float("time");
-      if (k.time < 0.0f || k.time > 1.0f) key.Fail("time", "must be in 0..1");
+      AlphaKey& k = alphaKeys.emplace_back();
+      key.Require("alpha", k.alpha, Range(0, 1));
+      key.Require("time", k.time, Range(0, 1));
       key.RejectUnknownKeys();
-      alphaKeys.push_back(k);
     }
   }
   object.RejectUnknownKeys();
   return ColorGradient(std::move(colorKeys), std::move(alphaKeys));
 }
 
-EmitterSceneData ReadEmitter(JsonObject object) {
-  EmitterSceneData data;
+void ReadFields(JsonObject& object, ShapeModule& shape) {
+  object.ReadChoice("type", shape.shapeType,
+                    {{"cone", ShapeType::Cone}, {"sphere", ShapeType::Sphere}, {"circle", ShapeType::Circle}});
+  object.Read("angle", shape.angle, Range(0, 90));
+  object.Read("radius", shape.radius, Range(0, 100));
+}
+
+void ReadFields(JsonObject& object, EmitterSettings& data) {
   object.Read("duration", data.main.duration, Range(0.01, 600));
   object.Read("loop", data.main.loop);
   ReadCurve(object, "startLifetime", data.main.startLifetime, Range(0, 60));
@@ -64,73 +70,23 @@ EmitterSceneData ReadEmitter(JsonObject object) {
   // the particles of a frame bounded.
   object.Read("maxParticles", data.main.maxParticles, Range(0, 200));
   object.Read("playOnAwake", data.main.playOnAwake);
-  std::string space = "local";
-  object.Read("space", space);
-  if (space == "local")
-    data.main.simulationSpace = SimulationSpace::Local;
-  else if (space == "world")
-    data.main.simulationSpace = SimulationSpace::World;
-  else
-    object.Fail("space", "must be local or world");
-  std::string blend = "alpha";
-  object.Read("blend", blend);
-  if (blend == "alpha")
-    data.renderer.blend = ParticleBlend::Alpha;
-  else if (blend == "additive")
-    data.renderer.blend = ParticleBlend::Additive;
-  else
-    object.Fail("blend", "must be alpha or additive");
-  std::string alignment = "camera";
-  object.Read("alignment", alignment);
-  if (alignment == "camera")
-    data.renderer.alignment = ParticleAlignment::Camera;
-  else if (alignment == "floor")
-    data.renderer.alignment = ParticleAlignment::Floor;
-  else
-    object.Fail("alignment", "must be camera or floor");
+  object.ReadChoice("space", data.main.simulationSpace,
+                    {{"local", SimulationSpace::Local}, {"world", SimulationSpace::World}});
+  object.ReadChoice("blend", data.renderer.blend,
+                    {{"alpha", ParticleBlend::Alpha}, {"additive", ParticleBlend::Additive}});
+  object.ReadChoice("alignment", data.renderer.alignment,
+                    {{"camera", ParticleAlignment::Camera}, {"floor", ParticleAlignment::Floor}});
   object.Read("sizeScale", data.renderer.sizeScale, Range(0.01, 100));
   object.Read("sprite", data.renderer.sprite);
   object.Read("rate", data.emission.rateOverTime, Range(0, 200));
-  if (object.Optional("shape")) {
-    JsonObject shape = object.Object("shape");
-    std::string type = "cone";
-    shape.Read("type", type);
-    if (type == "cone")
-      data.shape.shapeType = ShapeType::Cone;
-    else if (type == "sphere")
-      data.shape.shapeType = ShapeType::Sphere;
-    else if (type == "circle")
-      data.shape.shapeType = ShapeType::Circle;
-    else
-      shape.Fail("type", "must be cone, sphere or circle");
-    shape.Read("angle", data.shape.angle, Range(0, 90));
-    shape.Read("radius", data.shape.radius, Range(0, 100));
-    shape.RejectUnknownKeys();
-  }
-  if (object.Optional("gradient")) data.gradient = ReadGradient(object.Object("gradient"));
-  if (object.Optional("gradientMin")) data.gradientMin = ReadGradient(object.Object("gradientMin"));
-  if (object.Optional("gradientMax")) data.gradientMax = ReadGradient(object.Object("gradientMax"));
+  object.Read("shape", data.shape);
+  ReadOptionalGradient(object, "gradient", data.gradient);
+  ReadOptionalGradient(object, "gradientMin", data.gradientMin);
+  ReadOptionalGradient(object, "gradientMax", data.gradientMax);
   if (data.gradientMin.has_value() != data.gradientMax.has_value()) {
     object.Fail(data.gradientMin ? "gradientMax" : "gradientMin", "is required with its pair");
   }
   if (data.gradient && data.gradientMin) object.Fail("gradient", "cannot be given with gradientMin and gradientMax");
-  object.RejectUnknownKeys();
-  return data;
-}
-
-void ApplyEmitter(ParticleSystem& emitter, const EmitterSceneData& data) {
-  emitter.main() = data.main;
-  emitter.emission() = data.emission;
-  emitter.shape() = data.shape;
-  emitter.renderer() = data.renderer;
-  ColorOverLifetimeModule& colour = emitter.colorOverLifetime();
-  if (data.gradientMin && data.gradientMax) {
-    colour.enabled = true;
-    colour.color = MinMaxGradient(*data.gradientMin, *data.gradientMax);
-  } else if (data.gradient) {
-    colour.enabled = true;
-    colour.color = MinMaxGradient(*data.gradient);
-  }
 }
 
 }  // namespace fc

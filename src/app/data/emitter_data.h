@@ -14,31 +14,14 @@
 // 0, default 1) multiplies the drawn size of the particles; "sprite" names
 // the picture on each particle (default: a soft round spot).
 
-#include <optional>
-
 #include "app/data/json_reader.h"
 #include "platform/core/color.h"
-#include "platform/particles/min_max.h"
-#include "platform/particles/particle_modules.h"
+#include "platform/particles/emitter_settings.h"
 
 namespace fc {
 
-class ParticleSystem;
-
-struct EmitterSceneData {
-  MainModule main;
-  EmissionModule emission;
-  ShapeModule shape;
-  RendererModule renderer;
-  std::optional<ColorGradient> gradient;
-  std::optional<ColorGradient> gradientMin;
-  std::optional<ColorGradient> gradientMax;
-};
-
-EmitterSceneData ReadEmitter(JsonObject object);
+void ReadFields(JsonObject& object, EmitterSettings& emitter);
+void ReadFields(JsonObject& object, ShapeModule& shape);
 ColorGradient ReadGradient(JsonObject object);
-
-// Gives an emitter these settings.
-void ApplyEmitter(ParticleSystem& emitter, const EmitterSceneData& data);
 
 }  // namespace fc

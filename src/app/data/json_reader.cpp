@@ -40,20 +40,6 @@ const char* TypeName(const json& value) {
   }
 }
 
-bool InRange(double value, NumberRange range) { return value >= range.min && value <= range.max; }
-
-// Whole numbers without a fraction, others in their shortest form.
-std::string NumberText(double value) {
-  if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15) {
-    return FormatInt(static_cast<long long>(value));
-  }
-  // A float field's value reads best in the float's own shortest form.
-  const auto asFloat = static_cast<float>(value);
-  return static_cast<double>(asFloat) == value ? FormatFloat(asFloat) : FormatFloat(value);
-}
-
-std::string RangeText(NumberRange range) { return NumberText(range.min) + ".." + NumberText(range.max); }
-
 // nlohmann's messages start with an id in brackets that says nothing to a
 // user, and may span lines.
 std::string OneLine(std::string what) {
@@ -129,6 +115,19 @@ class FieldTracker {
 
 }  // namespace
 
+std::string NumberText(double value) {
+  if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15) {
+    return FormatInt(static_cast<long long>(value));
+  }
+  // A float field's value reads best in the float's own shortest form.
+  const auto asFloat = static_cast<float>(value);
+  return static_cast<double>(asFloat) == value ? FormatFloat(asFloat) : FormatFloat(value);
+}
+
+std::string NumberRange::Text() const { return "in " + NumberText(min) + ".." + NumberText(max); }
+std::string LowerBound::Text() const { return "at least " + NumberText(min); }
+std::string StrictLowerBound::Text() const { return "greater than " + NumberText(min); }
+
 json ReadJsonFile(const std::filesystem::path& file, const std::string& displayName) {
   const std::string text = ReadTextFile(file, displayName);
   FieldTracker tracker(displayName);
@@ -197,51 +196,48 @@ float JsonObject::NumberAt(const json& value, const std::string& path) const {
   return static_cast<float>(number);
 }
 
-int JsonObject::Int(std::string_view key) {
-  const json& value = Member(key);
+void JsonObject::Parse(const json& value, std::string_view key, int& target) const {
   if (!value.is_number_integer()) Fail(key, std::string("must be a whole number, not ") + TypeName(value));
   if (value.is_number_unsigned()) {
     if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
       Fail(key, "is too large");
     }
-    return static_cast<int>(value.get<std::uint64_t>());
+    target = static_cast<int>(value.get<std::uint64_t>());
+    return;
   }
   const auto number = value.get<std::int64_t>();
   if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
     Fail(key, "is out of range");
-  return static_cast<int>(number);
+  target = static_cast<int>(number);
 }
 
-float JsonObject::Float(std::string_view key) { return NumberAt(Member(key), FieldPath(key)); }
+void JsonObject::Parse(const json& value, std::string_view key, float& target) const {
+  target = NumberAt(value, FieldPath(key));
+}
 
-bool JsonObject::Bool(std::string_view key) {
-  const json& value = Member(key);
+void JsonObject::Parse(const json& value, std::string_view key, bool& target) const {
   if (!value.is_boolean()) Fail(key, std::string("must be true or false, not ") + TypeName(value));
-  return value.get<bool>();
+  target = value.get<bool>();
 }
 
-std::string JsonObject::String(std::string_view key) {
-  const json& value = Member(key);
+void JsonObject::Parse(const json& value, std::string_view key, std::string& target) const {
   if (!value.is_string()) Fail(key, std::string("must be a string, not ") + TypeName(value));
-  return value.get<std::string>();
+  target = value.get<std::string>();
 }
 
-Vec2 JsonObject::Vector2(std::string_view key) {
-  const json& value = Member(key);
+void JsonObject::Parse(const json& value, std::string_view key, Vec2& target) const {
   if (!value.is_array() || value.size() != 2) Fail(key, "must be an array of 2 numbers [x, y]");
   const std::string path = FieldPath(key);
-  return {NumberAt(value[0], path + "[0]"), NumberAt(value[1], path + "[1]")};
+  target = {NumberAt(value[0], path + "[0]"), NumberAt(value[1], path + "[1]")};
 }
 
-Vec3 JsonObject::Vector3(std::string_view key) {
-  const json& value = Member(key);
+void JsonObject::Parse(const json& value, std::string_view key, Vec3& target) const {
   if (!value.is_array() || value.size() != 3) Fail(key, "must be an array of 3 numbers [x, y, z]");
   const std::string path = FieldPath(key);
-  return {NumberAt(value[0], path + "[0]"), NumberAt(value[1], path + "[1]"), NumberAt(value[2], path + "[2]")};
+  target = {NumberAt(value[0], path + "[0]"), NumberAt(value[1], path + "[1]"), NumberAt(value[2], path + "[2]")};
 }
 
-Rgba JsonObject::Color(std::string_view key) {
-  const json& value = Member(key);
+void JsonObject::Parse(const json& value, std::string_view key, Rgba& target) const {
   if (!value.is_array() || (value.size() != 3 && value.size() != 4)) {
     Fail(key, "must be an array [r, g, b] or [r, g, b, a] of numbers in 0..1");
   }
@@ -252,7 +248,7 @@ Rgba JsonObject::Color(std::string_view key) {
     channels[i] = NumberAt(value[i], channelPath);
     if (channels[i] < 0.0f || channels[i] > 1.0f) throw DataError(file_, channelPath, "must be in 0..1");
   }
-  return {channels[0], channels[1], channels[2], channels[3]};
+  target = {channels[0], channels[1], channels[2], channels[3]};
 }
 
 JsonObject JsonObject::Object(std::string_view key) { return JsonObject(Member(key), file_, FieldPath(key)); }
@@ -293,135 +289,13 @@ std::vector<int> JsonObject::IntList(std::string_view key, NumberRange range, si
   if (value.size() > maxCount) Fail(key, "must have at most " + std::to_string(maxCount) + " entries");
   std::vector<int> out;
   for (size_t i = 0; i < value.size(); ++i) {
-    const std::string path = FieldPath(key) + "[" + std::to_string(i) + "]";
-    const json& entry = value[i];
-    if (!entry.is_number_integer()) throw DataError(file_, path, "must be a whole number");
-    const double number = entry.get<double>();
-    if (!InRange(number, range)) {
-      throw DataError(file_, path, "must be in " + RangeText(range) + " (is " + NumberText(number) + ")");
-    }
-    out.push_back(static_cast<int>(number));
+    const std::string index = std::string(key) + "[" + std::to_string(i) + "]";
+    int number = 0;
+    Parse(value[i], index, number);
+    Check(index, number, range);
+    out.push_back(number);
   }
   return out;
-}
-
-void JsonObject::Read(std::string_view key, int& target) {
-  if (Has(key))
-    target = Int(key);
-  else
-    FindMember(key);
-}
-void JsonObject::Read(std::string_view key, float& target) {
-  if (Has(key))
-    target = Float(key);
-  else
-    FindMember(key);
-}
-void JsonObject::Read(std::string_view key, bool& target) {
-  if (Has(key))
-    target = Bool(key);
-  else
-    FindMember(key);
-}
-void JsonObject::Read(std::string_view key, std::string& target) {
-  if (Has(key))
-    target = String(key);
-  else
-    FindMember(key);
-}
-void JsonObject::Read(std::string_view key, Vec3& target) {
-  if (Has(key))
-    target = Vector3(key);
-  else
-    FindMember(key);
-}
-void JsonObject::Read(std::string_view key, Rgba& target) {
-  if (Has(key))
-    target = Color(key);
-  else
-    FindMember(key);
-}
-
-int JsonObject::Int(std::string_view key, NumberRange range) {
-  const int value = Int(key);
-  RequireInRange(key, value, range);
-  return value;
-}
-
-float JsonObject::Float(std::string_view key, NumberRange range) {
-  const float value = Float(key);
-  RequireInRange(key, value, range);
-  return value;
-}
-
-void JsonObject::Read(std::string_view key, int& target, NumberRange range) {
-  const bool present = Has(key);
-  Read(key, target);
-  if (!present && !InRange(static_cast<double>(target), range))
-    Fail(key, "is required (a whole number in " + RangeText(range) + ")");
-  RequireInRange(key, target, range);
-}
-
-void JsonObject::Read(std::string_view key, float& target, NumberRange range) {
-  const bool present = Has(key);
-  Read(key, target);
-  if (!present && !InRange(static_cast<double>(target), range))
-    Fail(key, "is required (a number in " + RangeText(range) + ")");
-  RequireInRange(key, target, range);
-}
-
-Vec3 JsonObject::Vector3(std::string_view key, NumberRange range) {
-  const Vec3 value = Vector3(key);
-  RequireComponentsInRange(key, value, range);
-  return value;
-}
-
-void JsonObject::Read(std::string_view key, Vec3& target, NumberRange range) {
-  const bool present = Has(key);
-  Read(key, target);
-  const auto inRange = [range](float component) { return InRange(static_cast<double>(component), range); };
-  if (!present && !(inRange(target.x) && inRange(target.y) && inRange(target.z))) {
-    Fail(key, "is required ([x, y, z] in " + RangeText(range) + ")");
-  }
-  RequireComponentsInRange(key, target, range);
-}
-
-void JsonObject::RequireComponentsInRange(std::string_view key, Vec3 value, NumberRange range) const {
-  const float components[3] = {value.x, value.y, value.z};
-  for (int i = 0; i < 3; ++i) {
-    const auto component = static_cast<double>(components[i]);
-    if (InRange(component, range)) continue;
-    throw DataError(file_, FieldPath(key) + "[" + std::to_string(i) + "]",
-                    "must be in " + RangeText(range) + " (is " + NumberText(component) + ")");
-  }
-}
-
-void JsonObject::RequireInRange(std::string_view key, float value, NumberRange range) const {
-  const auto number = static_cast<double>(value);
-  if (!InRange(number, range)) Fail(key, "must be in " + RangeText(range) + " (is " + NumberText(number) + ")");
-}
-
-void JsonObject::RequireInRange(std::string_view key, int value, NumberRange range) const {
-  const auto number = static_cast<double>(value);
-  if (!InRange(number, range)) Fail(key, "must be in " + RangeText(range) + " (is " + NumberText(number) + ")");
-}
-
-void JsonObject::RequireRange(std::string_view key, int value, int min, int max) const {
-  if (value < min || value > max) {
-    Fail(key, "must be in " + std::to_string(min) + ".." + std::to_string(max) + " (is " + std::to_string(value) + ")");
-  }
-}
-
-void JsonObject::RequireAtLeast(std::string_view key, int value, int min) const {
-  if (value < min) Fail(key, "must be at least " + std::to_string(min) + " (is " + std::to_string(value) + ")");
-}
-
-void JsonObject::RequireAtLeast(std::string_view key, float value, float min) const {
-  if (value < min) Fail(key, "must be at least " + FormatFloat(min) + " (is " + FormatFloat(value) + ")");
-}
-
-void JsonObject::RequirePositive(std::string_view key, float value) const {
-  if (!(value > 0.0f)) Fail(key, "must be greater than 0 (is " + FormatFloat(value) + ")");
 }
 
 void JsonObject::RejectUnknownKeys() const {

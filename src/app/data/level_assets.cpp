@@ -5,34 +5,31 @@
 
 namespace fc {
 
-LevelData LoadLevelData(const std::filesystem::path& file, const std::string& displayName) {
-  const nlohmann::json document = ReadJsonFile(file, displayName);
-  JsonObject root(document, displayName, "");
-  LevelData data;
-  for (JsonObject& row : root.Objects("m_levelDataList", 1, 1000)) {
-    AllLevelData level;
-    level.MaxLevel = row.Int("MaxLevel", Range(1, kHighestLevel));
-    level.FlameLife = row.Int("FlameLife", Range(1, 1000));
-    level.FireGroupSpeed = row.Float("FireGroupSpeed", Range(0, 50));
-    level.TotalLevelProgress = row.Int("TotalLevelProgress", Range(1, 100000));
-    level.LevelProgressAtFireKill = row.Int("LevelProgressAtFireKill", Range(1, 100000));
-    // Seconds between fire groups and between civilians: shorter waits
-    // would flood the floor.
-    level.FireInterval = row.Float("FireInterval", Range(1, 600));
-    level.FriendInterval = row.Float("FriendInterval", Range(1, 600));
-    // The most fires in one group.
-    level.FireGroupCount = row.Int("FireGroupCount", Range(1, 30));
-    row.RejectUnknownKeys();
-    data.m_levelDataList.push_back(level);
-  }
-  root.RejectUnknownKeys();
-  return data;
+void ReadFields(JsonObject& row, AllLevelData& level) {
+  row.Require("MaxLevel", level.MaxLevel, Range(1, kHighestLevel));
+  row.Require("FlameLife", level.FlameLife, Range(1, 1000));
+  row.Require("FireGroupSpeed", level.FireGroupSpeed, Range(0, 50));
+  row.Require("TotalLevelProgress", level.TotalLevelProgress, Range(1, 100000));
+  row.Require("LevelProgressAtFireKill", level.LevelProgressAtFireKill, Range(1, 100000));
+  // Seconds between fire groups and between civilians: shorter waits
+  // would flood the floor.
+  row.Require("FireInterval", level.FireInterval, Range(1, 600));
+  row.Require("FriendInterval", level.FriendInterval, Range(1, 600));
+  // The most fires in one group.
+  row.Require("FireGroupCount", level.FireGroupCount, Range(1, 30));
 }
 
-UpgradeScriptable LoadUpgradeData(const std::filesystem::path& file, const std::string& displayName) {
-  const nlohmann::json document = ReadJsonFile(file, displayName);
-  JsonObject root(document, displayName, "");
-  UpgradeScriptable data;
+void ReadFields(JsonObject& tier, FireKillData& row) {
+  tier.Require("maxUpgradeLevel", row.maxUpgradeLevel, Range(1, kHighestLevel));
+  // Above 100 the reward per fire rounds down to 0 and the bar never fills.
+  tier.Require("fireKillCount", row.fireKillCount, Range(1, 100));
+}
+
+void ReadFields(JsonObject& root, LevelData& data) {
+  root.Require("m_levelDataList", data.m_levelDataList, Entries(1, 1000));
+}
+
+void ReadFields(JsonObject& root, UpgradeScriptable& data) {
   root.Read("FireHPReductionDefault", data.FireHPReductionDefault, Range(0.01, 1000));
   root.Read("FireHPReductionIncremental", data.FireHPReductionIncremental, Range(0, 1000));
   // Seconds a burn mark lasts and seconds between the marks of one fire:
@@ -46,18 +43,15 @@ UpgradeScriptable LoadUpgradeData(const std::filesystem::path& file, const std::
   // Units per second; the fire-fighter's maxMoveSpeed caps the upgrades.
   root.Read("moveSpeedDefault", data.moveSpeedDefault, Range(0.1, 50));
   root.Read("moveSpeedIncremental", data.moveSpeedIncremental, Range(0, 50));
+  root.Require("FireKillDatas", data.FireKillDatas, Entries(1, 1000));
+}
 
-  for (JsonObject& tier : root.Objects("FireKillDatas", 1, 1000)) {
-    FireKillData row;
-    row.maxUpgradeLevel = tier.Int("maxUpgradeLevel", Range(1, kHighestLevel));
-    row.fireKillCount = tier.Int("fireKillCount");
-    // Above 100 the reward per fire rounds down to 0 and the bar never fills.
-    tier.RequireRange("fireKillCount", row.fireKillCount, 1, 100);
-    tier.RejectUnknownKeys();
-    data.FireKillDatas.push_back(row);
-  }
-  root.RejectUnknownKeys();
-  return data;
+LevelData LoadLevelData(const std::filesystem::path& file, const std::string& displayName) {
+  return ReadSettingsFile<LevelData>(file, displayName);
+}
+
+UpgradeScriptable LoadUpgradeData(const std::filesystem::path& file, const std::string& displayName) {
+  return ReadSettingsFile<UpgradeScriptable>(file, displayName);
 }
 
 }  // namespace fc

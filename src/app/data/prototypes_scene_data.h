@@ -8,15 +8,20 @@
 #include <filesystem>
 #include <string>
 
+#include "app/scenes/walker_roaming.h"
 #include "platform/core/color.h"
 #include "platform/core/vec.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "prototypes/boid_controller.h"
+#include "prototypes/flock_controller.h"
+#include "prototypes/spreading_of_ink_effect.h"
+#include "prototypes/target_movement.h"
 
 namespace fc {
 
-struct WandererSceneData {
+// A wanderer's movement settings plus its place and look.
+struct WandererSceneData : TargetMovementSettings {
   Vec3 position;
-  Vec3 bound;  // the wanderer's points stay within this of its position
-  float speed = 0.0f;
   float size = 1.0f;
   Rgba color = Rgba::White();
 };
@@ -33,47 +38,25 @@ struct PrototypesSceneData {
     Vec2 size;  // along x and z
     Rgba color = Rgba::White();
   } floor;
-  struct InkData {
-    float minLifeTime = 0.0f;
-    float maxLifeTime = 0.0f;
-    float minSize = 0.0f;
-    float maxSize = 0.0f;
-    std::string mesh;
-  } ink;
-  struct Flock2dData {
+  InkSettings ink;
+  struct Flock2dData : BoidControllerSettings {
     Vec3 position;
     Vec2 areaSize;  // the box members are spawned in (x, y)
-    float minVelocity = 0.0f;
-    float maxVelocity = 0.0f;
-    float randomness = 0.0f;
-    int flockSize = 0;
     float memberSize = 1.0f;
     Rgba memberColor = Rgba::White();
     WandererSceneData wanderer;
   } flock2d;
-  struct Flock3dData {
+  struct Flock3dData : FlockControllerSettings {
     Vec3 position;
-    float minVelocity = 0.0f;
-    float maxVelocity = 0.0f;
-    int flockSize = 0;
-    int centerWeight = 0;
-    int velocityWeight = 0;
-    int separationWeight = 0;
-    int followWeight = 0;
-    int randomizeWeight = 0;
     float memberSize = 1.0f;
     Rgba memberColor = Rgba::White();
     WandererSceneData wanderer;
   } flock3d;
-  struct WalkersData {
+  struct WalkersData : WalkerRoamingSettings {
     int count = 0;
-    Vec3 home;             // the middle of their row, and of the ball they roam
     float spacing = 2.0f;  // along x
-    float range = 1.0f;    // radius of the ball their next points are drawn in
-    float speed = 3.5f;
+    float speed = NavMeshAgentSettings{}.speed;
     Rgba color = Rgba::White();
-    float circleRadius = 1.0f;  // the debug circle round each destination
-    Rgba circleColor = Rgba::White();
   } walkers;
   struct NearestData {
     float updateRate = 1.0f;  // tree rebuilds a second

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/data/cloth_data.h"
 #include "app/data/json_reader.h"
 #include "vacuum/camera_follow.h"
 #include "vacuum/floor_spawner.h"
@@ -72,6 +73,7 @@ VacuumSceneData::PlayerData ReadPlayer(JsonObject object) {
   object.Read("height", player.height, Range(0.2, 10));
   if (player.height < 2.0f * player.radius) object.Fail("height", "must be at least twice radius");
   object.Read("suitColor", player.suitColor);
+  if (object.Optional("cape")) player.cape = ReadCapeSettings(object.Object("cape"));
   object.RejectUnknownKeys();
   return player;
 }

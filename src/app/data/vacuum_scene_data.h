@@ -11,6 +11,7 @@
 
 #include "platform/core/color.h"
 #include "platform/core/vec.h"
+#include "vacuum/cape.h"
 
 namespace fc {
 
@@ -45,6 +46,9 @@ struct VacuumSceneData {
     float radius = 0.4f;  // of the body's capsule
     float height = 1.8f;
     Rgba suitColor = Rgba::White();
+    // The cloth hung from the shoulders (its top edge in the body's space,
+    // whose origin is the body's centre).
+    CapeSettings cape;
   } player;
   struct FloorData {
     Vec3 position;

@@ -48,10 +48,7 @@ TargetMovement& BuildWanderer(Scene& scene, const char* name, const WandererScen
   object.transform().setPosition(data.position);
   object.transform().setLocalScale({data.size, data.size, data.size});
   Look(object, "box", Lit(std::string(name) + "Look", data.color));
-  TargetMovement& movement = object.AddComponent<TargetMovement>();
-  movement.bound = data.bound;
-  movement.speed = data.speed;
-  return movement;
+  return object.AddComponent<TargetMovement>(data);
 }
 
 // A member with a sphere for a look and a body, moved by velocity only.
@@ -71,11 +68,7 @@ BoidController& BuildFlock2d(Scene& scene, const PrototypesSceneData::Flock2dDat
   BoxCollider2D& area = object.AddComponent<BoxCollider2D>();
   area.size = data.areaSize;
   area.isTrigger = true;
-  BoidController& controller = object.AddComponent<BoidController>();
-  controller.minVelocity = data.minVelocity;
-  controller.maxVelocity = data.maxVelocity;
-  controller.randomness = data.randomness;
-  controller.flockSize = data.flockSize;
+  BoidController& controller = object.AddComponent<BoidController>(data);
   controller.chasee = &chasee;
   const float size = data.memberSize;
   const Rgba color = data.memberColor;
@@ -91,15 +84,7 @@ BoidController& BuildFlock2d(Scene& scene, const PrototypesSceneData::Flock2dDat
 FlockController& BuildFlock3d(Scene& scene, const PrototypesSceneData::Flock3dData& data) {
   GameObject& object = scene.CreateObject("FlockController");
   object.transform().setPosition(data.position);
-  FlockController& controller = object.AddComponent<FlockController>();
-  controller.minVelocity = data.minVelocity;
-  controller.maxVelocity = data.maxVelocity;
-  controller.flockSize = data.flockSize;
-  controller.centerWeight = data.centerWeight;
-  controller.velocityWeight = data.velocityWeight;
-  controller.separationWeight = data.separationWeight;
-  controller.followWeight = data.followWeight;
-  controller.randomizeWeight = data.randomizeWeight;
+  FlockController& controller = object.AddComponent<FlockController>(data);
   const float size = data.memberSize;
   const Rgba color = data.memberColor;
   controller.memberTemplate = Template("FlockMember", [size, color](Scene& s, Transform* parent) -> GameObject& {
@@ -125,12 +110,7 @@ void BuildWalkers(Scene& scene, const PrototypesSceneData::WalkersData& data, Pr
     agent.speed = data.speed;
     Enemy& walker = object.AddComponent<Enemy>();
     walker.agent = &agent;
-    WalkerRoaming& roaming = object.AddComponent<WalkerRoaming>();
-    roaming.walker = &walker;
-    roaming.home = data.home;
-    roaming.range = data.range;
-    roaming.circleRadius = data.circleRadius;
-    roaming.circleColor = data.circleColor;
+    object.AddComponent<WalkerRoaming>(data).walker = &walker;
     walker.AddEnemy(built.walkers);
   }
 }
@@ -172,14 +152,9 @@ PrototypesScene BuildPrototypesScene(Scene& scene, const PrototypesSceneData& da
   Look(floor, "plane", Lit("FloorLook", data.floor.color));
 
   GameObject& inkObject = scene.CreateObject("InkEffect");
-  SpreadingOfInkEffect& ink = inkObject.AddComponent<SpreadingOfInkEffect>();
+  SpreadingOfInkEffect& ink = inkObject.AddComponent<SpreadingOfInkEffect>(data.ink);
   ink.lineMaterial.name = "InkLine";
   ink.lineMaterial.lit = false;
-  ink.minLifeTime = data.ink.minLifeTime;
-  ink.maxLifeTime = data.ink.maxLifeTime;
-  ink.minSize = data.ink.minSize;
-  ink.maxSize = data.ink.maxSize;
-  ink.mesh = data.ink.mesh;
   built.ink = &ink;
 
   built.wanderer2d = &BuildWanderer(scene, "Wanderer2D", data.flock2d.wanderer, nullptr);

@@ -1,6 +1,8 @@
 #include "app/scenes/vacuum_scene.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 #include "vacuum/camera_follow.h"
+#include "vacuum/cape.h"
 #include "vacuum/floor_spawner.h"
 #include "vacuum/player_controller.h"
 #include "vacuum/touch_controls.h"
@@ -212,7 +215,17 @@ PlayerController& BuildPlayer(Scene& scene, const VacuumSceneData::PlayerData& d
   built.capeSpheres.push_back(&CapeSphere(scene, holder, "CapeColliderLower",
                                           {0.0f, data.height * kLowerSphereShare - halfHeight, 0.0f}, data.radius));
 
+  Cloth& cape = AddCape(object, data.cape);
+  std::vector<ClothSphereColliderPair> pairs;
+  for (SphereCollider* sphere : built.capeSpheres) pairs.push_back({sphere, nullptr});
+  // The two spheres also make a capsule down the back, so the cloth cannot
+  // fold in between them.
+  pairs.push_back({built.capeSpheres[0], built.capeSpheres[1]});
+  cape.SetSphereColliders(std::move(pairs));
+  built.cape = &cape;
+
   PlayerController& player = object.AddComponent<PlayerController>();
+  player.cape = &cape;
   player.moveSpeed = data.moveSpeed;
   player.smoothMoveTime = data.smoothMoveTime;
   player.turnSpeed = data.turnSpeed;

@@ -19,6 +19,7 @@ namespace fc {
 
 class Camera;
 class CameraFollow;
+class Cloth;
 class FloorSpawner;
 class GameObject;
 class PlayerController;
@@ -34,6 +35,7 @@ struct VacuumScene {
   GameObject* shoulders = nullptr;
   GameObject* capeColliders = nullptr;
   std::vector<SphereCollider*> capeSpheres;
+  Cloth* cape = nullptr;
   FloorSpawner* floor = nullptr;
   std::vector<Rigidbody*> props;
 };

@@ -11,15 +11,21 @@ namespace fc {
 
 class Enemy;
 
-class WalkerRoaming : public Component {
+struct WalkerRoamingSettings {
+  Vec3 home;                  // the middle of the walkers' row, and of the ball they roam
+  float range = 1.0f;         // radius of the ball their next points are drawn in
+  float circleRadius = 1.0f;  // the debug circle round each destination
+  Rgba circleColor = Rgba::White();
+};
+
+class WalkerRoaming : public Component, public WalkerRoamingSettings {
  public:
   static constexpr const char* kTypeName = "WalkerRoaming";
 
+  WalkerRoaming() = default;
+  explicit WalkerRoaming(const WalkerRoamingSettings& settings) : WalkerRoamingSettings(settings) {}
+
   Enemy* walker = nullptr;
-  Vec3 home;
-  float range = 1.0f;
-  float circleRadius = 1.0f;
-  Rgba circleColor = Rgba::White();
 
   // Destinations handed out so far.
   int trips() const { return trips_; }

@@ -17,11 +17,16 @@
 
 namespace fc {
 
-class FloatingJoystick : public Component {
+struct FloatingJoystickSettings {
+  float radius = 120.0f;  // screen pixels of a full deflection
+};
+
+class FloatingJoystick : public Component, public FloatingJoystickSettings {
  public:
   static constexpr const char* kTypeName = "FloatingJoystick";
 
-  float radius = 120.0f;  // screen pixels of a full deflection
+  FloatingJoystick() = default;
+  explicit FloatingJoystick(const FloatingJoystickSettings& settings) : FloatingJoystickSettings(settings) {}
 
   float Horizontal() { return Axes().x; }
   float Vertical() { return Axes().y; }

@@ -25,14 +25,20 @@
 
 namespace fc {
 
-class AimSolver : public Component {
+struct AimSettings {
+  float turnRate = 360.0f;  // degrees per second
+  float maxAngle = 80.0f;   // degrees each joint may turn from its rest pose
+};
+
+class AimSolver : public Component, public AimSettings {
  public:
   static constexpr const char* kTypeName = "AimSolver";
 
+  AimSolver() = default;
+  explicit AimSolver(const AimSettings& settings) : AimSettings(settings) {}
+
   Transform* bodyJoint = nullptr;  // may be null
   Transform* headJoint = nullptr;  // may be null
-  float turnRate = 360.0f;         // degrees per second
-  float maxAngle = 80.0f;          // degrees each joint may turn from its rest pose
 
   // Null clears the target: the joints return to rest.
   void SetTarget(Transform* newTarget) { target_ = newTarget; }

@@ -31,12 +31,7 @@ namespace fc {
 
 class NavMeshSystem;
 
-class NavMeshAgent : public Component {
- public:
-  static constexpr const char* kTypeName = "NavMeshAgent";
-  // How close to stoppingDistance counts as arrived, in metres.
-  static constexpr float kArrivalTolerance = 0.05f;
-
+struct NavMeshAgentSettings {
   float speed = 3.5f;           // top speed, m/s
   float acceleration = 8.0f;    // m/s²; also the braking rate
   float angularSpeed = 120.0f;  // degrees/s the transform turns towards the velocity
@@ -44,6 +39,16 @@ class NavMeshAgent : public Component {
   float height = 2.0f;
   float stoppingDistance = 0.0f;
   bool updateRotation = true;
+};
+
+class NavMeshAgent : public Component, public NavMeshAgentSettings {
+ public:
+  static constexpr const char* kTypeName = "NavMeshAgent";
+  // How close to stoppingDistance counts as arrived, in metres.
+  static constexpr float kArrivalTolerance = 0.05f;
+
+  NavMeshAgent() = default;
+  explicit NavMeshAgent(const NavMeshAgentSettings& settings) : NavMeshAgentSettings(settings) {}
   // A stopped agent brakes at its acceleration and holds its place; its
   // destination and hasPath() stay, and clearing the flag walks on.
   bool isStopped = false;

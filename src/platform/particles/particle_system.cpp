@@ -8,6 +8,17 @@
 
 namespace fc {
 
+ParticleSystem::ParticleSystem(const EmitterSettings& settings)
+    : main_(settings.main), emission_(settings.emission), shape_(settings.shape), renderer_(settings.renderer) {
+  if (settings.gradientMin && settings.gradientMax) {
+    colorOverLifetime_.enabled = true;
+    colorOverLifetime_.color = MinMaxGradient(*settings.gradientMin, *settings.gradientMax);
+  } else if (settings.gradient) {
+    colorOverLifetime_.enabled = true;
+    colorOverLifetime_.color = MinMaxGradient(*settings.gradient);
+  }
+}
+
 namespace {
 
 // Room reserved for particles when a cycle starts. Beyond it the list grows

@@ -39,6 +39,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/random.h"
+#include "platform/particles/emitter_settings.h"
 #include "platform/particles/min_max.h"
 #include "platform/particles/particle.h"
 #include "platform/particles/particle_modules.h"
@@ -57,6 +58,10 @@ class ParticleSystem : public Component {
   static constexpr float kGravity = 9.81f;
   // Simulate advances in steps no longer than this, seconds.
   static constexpr float kSimulateStep = 1.0f / 30.0f;
+
+  ParticleSystem() = default;
+  // Starts with the modules of the settings and their colour over lifetime.
+  explicit ParticleSystem(const EmitterSettings& settings);
 
   MainModule& main() { return main_; }
   const MainModule& main() const { return main_; }

@@ -62,10 +62,8 @@ constexpr RigidbodyConstraints& operator|=(RigidbodyConstraints& a, RigidbodyCon
 // True when every flag of flags is set in set.
 constexpr bool HasConstraints(RigidbodyConstraints set, RigidbodyConstraints flags) { return (set & flags) == flags; }
 
-class Rigidbody : public Component {
- public:
-  static constexpr const char* kTypeName = "Rigidbody";
-
+// A body's settings and their defaults; a Rigidbody is built from them.
+struct RigidbodySettings {
   // Kilograms, > 0: a bad mass is reported once and 1 is used.
   float mass = 1.0f;
   // Each step v *= 1 / (1 + drag * dt); a negative drag counts as 0.
@@ -74,6 +72,14 @@ class Rigidbody : public Component {
   bool useGravity = true;
   bool isKinematic = false;
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
+};
+
+class Rigidbody : public Component, public RigidbodySettings {
+ public:
+  static constexpr const char* kTypeName = "Rigidbody";
+
+  Rigidbody() = default;
+  explicit Rigidbody(const RigidbodySettings& settings) : RigidbodySettings(settings) {}
 
   // Linear velocity in world units per second.
   Vec3 velocity() const;

@@ -26,9 +26,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/rect.h"
 #include "platform/render/render_device.h"
-#include "platform/ui/rect.h"
-#include "platform/ui/text_label.h"
+#include "platform/render/text_align.h"
 
 namespace fc {
 

@@ -27,8 +27,8 @@
 // pixel.
 
 #include "platform/core/component.h"
+#include "platform/core/rect.h"
 #include "platform/core/vec.h"
-#include "platform/ui/rect.h"
 
 namespace fc {
 

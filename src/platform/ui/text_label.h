@@ -7,11 +7,9 @@
 
 #include "platform/core/color.h"
 #include "platform/core/component.h"
+#include "platform/render/text_align.h"
 
 namespace fc {
-
-// Horizontal placement of the text in the rect; lines are centred vertically.
-enum class TextAlign { Left, Center, Right };
 
 class TextLabel : public Component {
  public:

@@ -9,12 +9,12 @@
 #include <ostream>
 #include <string>
 
+#include "platform/core/rect.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
