@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
-    return fc::RunFirecrew(args, std::cout, std::cerr);
+    return fc::RunFirecrew(args, std::cout, std::cerr, fc::ProcessConsole());
   } catch (const std::exception& error) {
     std::cerr << "firecrew: internal error: " << error.what() << "\n";
     return 1;

@@ -111,8 +111,8 @@ void FlameObject::ApplySharedColours() {
         AIManager::ColorData{initialColorKeys, initialColorKeysGradientMax, initialAlphaKeysMin, initialAlphaKeysMax};
   }
   const AIManager::ColorData& pristine = director->fireColorData.at(0);
-  gradient.SetKeys(pristine.initialColorKeysGradientMin, pristine.initialAlphaKeysGradientMin);
-  gradientMax.SetKeys(pristine.initialColorKeysGradientMax, pristine.initialAlphaKeysGradientMax);
+  gradient.AssignKeys(pristine.initialColorKeysGradientMin, pristine.initialAlphaKeysGradientMin);
+  gradientMax.AssignKeys(pristine.initialColorKeysGradientMax, pristine.initialAlphaKeysGradientMax);
   WriteGradients();
 
   // The step colours start from the shared record too: a reused fire darkens
@@ -287,14 +287,14 @@ Routine FlameObject::FireFlash() {
   }
   for (const ColorKey& key : initialColorKeysGradientMax) changeColorMax.push_back(ColorKey{Rgba::White(), key.time});
 
-  gradient.SetKeys(changeColor, brightnessKeys);
-  gradientMax.SetKeys(changeColorMax, brightnessKeys);
+  gradient.AssignKeys(changeColor, brightnessKeys);
+  gradientMax.AssignKeys(changeColorMax, brightnessKeys);
   WriteGradients();
 
   co_await WaitForSeconds{0.1f};
 
-  gradient.SetKeys(changeColorKeys, initialAlphaKeysMin);
-  gradientMax.SetKeys(changeColorKeysMax, initialAlphaKeysMax);
+  gradient.AssignKeys(changeColorKeys, initialAlphaKeysMin);
+  gradientMax.AssignKeys(changeColorKeysMax, initialAlphaKeysMax);
   WriteGradients();
 }
 

@@ -252,6 +252,10 @@ Routine AIManager::GenerateFriendGroup() {
 }
 
 Routine AIManager::MoveToTarget() {
+  // The pass's copies of the group list; kept across passes so that a
+  // steady pass allocates nothing.
+  std::vector<FlameGroup*> spent;
+  std::vector<FlameGroup*> pass;
   while (true) {
     if (allRunningFireGroups.empty()) {
       co_await NextFrame{};
@@ -263,13 +267,13 @@ Routine AIManager::MoveToTarget() {
       continue;
     }
     // Groups whose fires are all out leave the list (and go back to their pool).
-    const std::vector<FlameGroup*> spent = allRunningFireGroups;
+    spent.assign(allRunningFireGroups.begin(), allRunningFireGroups.end());
     for (FlameGroup* group : spent) {
       if (group->allEnemies.empty()) group->ResetFlameGroup();
     }
     // A snapshot: groups added while the pass waits move from the next pass
     // on, groups removed meanwhile are skipped, none moves twice.
-    const std::vector<FlameGroup*> pass = allRunningFireGroups;
+    pass.assign(allRunningFireGroups.begin(), allRunningFireGroups.end());
     for (FlameGroup* group : pass) {
       if (std::find(allRunningFireGroups.begin(), allRunningFireGroups.end(), group) == allRunningFireGroups.end()) {
         continue;

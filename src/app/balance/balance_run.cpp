@@ -52,6 +52,7 @@ SeedRun RunBalanceSeed(const FirefightingAssets& assets, const BalanceRunSetting
     run.stages.push_back({last.stage, 0.0});
     for (std::uint64_t frame = 0; frame < frames; ++frame) {
       session.Step(kFrameTime);
+      if (settings.framesPlayed != nullptr) settings.framesPlayed->fetch_add(1, std::memory_order_relaxed);
       const double time = static_cast<double>(frame + 1) / kFramesPerSecond;
       const Reading now = Read(session);
       StageRecord* current = &run.stages.back();

@@ -3,6 +3,7 @@
 // `firecrew sim --autoplay` runs it (same frame time, same screen size,
 // fresh saved progress), with a record of every stage it reached.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ struct BalanceRunSettings {
   int width = 1280;  // the screen the UI is laid out for, as in sim
   int height = 720;
   SessionPaths paths;  // removed before the run, so it starts from nothing saved
+  // Counts every frame played, for a display of progress; may be null.
+  std::atomic<std::uint64_t>* framesPlayed = nullptr;
 };
 
 SeedRun RunBalanceSeed(const FirefightingAssets& assets, const BalanceRunSettings& settings);

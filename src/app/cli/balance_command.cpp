@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "app/balance/balance_report.h"
 #include "app/balance/balance_run.h"
 #include "app/balance/chart_renderer.h"
+#include "app/cli/progress_meter.h"
 #include "app/cli/run_setup.h"
 #include "platform/render/png_file.h"
 
@@ -38,7 +41,7 @@ bool WriteText(const std::filesystem::path& path, const std::string& text, std::
 // Runs every seed, `jobs` at a time, each on a thread of its own with its
 // own scene; the results come back in the order of the seeds.
 std::vector<SeedRun> RunSeeds(const Options& options, const FirefightingAssets& assets,
-                              const std::filesystem::path& work, std::ostream& err) {
+                              const std::filesystem::path& work, std::ostream& err, const Console& console) {
   const std::uint32_t first = options.seedRange->first;
   const std::uint32_t last = options.seedRange->second;
   const size_t count = static_cast<size_t>(last - first) + 1;
@@ -46,8 +49,11 @@ std::vector<SeedRun> RunSeeds(const Options& options, const FirefightingAssets& 
   std::vector<SeedRun> runs(count);
   std::atomic<size_t> next{0};
   std::mutex progress;
+  std::condition_variable allFinished;
   size_t finished = 0;
   const auto started = std::chrono::steady_clock::now();
+  std::atomic<std::uint64_t> framesPlayed{0};
+  ProgressMeter meter("balance", static_cast<double>(FramesIn(seconds) * count) / kFramesPerSecond, console, err);
 
   auto worker = [&] {
     for (size_t i = next++; i < count; i = next++) {
@@ -59,18 +65,21 @@ std::vector<SeedRun> RunSeeds(const Options& options, const FirefightingAssets& 
       settings.height = options.height;
       settings.paths.prefs = work / ("prefs-" + std::to_string(seed) + ".json");
       settings.paths.events = work / ("events-" + std::to_string(seed) + ".jsonl");
+      settings.framesPlayed = &framesPlayed;
       {
         const std::lock_guard lock(progress);
-        err << "balance: seed " << seed << " started\n" << std::flush;
+        meter.WriteLine("balance: seed " + std::to_string(seed) + " started");
       }
       runs[i] = RunBalanceSeed(assets, settings);
       const std::lock_guard lock(progress);
       ++finished;
       const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
-      err << "balance: seed " << seed << " done, stage " << runs[i].finalStage << " after " << seconds << " s with "
-          << runs[i].gameOvers << " game overs (" << finished << "/" << count << ", " << static_cast<int>(spent.count())
-          << " s)\n"
-          << std::flush;
+      std::ostringstream line;
+      line << "balance: seed " << seed << " done, stage " << runs[i].finalStage << " after " << seconds << " s with "
+           << runs[i].gameOvers << " game overs (" << finished << "/" << count << ", "
+           << static_cast<int>(spent.count()) << " s)";
+      meter.WriteLine(line.str());
+      if (finished == count) allFinished.notify_all();
     }
   };
   const size_t jobs = std::min(
@@ -78,13 +87,25 @@ std::vector<SeedRun> RunSeeds(const Options& options, const FirefightingAssets& 
       static_cast<size_t>(options.jobs.value_or(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))));
   std::vector<std::thread> threads;
   for (size_t j = 0; j < jobs; ++j) threads.emplace_back(worker);
+  {
+    // The meter paces itself; waking a few times a second is enough.
+    std::unique_lock lock(progress);
+    while (finished < count) {
+      allFinished.wait_for(lock, std::chrono::milliseconds(100));
+      lock.unlock();
+      meter.Update(static_cast<double>(framesPlayed.load(std::memory_order_relaxed)) / kFramesPerSecond);
+      lock.lock();
+    }
+  }
   for (std::thread& thread : threads) thread.join();
+  meter.Finish();
   return runs;
 }
 
 }  // namespace
 
-int RunBalance(const Options& options, const FirefightingAssets& assets, std::ostream& out, std::ostream& err) {
+int RunBalance(const Options& options, const FirefightingAssets& assets, std::ostream& out, std::ostream& err,
+               const Console& console) {
   const std::filesystem::path folder = options.out.value_or("balance");
   const std::filesystem::path work = folder / "runs";
   std::error_code error;
@@ -94,7 +115,7 @@ int RunBalance(const Options& options, const FirefightingAssets& assets, std::os
     return kExitCannotWrite;
   }
 
-  const std::vector<SeedRun> runs = RunSeeds(options, assets, work, err);
+  const std::vector<SeedRun> runs = RunSeeds(options, assets, work, err, console);
   std::filesystem::remove_all(work, error);
   const BalanceReport report = SummariseRuns(runs);
   if (!WriteText(folder / "balance.json", ReportJson(report, runs).dump(2) + "\n", err)) return kExitCannotWrite;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/cli/frame_recorder.h"
+#include "app/cli/progress_meter.h"
 #include "app/cli/run_setup.h"
 #include "app/game_session.h"
 #include "app/sim/sim_summary.h"
@@ -34,7 +35,7 @@ void StepFrame(GameSession& session, const Options& options, std::uint64_t frame
 }  // namespace
 
 int RunSim(const Options& options, const FirefightingAssets& assets, std::vector<InputEvent> script, std::ostream& out,
-           std::ostream& err) {
+           std::ostream& err, const Console& console) {
   const std::uint64_t frames = FramesIn(SecondsToRun(options));
   FrameRecorder recorder(options);
 
@@ -59,12 +60,15 @@ int RunSim(const Options& options, const FirefightingAssets& assets, std::vector
     mixer = mixerOwned.get();
   }
   auto session = MakeSession(options, assets, std::move(script), std::move(mixerOwned));
+  ProgressMeter progress("sim", static_cast<double>(frames) / kFramesPerSecond, console, err);
   for (std::uint64_t frame = 0; frame < frames; ++frame) {
     StepFrame(*session, options, frame);
     const bool shotDue = recorder.ShotDue(frame);
     if (options.render || shotDue) recorder.Render(*view, session->scene());
     if (shotDue && !recorder.WriteShot(*view, err)) return kExitCannotWrite;
+    progress.Update(static_cast<double>(frame + 1) / kFramesPerSecond);
   }
+  progress.Finish();
 
   RunFacts facts;
   facts.scene = options.scene;

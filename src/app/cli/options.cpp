@@ -19,7 +19,7 @@ constexpr double kMaximumSeconds = 24.0 * 60.0 * 60.0;
 constexpr int kMinimumSide = 16;
 constexpr int kMaximumSide = 8192;
 
-constexpr std::array<std::string_view, 5> kCommands{"play", "sim", "shot", "balance", "help"};
+constexpr std::array<std::string_view, 6> kCommands{"play", "sim", "shot", "balance", "help", "version"};
 
 // A number of seconds up to a day, above 0 (or from 0 when zero is allowed).
 bool ParseSeconds(std::string_view text, double& out, bool zeroAllowed) {
@@ -102,13 +102,16 @@ struct CommandLine {
                               render the frame at S seconds headless into a PNG
   firecrew balance --seeds A..B [--seconds S] [--out DIR] [--jobs N]
                               play many seeds headless and report the difficulty per stage
-  firecrew help               this reference (also --help, -h))",
+  firecrew help               this reference (also --help, -h)
+  firecrew version            the version and the commit it was built from (also --version))",
                "firecrew"};
   CLI::App* play = nullptr;
   CLI::App* sim = nullptr;
   CLI::App* shot = nullptr;
   CLI::App* balance = nullptr;
   CLI::App* help = nullptr;
+  CLI::App* version = nullptr;
+  bool versionFlag = false;
   // Values whose absence means the command's default.
   double seconds = 0.0;
   std::uint32_t seed = 0;
@@ -145,7 +148,8 @@ screenshot or the sound file cannot be written.
                             "back) quits; with no display it plays itself headless instead, for 60 s");
   sim = app.add_subcommand("sim",
                            "run a scene headless, as fast as the machine allows, with a fixed frame time of 1/60 s, "
-                           "and print a summary");
+                           "and print a summary; on a terminal, a run that takes more than 2 s shows its progress "
+                           "on standard error");
   shot = app.add_subcommand("shot", "render the frame at --at seconds headless into the PNG file --out");
   balance = app.add_subcommand(
       "balance",
@@ -153,7 +157,9 @@ screenshot or the sound file cannot be written.
       "report per stage (median time to clear it, game overs, peak fires, civilians freed, crew size) with charts; "
       "the game's log is off during the runs unless --log-level is given");
   help = app.add_subcommand("help", "print this reference (also --help, -h)");
-  for (CLI::App* command : {play, sim, shot, balance, help}) command->fallthrough();
+  version = app.add_subcommand("version", "print the version and the commit it was built from (also --version)");
+  for (CLI::App* command : {play, sim, shot, balance, help, version}) command->fallthrough();
+  app.add_flag("--version", versionFlag, "print the version and the commit it was built from (also: firecrew version)");
 
   const std::string game = "Options of play, sim and shot";
   app.add_option("--scene", o.scene, "the scene: firefighting (default), prototypes or vacuum")
@@ -212,7 +218,9 @@ screenshot or the sound file cannot be written.
                  "$XDG_STATE_HOME/firecrew/events.jsonl, else ~/.local/state/firecrew/events.jsonl)")
       ->type_name("FILE")
       ->group(common);
-  app.add_option("--log-level", logLevel, "log lines on standard error: info (default), error or off")
+  app.add_option("--log-level", logLevel,
+                 "log lines on standard error: info, error or off (default info; error for play and sim when "
+                 "standard error is a terminal)")
       ->type_name("LEVEL")
       ->check(Rule("must be info, error or off",
                    [](const std::string& t) {
@@ -269,6 +277,7 @@ void CommandLine::Collect(Options& o) const {
   if (*sim) o.command = Command::Sim;
   if (*shot) o.command = Command::Shot;
   if (*balance) o.command = Command::Balance;
+  if (*version || versionFlag) o.command = Command::Version;
   auto given = [this](const char* name, const CLI::App* owner = nullptr) {
     return (owner != nullptr ? owner : &app)->get_option(name)->count() > 0;
   };
@@ -298,7 +307,7 @@ void CommandLine::Collect(Options& o) const {
 
 // The command that declares an option, if any does.
 const CLI::App* OwnerOf(const CommandLine& line, const std::string& name) {
-  for (const CLI::App* command : {line.play, line.sim, line.shot, line.balance, line.help}) {
+  for (const CLI::App* command : {line.play, line.sim, line.shot, line.balance, line.help, line.version}) {
     if (command->get_option_no_throw(name) != nullptr) return command;
   }
   return nullptr;

@@ -5,6 +5,7 @@
 //   firecrew shot [options]       render one frame headless into a PNG file
 //   firecrew balance [options]    play many seeds headless and report the difficulty per stage
 //   firecrew help | --help | -h   print the reference
+//   firecrew version | --version  print the version and the build's commit
 // Parsing never exits or prints; it returns the options or a one-line error.
 
 #include <cstdint>
@@ -18,7 +19,7 @@
 
 namespace fc {
 
-enum class Command { Play, Sim, Shot, Balance, Help };
+enum class Command { Play, Sim, Shot, Balance, Help, Version };
 
 struct Options {
   Command command = Command::Play;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/cli/frame_recorder.h"
+#include "app/cli/progress_meter.h"
 #include "app/cli/run_setup.h"
 #include "app/data/data_error.h"
 #include "app/play/prototypes_window_play.h"
@@ -39,7 +40,7 @@ std::unique_ptr<PrototypesSession> MakeSession(const Options& options, const Pro
 }
 
 int RunSim(const Options& options, const PrototypesSceneData& data, std::vector<InputEvent> script, std::ostream& out,
-           std::ostream& err) {
+           std::ostream& err, const Console& console) {
   const std::uint64_t frames = FramesIn(SecondsToRun(options));
   FrameRecorder recorder(options);
   std::unique_ptr<HeadlessView> gpu;
@@ -52,17 +53,20 @@ int RunSim(const Options& options, const PrototypesSceneData& data, std::vector<
   }
   if (!recorder.PrepareShotFolder(err)) return kExitCannotWrite;
   auto session = MakeSession(options, data, std::move(script));
+  ProgressMeter progress("sim", static_cast<double>(frames) / kFramesPerSecond, console, err);
   // Every frame is rendered, on one device or the other: the ink lives in
   // the renders.
   for (std::uint64_t frame = 0; frame < frames; ++frame) {
     session->Step(kFrameTime);
     if (null) {
       null->Render(session->scene(), options.width, options.height);
-      continue;
+    } else {
+      recorder.Render(*gpu, session->scene());
+      if (recorder.ShotDue(frame) && !recorder.WriteShot(*gpu, err)) return kExitCannotWrite;
     }
-    recorder.Render(*gpu, session->scene());
-    if (recorder.ShotDue(frame) && !recorder.WriteShot(*gpu, err)) return kExitCannotWrite;
+    progress.Update(static_cast<double>(frame + 1) / kFramesPerSecond);
   }
+  progress.Finish();
   RunFacts facts;
   facts.scene = options.scene;
   facts.frames = frames;
@@ -97,7 +101,7 @@ int RunShot(const Options& options, const PrototypesSceneData& data, std::vector
 }  // namespace
 
 int RunPrototypes(const Options& options, const std::filesystem::path& assetsDirectory, std::ostream& out,
-                  std::ostream& err) {
+                  std::ostream& err, const Console& console) {
   PrototypesSceneData data;
   std::vector<InputEvent> script;
   try {
@@ -112,11 +116,11 @@ int RunPrototypes(const Options& options, const std::filesystem::path& assetsDir
     case Command::Play:
       if (CanOpenWindow()) return RunPrototypesWindow(options, data, std::move(script), out, err);
       err << "firecrew: no display to open the game window on; running the scene headless instead\n";
-      return RunSim(options, data, std::move(script), out, err);
+      return RunSim(options, data, std::move(script), out, err, console);
     case Command::Shot:
       return RunShot(options, data, std::move(script), out, err);
     default:
-      return RunSim(options, data, std::move(script), out, err);
+      return RunSim(options, data, std::move(script), out, err, console);
   }
 }
 

@@ -7,11 +7,14 @@
 
 #include <ostream>
 
+#include "app/cli/console.h"
 #include "app/cli/options.h"
 
 namespace fc {
 
+// A headless run shows its progress on err when console says that is a
+// terminal.
 int RunPrototypes(const Options& options, const std::filesystem::path& assetsDirectory, std::ostream& out,
-                  std::ostream& err);
+                  std::ostream& err, const Console& console);
 
 }  // namespace fc

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/cli/balance_command.h"
+#include "app/cli/build_commit.h"
 #include "app/cli/headless_run.h"
 #include "app/cli/options.h"
 #include "app/cli/prototypes_run.h"
@@ -26,9 +27,21 @@ std::filesystem::path AssetsDirectory(const Options& options) {
   return FIRECREW_SOURCE_ASSETS;
 }
 
+// The level asked for; else balance logs nothing (thousands of info lines
+// from runs side by side tell nobody anything), and play and sim keep a
+// terminal for errors, their info lines flooding it otherwise.
+LogLevel LogLevelOf(const Options& options, const Console& console) {
+  if (options.logLevelGiven) return options.logLevel;
+  if (options.command == Command::Balance) return LogLevel::Off;
+  if ((options.command == Command::Play || options.command == Command::Sim) && console.errIsTerminal) {
+    return LogLevel::Error;
+  }
+  return options.logLevel;
+}
+
 }  // namespace
 
-int RunFirecrew(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunFirecrew(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Console& console) {
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.ok()) {
     err << "firecrew: " << parsed.error << "\n";
@@ -39,15 +52,18 @@ int RunFirecrew(const std::vector<std::string>& args, std::ostream& out, std::os
     out << HelpText();
     return 0;
   }
-  // Thousands of info lines from runs side by side tell nobody anything.
-  SetLogLevel(options.command == Command::Balance && !options.logLevelGiven ? LogLevel::Off : options.logLevel);
+  if (options.command == Command::Version) {
+    out << VersionText() << "\n";
+    return 0;
+  }
+  SetLogLevel(LogLevelOf(options, console));
   if (options.command == Command::Balance && options.scene != "firefighting") {
     // The report is about the fire-fighting stages; another scene has none.
     err << "firecrew: balance plays the fire-fighting scene only, not '" << options.scene << "'\n";
     return kExitBadInput;
   }
-  if (options.scene == "vacuum") return RunVacuum(options, AssetsDirectory(options), out, err);
-  if (options.scene == "prototypes") return RunPrototypes(options, AssetsDirectory(options), out, err);
+  if (options.scene == "vacuum") return RunVacuum(options, AssetsDirectory(options), out, err, console);
+  if (options.scene == "prototypes") return RunPrototypes(options, AssetsDirectory(options), out, err, console);
 
   FirefightingAssets assets;
   std::vector<InputEvent> script;
@@ -67,14 +83,14 @@ int RunFirecrew(const std::vector<std::string>& args, std::ostream& out, std::os
         err << "firecrew: no display to open the game window on; running the headless autoplay instead\n";
         Options autoplay = options;
         autoplay.autoplay = true;
-        return RunSim(autoplay, assets, std::move(script), out, err);
+        return RunSim(autoplay, assets, std::move(script), out, err, console);
       }
     case Command::Shot:
       return RunShot(options, assets, std::move(script), out, err);
     case Command::Balance:
-      return RunBalance(options, assets, out, err);
+      return RunBalance(options, assets, out, err, console);
     default:
-      return RunSim(options, assets, std::move(script), out, err);
+      return RunSim(options, assets, std::move(script), out, err, console);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/cli/frame_recorder.h"
+#include "app/cli/progress_meter.h"
 #include "app/cli/run_setup.h"
 #include "app/data/data_error.h"
 #include "app/data/effect_assets.h"
@@ -38,7 +39,7 @@ std::unique_ptr<VacuumSession> MakeSession(const Options& options, const VacuumS
 }
 
 int RunSim(const Options& options, const VacuumSceneData& data, std::vector<InputEvent> script,
-           const VacuumEffects& effects, std::ostream& out, std::ostream& err) {
+           const VacuumEffects& effects, std::ostream& out, std::ostream& err, const Console& console) {
   const std::uint64_t frames = FramesIn(SecondsToRun(options));
   FrameRecorder recorder(options);
   std::unique_ptr<HeadlessView> gpu;
@@ -48,12 +49,16 @@ int RunSim(const Options& options, const VacuumSceneData& data, std::vector<Inpu
   }
   if (!recorder.PrepareShotFolder(err)) return kExitCannotWrite;
   auto session = MakeSession(options, data, std::move(script), effects);
+  ProgressMeter progress("sim", static_cast<double>(frames) / kFramesPerSecond, console, err);
   for (std::uint64_t frame = 0; frame < frames; ++frame) {
     session->Step(kFrameTime);
-    if (!gpu) continue;
-    recorder.Render(*gpu, session->scene());
-    if (recorder.ShotDue(frame) && !recorder.WriteShot(*gpu, err)) return kExitCannotWrite;
+    if (gpu) {
+      recorder.Render(*gpu, session->scene());
+      if (recorder.ShotDue(frame) && !recorder.WriteShot(*gpu, err)) return kExitCannotWrite;
+    }
+    progress.Update(static_cast<double>(frame + 1) / kFramesPerSecond);
   }
+  progress.Finish();
   RunFacts facts;
   facts.scene = options.scene;
   facts.frames = frames;
@@ -85,7 +90,7 @@ int RunShot(const Options& options, const VacuumSceneData& data, std::vector<Inp
 }  // namespace
 
 int RunVacuum(const Options& options, const std::filesystem::path& assetsDirectory, std::ostream& out,
-              std::ostream& err) {
+              std::ostream& err, const Console& console) {
   VacuumSceneData data;
   std::vector<InputEvent> script;
   // The shared effects outlive the scene (and the session) built on them.
@@ -105,11 +110,11 @@ int RunVacuum(const Options& options, const std::filesystem::path& assetsDirecto
     case Command::Play:
       if (CanOpenWindow()) return RunVacuumWindow(options, data, std::move(script), effects, out, err);
       err << "firecrew: no display to open the game window on; running the scene headless instead\n";
-      return RunSim(options, data, std::move(script), effects, out, err);
+      return RunSim(options, data, std::move(script), effects, out, err, console);
     case Command::Shot:
       return RunShot(options, data, std::move(script), effects, out, err);
     default:
-      return RunSim(options, data, std::move(script), effects, out, err);
+      return RunSim(options, data, std::move(script), effects, out, err, console);
   }
 }
 

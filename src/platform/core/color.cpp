@@ -16,13 +16,33 @@ ColorGradient::ColorGradient(std::vector<ColorKey> colorKeys, std::vector<AlphaK
   SetKeys(std::move(colorKeys), std::move(alphaKeys));
 }
 
+namespace {
+
+// A stable sort by time that needs no buffer: std::stable_sort asks for one
+// on every call, and gradients are set again and again in play (a fire's
+// flash on every hit). Key lists are a handful long, so insertion is cheap.
+template <typename Key>
+void SortByTime(std::vector<Key>& keys) {
+  for (auto it = keys.begin(); it != keys.end(); ++it) {
+    const auto at = std::upper_bound(keys.begin(), it, *it, [](const Key& a, const Key& b) { return a.time < b.time; });
+    std::rotate(at, it, it + 1);
+  }
+}
+
+}  // namespace
+
 void ColorGradient::SetKeys(std::vector<ColorKey> colorKeys, std::vector<AlphaKey> alphaKeys) {
   colorKeys_ = std::move(colorKeys);
   alphaKeys_ = std::move(alphaKeys);
-  std::stable_sort(colorKeys_.begin(), colorKeys_.end(),
-                   [](const ColorKey& a, const ColorKey& b) { return a.time < b.time; });
-  std::stable_sort(alphaKeys_.begin(), alphaKeys_.end(),
-                   [](const AlphaKey& a, const AlphaKey& b) { return a.time < b.time; });
+  SortByTime(colorKeys_);
+  SortByTime(alphaKeys_);
+}
+
+void ColorGradient::AssignKeys(const std::vector<ColorKey>& colorKeys, const std::vector<AlphaKey>& alphaKeys) {
+  colorKeys_.assign(colorKeys.begin(), colorKeys.end());
+  alphaKeys_.assign(alphaKeys.begin(), alphaKeys.end());
+  SortByTime(colorKeys_);
+  SortByTime(alphaKeys_);
 }
 
 namespace {

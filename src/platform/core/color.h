@@ -45,6 +45,9 @@ class ColorGradient {
 
   // Replaces both key lists; keys are kept sorted by time.
   void SetKeys(std::vector<ColorKey> colorKeys, std::vector<AlphaKey> alphaKeys);
+  // The same with copies of lists the caller keeps, made in the storage the
+  // gradient already holds: once it is large enough, no allocation.
+  void AssignKeys(const std::vector<ColorKey>& colorKeys, const std::vector<AlphaKey>& alphaKeys);
   const std::vector<ColorKey>& colorKeys() const { return colorKeys_; }
   const std::vector<AlphaKey>& alphaKeys() const { return alphaKeys_; }
 

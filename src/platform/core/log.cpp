@@ -5,6 +5,7 @@
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <mutex>
@@ -21,7 +22,9 @@ struct PlatformLogger {
 
   PlatformLogger() {
     auto console = std::make_shared<spdlog::sinks::stderr_sink_mt>();
-    console->set_pattern("[%l] %v");
+    // On a terminal a line starts by wiping whatever unfinished line stands
+    // there (a progress line rewritten in place), so the two never mix.
+    console->set_pattern(::isatty(STDERR_FILENO) == 1 ? "\r\x1b[K[%l] %v" : "[%l] %v");
     fanOut->add_sink(console);
     logger = std::make_shared<spdlog::logger>("firecrew", fanOut);
     logger->set_level(spdlog::level::info);

@@ -2,7 +2,8 @@
 // The platform log. Game code writes whole lines; it composes them with
 // std::string and the Format* helpers below, so that no formatting library
 // leaks into game headers. Lines go to stderr as "[info] text" or
-// "[error] text"; the text itself is exactly what the caller passed.
+// "[error] text"; the text itself is exactly what the caller passed. On a
+// terminal each line first wipes an unfinished line (a progress display).
 //
 // Logging is thread-safe: a background thread may log while the main thread
 // does.

@@ -114,15 +114,61 @@ BulletWorld::~BulletWorld() {
   }
 }
 
+namespace {
+
+// A record as new: a spare one reset, or a fresh one when none is left.
+template <typename Record>
+std::unique_ptr<Record> TakeRecord(std::vector<std::unique_ptr<Record>>& spares) {
+  if (spares.empty()) return std::make_unique<Record>();
+  std::unique_ptr<Record> record = std::move(spares.back());
+  spares.pop_back();
+  *record = Record{};
+  return record;
+}
+
+// Moves the record out of the list (keeping the others' order) into spares.
+template <typename Record>
+void KeepRecord(std::vector<std::unique_ptr<Record>>& records, std::vector<std::unique_ptr<Record>>& spares,
+                const Record* record) {
+  const auto it = std::find_if(records.begin(), records.end(),
+                               [record](const std::unique_ptr<Record>& r) { return r.get() == record; });
+  if (it == records.end()) return;
+  spares.push_back(std::move(*it));
+  records.erase(it);
+}
+
+// Puts key -> value into the map, in a spare entry when one is left.
+template <typename Map>
+void InsertReusing(Map& map, std::vector<typename Map::node_type>& spares, const typename Map::key_type& key,
+                   typename Map::mapped_type value) {
+  if (spares.empty()) {
+    map[key] = value;
+    return;
+  }
+  auto node = std::move(spares.back());
+  spares.pop_back();
+  node.key() = key;
+  node.mapped() = value;
+  map.insert(std::move(node));
+}
+
+// Takes the key out of the map and keeps its entry among the spares.
+template <typename Map>
+void EraseKeeping(Map& map, std::vector<typename Map::node_type>& spares, const typename Map::key_type& key) {
+  if (auto node = map.extract(key)) spares.push_back(std::move(node));
+}
+
+}  // namespace
+
 void BulletWorld::Add(Collider& collider) {
   if (collider.record_ != nullptr) return;
-  auto record = std::make_unique<ColliderRecord>();
+  auto record = TakeRecord(spareColliders_);
   record->collider = &collider;
   record->id = nextId_++;
   record->world = this;
   collider.record_ = record.get();
-  collidersById_[record->id] = record.get();
-  collidersByComponent_[&collider] = record.get();
+  InsertReusing(collidersById_, spareIdNodes_, record->id, record.get());
+  InsertReusing(collidersByComponent_, spareComponentNodes_, &collider, record.get());
   colliders_.push_back(std::move(record));
 }
 
@@ -131,15 +177,15 @@ void BulletWorld::Remove(Collider& collider) {
   if (record == nullptr || record->world != this) return;
   TearDownCollider(*record);
   contacts_.Forget(record->id);
-  collidersById_.erase(record->id);
-  collidersByComponent_.erase(&collider);
+  EraseKeeping(collidersById_, spareIdNodes_, record->id);
+  EraseKeeping(collidersByComponent_, spareComponentNodes_, &collider);
   collider.record_ = nullptr;
-  std::erase_if(colliders_, [record](const std::unique_ptr<ColliderRecord>& r) { return r.get() == record; });
+  KeepRecord(colliders_, spareColliders_, record);
 }
 
 void BulletWorld::Add(Rigidbody& body) {
   if (body.record_ != nullptr) return;
-  auto record = std::make_unique<BodyRecord>();
+  auto record = TakeRecord(spareBodies_);
   record->rigidbody = &body;
   record->id = nextId_++;
   record->world = this;
@@ -161,7 +207,7 @@ void BulletWorld::Remove(Rigidbody& body) {
   }
   DestroyBody(*record);
   body.record_ = nullptr;
-  std::erase_if(bodies_, [record](const std::unique_ptr<BodyRecord>& r) { return r.get() == record; });
+  KeepRecord(bodies_, spareBodies_, record);
 }
 
 void BulletWorld::Add(Cloth& cloth) {

@@ -125,6 +125,13 @@ class BulletWorld {
   std::unordered_map<std::uint64_t, ColliderRecord*> collidersById_;
   std::unordered_map<const Collider*, ColliderRecord*> collidersByComponent_;
   std::vector<std::unique_ptr<ClothRecord>> cloths_;  // in joining order
+  // Records and map entries of colliders and bodies that left, kept for the
+  // next to join: objects switched off and on again (thrown water, a flash)
+  // then cost no allocation.
+  std::vector<std::unique_ptr<ColliderRecord>> spareColliders_;
+  std::vector<std::unique_ptr<BodyRecord>> spareBodies_;
+  std::vector<std::unordered_map<std::uint64_t, ColliderRecord*>::node_type> spareIdNodes_;
+  std::vector<std::unordered_map<const Collider*, ColliderRecord*>::node_type> spareComponentNodes_;
   ContactSet contacts_;
   ContactScratch scratch_;
   LayerMatrix layers_;

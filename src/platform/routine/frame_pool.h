@@ -5,7 +5,8 @@
 // the thread that freed them and handed out again, so a steady frame
 // allocates nothing. Frames above the largest class, and every frame in a
 // sanitizer build (so that a frame used after its end is still caught), go
-// straight to the global allocator.
+// straight to the global allocator. Tweens keep their cores in the same
+// blocks (platform/tween/tween_storage.h).
 
 #include <cstddef>
 

@@ -152,7 +152,21 @@ void RoutineScheduler::TickSteps() {
 }
 
 void RoutineScheduler::Collect() {
-  auto dead = std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.killed; });
+  // A stable partition, live entries first and ended ones after them, both
+  // in their order; done by hand through a kept scratch list because
+  // std::stable_partition allocates a buffer on every call, and this runs
+  // every frame and after every routine started outside a tick.
+  deadScratch_.clear();
+  size_t live = 0;
+  for (const Entry& entry : entries_) {
+    if (entry.killed)
+      deadScratch_.push_back(entry);
+    else
+      entries_[live++] = entry;
+  }
+  if (deadScratch_.empty()) return;
+  std::copy(deadScratch_.begin(), deadScratch_.end(), entries_.begin() + static_cast<std::ptrdiff_t>(live));
+  const auto dead = entries_.begin() + static_cast<std::ptrdiff_t>(live);
   for (auto it = dead; it != entries_.end(); ++it) it->coroutine.destroy();
   entries_.erase(dead, entries_.end());
 }

@@ -65,6 +65,7 @@ class RoutineScheduler {
   const Time* time_;
   OwnerDescriber describeOwner_;
   std::vector<Entry> entries_;
+  std::vector<Entry> deadScratch_;  // Collect's working list, kept for its capacity
   std::uint64_t nextId_ = 1;
   int resumeDepth_ = 0;
 };

@@ -53,11 +53,11 @@ void SequenceCore::AppendInterval(float seconds) {
 }
 
 void SequenceCore::AppendCallback(std::function<void()> callback) {
-  if (CanBuild()) Place(Duration(), std::make_shared<CallbackCore>(std::move(callback)));
+  if (CanBuild()) Place(Duration(), MakePooled<CallbackCore>(std::move(callback)));
 }
 
 void SequenceCore::InsertCallback(float atTime, std::function<void()> callback) {
-  if (CanBuild()) Place(CheckedTime(atTime, "callback time"), std::make_shared<CallbackCore>(std::move(callback)));
+  if (CanBuild()) Place(CheckedTime(atTime, "callback time"), MakePooled<CallbackCore>(std::move(callback)));
 }
 
 bool SequenceCore::CanBuild() const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/tween/tween_core.h"
+#include "platform/tween/tween_storage.h"
 
 namespace fc::tween_detail {
 
@@ -49,7 +50,7 @@ class SequenceCore final : public TweenCore {
   void AbandonChildren() override;
   void MoveTimeline(double to);
 
-  std::vector<Child> children_;
+  std::vector<Child, PooledAllocator<Child>> children_;
   double intervalEnd_ = 0.0;
   double lastPlaced_ = 0.0;  // where Join puts the next child
   double timeline_ = 0.0;

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/tween/sequence_core.h"
 #include "platform/tween/tween_core.h"
+#include "platform/tween/tween_storage.h"
 #include "platform/tween/value_tween.h"
 
 namespace fc {
@@ -33,8 +34,8 @@ template <TweenValue T>
 Tween TweenManager::To(std::function<std::type_identity_t<T>()> getter,
                        std::function<void(std::type_identity_t<T>)> setter, T end, float duration) {
   if (!getter || !setter) LogError("tween: a tween needs both a getter and a setter; this one only keeps time");
-  auto core = std::make_shared<tween_detail::ValueTween<T>>(kDefaultEase, std::move(getter), std::move(setter), end,
-                                                            CheckedDuration(duration));
+  auto core = tween_detail::MakePooled<tween_detail::ValueTween<T>>(kDefaultEase, std::move(getter), std::move(setter),
+                                                                    end, CheckedDuration(duration));
   Register(core);
   return Tween(std::move(core));
 }
@@ -46,13 +47,13 @@ template Tween TweenManager::To<Rgba>(std::function<Rgba()>, std::function<void(
 template Tween TweenManager::To<Quat>(std::function<Quat()>, std::function<void(Quat)>, Quat, float);
 
 Sequence TweenManager::NewSequence() {
-  auto core = std::make_shared<tween_detail::SequenceCore>();
+  auto core = tween_detail::MakePooled<tween_detail::SequenceCore>();
   Register(core);
   return Sequence(std::move(core));
 }
 
 Tween TweenManager::DelayedCall(float seconds, std::function<void()> callback) {
-  auto core = std::make_shared<tween_detail::CallbackCore>(std::move(callback));
+  auto core = tween_detail::MakePooled<tween_detail::CallbackCore>(std::move(callback));
   core->SetDelay(seconds);
   Register(core);
   return Tween(std::move(core));

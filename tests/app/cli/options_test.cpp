@@ -66,6 +66,16 @@ TEST(CommandLine, HelpInEveryForm) {
   EXPECT_NE(HelpText().find("--seconds"), std::string::npos);
 }
 
+TEST(CommandLine, VersionInEveryForm) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"version"}, {"--version"}, {"sim", "--version"}}) {
+    const ParsedCommandLine parsed = ParseCommandLine(args);
+    ASSERT_TRUE(parsed.ok()) << args.back() << ": " << parsed.error;
+    EXPECT_EQ(parsed.options.command, Command::Version) << args.back();
+  }
+  EXPECT_FALSE(ParseCommandLine({"version", "--seconds", "x"}).ok()) << "its options are still checked";
+}
+
 // The reference is generated from the parser's own declarations: every
 // option the parser takes is in it, with the command it belongs to.
 TEST(CommandLine, TheReferenceListsEveryOptionTheParserTakes) {
@@ -76,7 +86,7 @@ TEST(CommandLine, TheReferenceListsEveryOptionTheParserTakes) {
         "--shots",  "--every",   "--render", "--stats", "--seeds",  "--jobs"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
-  for (const char* command : {"play", "sim", "shot", "balance", "help"}) {
+  for (const char* command : {"play", "sim", "shot", "balance", "help", "version", "--version"}) {
     EXPECT_NE(help.find(command), std::string::npos);
   }
   EXPECT_NE(help.find("Exit status"), std::string::npos);

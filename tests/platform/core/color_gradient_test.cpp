@@ -62,6 +62,38 @@ TEST(ColorGradient, KeysAtTheSameTimeStepWithoutDividingByZero) {
   EXPECT_TRUE(std::isfinite(atStep.r));
 }
 
+// Keys at one time keep the order they were given in, whichever way the
+// keys are set, and setting replaces every key the gradient held.
+TEST(ColorGradient, KeysAtOneTimeKeepTheirGivenOrderWhenSorted) {
+  const std::vector<ColorKey> colors{{Rgba::White(), 0.5f}, {Rgba::Black(), 0.2f}, {{1, 0, 0, 1}, 0.5f},
+                                     {{0, 0, 1, 1}, 0.2f},  {{0, 1, 0, 1}, 0.9f},  {{0, 1, 1, 1}, 0.0f}};
+  const std::vector<AlphaKey> alphas{{0.7f, 0.5f}, {0.1f, 0.5f}, {0.3f, 0.1f}};
+  const std::vector<Rgba> sortedColors{{0, 1, 1, 1},  Rgba::Black(), {0, 0, 1, 1},
+                                       Rgba::White(), {1, 0, 0, 1},  {0, 1, 0, 1}};
+  const std::vector<float> sortedAlphas{0.3f, 0.7f, 0.1f};
+
+  ColorGradient set;
+  set.SetKeys(colors, alphas);
+  ColorGradient assigned({{Rgba::White(), 0.1f},
+                          {Rgba::White(), 0.2f},
+                          {Rgba::White(), 0.3f},
+                          {Rgba::White(), 0.4f},
+                          {Rgba::White(), 0.6f},
+                          {Rgba::White(), 0.7f},
+                          {Rgba::White(), 0.8f}},
+                         {{1.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.5f, 0.6f}});
+  assigned.AssignKeys(colors, alphas);
+  for (const ColorGradient* gradient : {&set, &assigned}) {
+    SCOPED_TRACE(gradient == &set ? "SetKeys" : "AssignKeys");
+    ASSERT_EQ(gradient->colorKeys().size(), sortedColors.size());
+    for (size_t i = 0; i < sortedColors.size(); ++i) EXPECT_EQ(gradient->colorKeys()[i].color, sortedColors[i]) << i;
+    ASSERT_EQ(gradient->alphaKeys().size(), sortedAlphas.size());
+    for (size_t i = 0; i < sortedAlphas.size(); ++i) EXPECT_EQ(gradient->alphaKeys()[i].alpha, sortedAlphas[i]) << i;
+  }
+  EXPECT_EQ(set, assigned);
+  EXPECT_EQ(colors.front().time, 0.5f) << "the caller's lists are left as they were";
+}
+
 TEST(Rgba, LerpClampsItsFactor) {
   const Rgba from{0, 0.2f, 1, 0};
   const Rgba to{1, 0.4f, 0, 1};

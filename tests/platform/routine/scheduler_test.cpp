@@ -85,6 +85,29 @@ TEST_F(SchedulerTest, RoutinesResumeInTheOrderTheyWereStarted) {
   EXPECT_EQ(order, (std::vector<std::string>{"c", "a", "b", "c", "a", "b"}));
 }
 
+// Notes its name at its first step and at one more, then ends.
+Routine NoteNameTwice(std::vector<std::string>& order, std::string name) {
+  order.push_back(name);
+  co_await NextFrame{};
+  order.push_back(name);
+}
+
+TEST_F(SchedulerTest, RoutinesKeepTheirOrderWhenOthersBetweenThemEnd) {
+  std::vector<std::string> order;
+  std::vector<RoutineHandle> handles;
+  for (const char* name : {"a", "b", "c", "d", "e", "f"}) handles.push_back(routines().Run(NoteName(order, name)));
+  routines().Run(NoteNameTwice(order, "short"));
+  routines().Kill(handles[1]);
+  routines().Kill(handles[3]);
+  order.clear();
+  scene_.Step(kFrame);  // "short" ends in this tick, after its second note
+  routines().Kill(handles[4]);
+  routines().Run(NoteName(order, "g"));
+  scene_.Step(kFrame);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "c", "e", "f", "short", "g", "a", "c", "f", "g"}));
+  EXPECT_EQ(routines().runningCount(), 4u);
+}
+
 // At its first tick, kills the routine behind the handle and notes its own
 // steps.
 Routine KillAtFirstTick(Frames& frames, const Time& time, const RoutineHandle& victim, RoutineScheduler& scheduler) {
