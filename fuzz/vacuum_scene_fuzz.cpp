@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                scene.floor.size.x * 0.5f - fc::kVacuumStartClearance);
     FUZZ_CHECK(std::fabs(scene.player.position.z - scene.floor.position.z) <=
                scene.floor.size.y * 0.5f - fc::kVacuumStartClearance);
-    FUZZ_CHECK(scene.player.mass > 0.0f && scene.player.height >= 2.0f * scene.player.radius);
+    FUZZ_CHECK(scene.player.body.mass > 0.0f && scene.player.height >= 2.0f * scene.player.radius);
   } catch (const fc::DataError& error) {
     fc::fuzz::CheckOneLine(error.what());
   }

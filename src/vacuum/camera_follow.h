@@ -11,14 +11,21 @@ namespace fc {
 
 class PlayerController;
 
-class CameraFollow : public Component {
+// How the camera follows, and the defaults.
+struct CameraFollowSettings {
+  float height = 11.0f;     // the camera's world height
+  float smoothTime = 0.0f;  // seconds
+};
+
+class CameraFollow : public Component, public CameraFollowSettings {
  public:
   static constexpr const char* kTypeName = "CameraFollow";
 
+  CameraFollow() = default;
+  explicit CameraFollow(const CameraFollowSettings& settings) : CameraFollowSettings(settings) {}
+
   PlayerController* player = nullptr;
-  float height = 11.0f;     // the camera's world height
-  float smoothTime = 0.0f;  // seconds
-  Vec3 smoothV;             // smoothing state
+  Vec3 smoothV;  // smoothing state
 
   void LateUpdate() override;
 };

@@ -21,17 +21,24 @@ namespace fc {
 
 class GameObject;
 
-class FloorSpawner : public Component {
- public:
-  static constexpr const char* kTypeName = "FloorSpawner";
-
+// The floor's values and their defaults; a FloorSpawner is built from them.
+struct FloorSpawnerSettings {
   Vec2 size;                // extent along x and z, centred on the object
   float plankWidth = 1.0f;  // along x
   Vec2 plankLengthMinMax;   // shortest (x) and longest (y) plank, along z
   int seed = 0;
-  std::vector<Rgba> cols;        // the palette
-  Material material;             // copied for every plank
-  float noise = 0.0f;            // brightness noise
+  std::vector<Rgba> cols;  // the palette
+  Material material;       // copied for every plank
+  float noise = 0.0f;      // brightness noise
+};
+
+class FloorSpawner : public Component, public FloorSpawnerSettings {
+ public:
+  static constexpr const char* kTypeName = "FloorSpawner";
+
+  FloorSpawner() = default;
+  explicit FloorSpawner(const FloorSpawnerSettings& settings) : FloorSpawnerSettings(settings) {}
+
   bool autoUpdate = false;       // regenerate after an edit
   GameObject* holder = nullptr;  // the "Holder" of the planks
   bool needsUpdate = false;      // an edit happened since the last generation

@@ -21,7 +21,21 @@ class GameObject;
 class Rigidbody;
 class ScreenCol;
 
-class PlayerController : public Component {
+// The character's tuning values and their defaults; a PlayerController is
+// built from them.
+struct PlayerControllerSettings {
+  float capeForce = 10.0f;         // backward acceleration on the cape
+  float capeVerticalForce = 2.0f;  // upward acceleration on the cape
+  float moveSpeed = 3.0f;          // units per second
+  float smoothMoveTime = 0.1f;     // seconds
+  float turnSpeed = 2.0f;          // each step closes (step x turnSpeed) of the angle
+  float collisionForce = 5.0f;     // velocity change given to bodies bumped into
+  float dashDuration = 0.0f;       // seconds
+  float dashSpeed = 0.0f;          // units per second
+  float dashCooldown = 0.0f;       // seconds after a dash before the next
+};
+
+class PlayerController : public Component, public PlayerControllerSettings {
  public:
   static constexpr const char* kTypeName = "PlayerController";
 
@@ -30,16 +44,10 @@ class PlayerController : public Component {
   static constexpr int DashKey = key::kLeftShift;
   static constexpr int ShootKey = key::kSpace;
 
+  PlayerController() = default;
+  explicit PlayerController(const PlayerControllerSettings& settings) : PlayerControllerSettings(settings) {}
+
   Cloth* cape = nullptr;
-  float capeForce = 10.0f;                    // backward acceleration on the cape
-  float capeVerticalForce = 2.0f;             // upward acceleration on the cape
-  float moveSpeed = 3.0f;                     // units per second
-  float smoothMoveTime = 0.1f;                // seconds
-  float turnSpeed = 2.0f;                     // each step closes (step x turnSpeed) of the angle
-  float collisionForce = 5.0f;                // velocity change given to bodies bumped into
-  float dashDuration = 0.0f;                  // seconds
-  float dashSpeed = 0.0f;                     // units per second
-  float dashCooldown = 0.0f;                  // seconds after a dash before the next
   GameObject* capeCollidersHolder = nullptr;  // switched off at death
   ScreenCol* colEffect = nullptr;             // its red and greyScale tints
   Vec3 velocity;                              // smoothed steering velocity, y stays 0

@@ -9,7 +9,8 @@
 //
 // Every key is optional (ClothSettings holds the defaults) and checked
 // against the range ClothSettings states; "pinnedNodes" belongs with
-// "listed", which needs at least one node, each inside the grid.
+// "listed", which needs at least one node, each inside the grid. Both
+// structs read as nested sections: object.Read("cape", player.cape).
 //
 // A character's cape:
 //
@@ -23,7 +24,7 @@
 
 namespace fc {
 
-ClothSettings ReadClothSettings(JsonObject object);
-CapeSettings ReadCapeSettings(JsonObject object);
+void ReadFields(JsonObject& object, ClothSettings& cloth);
+void ReadFields(JsonObject& object, CapeSettings& cape);
 
 }  // namespace fc

@@ -139,23 +139,31 @@ class JsonObject {
 
   // A word naming one of a few values, e.g. {{"alpha", Blend::Alpha},
   // {"additive", Blend::Additive}}; an absent key leaves the target as it is.
+  // Any other word fails with the names allowed and the word given.
   template <typename T>
   void ReadChoice(std::string_view key, T& target, std::initializer_list<std::pair<const char*, T>> choices) {
+    if (FindMember(key) != nullptr) RequireChoice(key, target, choices);
+  }
+  // The same for a word that must be given.
+  template <typename T>
+  void RequireChoice(std::string_view key, T& target, std::initializer_list<std::pair<const char*, T>> choices) {
     std::string word;
-    if (FindMember(key) == nullptr) return;
     Require(key, word);
-    std::string names;
+    std::string rule = "must be ";
     size_t index = 0;
     for (const auto& [name, value] : choices) {
       if (word == name) {
         target = value;
         return;
       }
-      if (index > 0) names += index + 1 == choices.size() ? " or " : ", ";
-      names += name;
+      if (index > 0) rule += index + 1 == choices.size() ? " or " : ", ";
+      rule += name;
       ++index;
     }
-    Fail(key, "must be " + names);
+    rule += " (is \"";
+    rule += word;
+    rule += "\")";
+    Fail(key, rule);
   }
 
   // A required value returned rather than stored.

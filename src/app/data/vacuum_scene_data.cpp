@@ -5,9 +5,6 @@
 
 #include "app/data/cloth_data.h"
 #include "app/data/json_reader.h"
-#include "vacuum/camera_follow.h"
-#include "vacuum/floor_spawner.h"
-#include "vacuum/player_controller.h"
 
 namespace fc {
 
@@ -23,124 +20,6 @@ constexpr double kLargestFloor = 200.0;
 constexpr int kMostPalette = 64;
 constexpr int kMostWalls = 64;
 constexpr int kMostProps = 500;
-
-void RequireVector2InRange(JsonObject& object, const char* key, Vec2 value, NumberRange range) {
-  object.RequireInRange(key, value.x, range);
-  object.RequireInRange(key, value.y, range);
-}
-
-VacuumSceneData::CameraData ReadCamera(JsonObject object) {
-  VacuumSceneData::CameraData camera;
-  const CameraFollow defaults;
-  camera.height = defaults.height;
-  object.Read("eulerAngles", camera.eulerAngles, Range(-360, 360));
-  object.Read("fieldOfView", camera.fieldOfView, Range(1, 179));
-  object.Read("backgroundColor", camera.backgroundColor);
-  object.Read("height", camera.height, Range(1, 1000));
-  camera.smoothTime = object.Float("smoothTime", Range(0, 10));
-  if (object.Has("effects")) camera.effects = object.StringList("effects", kMostEffects);
-  object.RejectUnknownKeys();
-  return camera;
-}
-
-VacuumSceneData::TouchData ReadTouch(JsonObject object) {
-  VacuumSceneData::TouchData touch;
-  object.Read("joystickRadius", touch.joystickRadius, Range(10, 2000));
-  object.Read("buttonSize", touch.buttonSize, Range(40, 600));
-  object.RejectUnknownKeys();
-  return touch;
-}
-
-VacuumSceneData::PlayerData ReadPlayer(JsonObject object) {
-  VacuumSceneData::PlayerData player;
-  const PlayerController defaults;
-  player.moveSpeed = defaults.moveSpeed;
-  player.smoothMoveTime = defaults.smoothMoveTime;
-  player.turnSpeed = defaults.turnSpeed;
-  player.collisionForce = defaults.collisionForce;
-  player.capeForce = defaults.capeForce;
-  player.capeVerticalForce = defaults.capeVerticalForce;
-  player.position = object.Vector3("position", Range(-kReach, kReach));
-  object.Read("yaw", player.yaw, Range(-360, 360));
-  object.Read("moveSpeed", player.moveSpeed, Range(0, 50));
-  object.Read("smoothMoveTime", player.smoothMoveTime, Range(0, 10));
-  object.Read("turnSpeed", player.turnSpeed, Range(0, 50));
-  object.Read("collisionForce", player.collisionForce, Range(0, 100));
-  player.dashDuration = object.Float("dashDuration", Range(0, 10));
-  player.dashSpeed = object.Float("dashSpeed", Range(0, 100));
-  player.dashCooldown = object.Float("dashCooldown", Range(0, 60));
-  object.Read("capeForce", player.capeForce, Range(-1000, 1000));
-  object.Read("capeVerticalForce", player.capeVerticalForce, Range(-1000, 1000));
-  object.Read("mass", player.mass, Range(0.01, 10000));
-  object.Read("drag", player.drag, Range(0, 100));
-  object.Read("radius", player.radius, Range(0.05, 5));
-  object.Read("height", player.height, Range(0.2, 10));
-  if (player.height < 2.0f * player.radius) object.Fail("height", "must be at least twice radius");
-  object.Read("suitColor", player.suitColor);
-  if (object.Optional("cape")) player.cape = ReadCapeSettings(object.Object("cape"));
-  object.RejectUnknownKeys();
-  return player;
-}
-
-VacuumSceneData::FloorData ReadFloor(JsonObject object) {
-  VacuumSceneData::FloorData floor;
-  const FloorSpawner defaults;
-  floor.plankWidth = defaults.plankWidth;
-  floor.position = object.Vector3("position", Range(-kReach, kReach));
-  floor.size = object.Vector2("size");
-  RequireVector2InRange(object, "size", floor.size, Range(1, kLargestFloor));
-  object.Read("plankWidth", floor.plankWidth, Range(0.25, 20));
-  floor.plankLengthMinMax = object.Vector2("plankLengthMinMax");
-  RequireVector2InRange(object, "plankLengthMinMax", floor.plankLengthMinMax, Range(0.5, 100));
-  if (floor.plankLengthMinMax.y < floor.plankLengthMinMax.x) {
-    object.Fail("plankLengthMinMax", "the longest length (second) must be at least the shortest (first)");
-  }
-  floor.seed = object.Int("seed", Range(0, 2147483647));
-  for (JsonObject& entry : object.Objects("cols", 1, kMostPalette)) {
-    Rgba colour;
-    entry.Read("color", colour);
-    entry.RejectUnknownKeys();
-    floor.cols.push_back(colour);
-  }
-  object.Read("noise", floor.noise, Range(0, 1));
-  object.Read("materialColor", floor.materialColor);
-  object.RejectUnknownKeys();
-  return floor;
-}
-
-VacuumSceneData::WallData ReadWall(JsonObject object) {
-  VacuumSceneData::WallData wall;
-  wall.position = object.Vector3("position", Range(-kReach, kReach));
-  wall.size = object.Vector3("size", Range(0.01, 2 * kReach));
-  object.Read("color", wall.color);
-  object.RejectUnknownKeys();
-  return wall;
-}
-
-VacuumSceneData::Shape ReadShape(JsonObject& object) {
-  const std::string shape = object.String("shape");
-  if (shape == "box") return VacuumSceneData::Shape::Box;
-  if (shape == "sphere") return VacuumSceneData::Shape::Sphere;
-  if (shape == "capsule") return VacuumSceneData::Shape::Capsule;
-  object.Fail("shape", "must be box, sphere or capsule, not '" + shape + "'");
-}
-
-VacuumSceneData::PropData ReadProp(JsonObject object) {
-  VacuumSceneData::PropData prop;
-  prop.name = object.String("name");
-  if (prop.name.empty()) object.Fail("name", "must not be empty");
-  prop.shape = ReadShape(object);
-  prop.position = object.Vector3("position", Range(-kReach, kReach));
-  object.Read("size", prop.size, Range(0.05, 20));
-  if (prop.shape == VacuumSceneData::Shape::Capsule && prop.size.y < prop.size.x) {
-    object.Fail("size", "a capsule's height (y) must be at least its diameter (x)");
-  }
-  object.Read("mass", prop.mass, Range(0.01, 10000));
-  object.Read("ignoreForce", prop.ignoreForce);
-  object.Read("color", prop.color);
-  object.RejectUnknownKeys();
-  return prop;
-}
 
 // How far the floor-plane point p lies outside a box of centre c and full
 // sides s (0 inside it).
@@ -186,17 +65,109 @@ void RequireOpenStart(JsonObject& root, const VacuumSceneData& data) {
 
 }  // namespace
 
+void ReadFields(JsonObject& object, CameraFollowSettings& follow) {
+  object.Read("height", follow.height, Range(1, 1000));
+  object.Require("smoothTime", follow.smoothTime, Range(0, 10));
+}
+
+void ReadFields(JsonObject& object, PlayerControllerSettings& player) {
+  object.Read("moveSpeed", player.moveSpeed, Range(0, 50));
+  object.Read("smoothMoveTime", player.smoothMoveTime, Range(0, 10));
+  object.Read("turnSpeed", player.turnSpeed, Range(0, 50));
+  object.Read("collisionForce", player.collisionForce, Range(0, 100));
+  object.Require("dashDuration", player.dashDuration, Range(0, 10));
+  object.Require("dashSpeed", player.dashSpeed, Range(0, 100));
+  object.Require("dashCooldown", player.dashCooldown, Range(0, 60));
+  object.Read("capeForce", player.capeForce, Range(-1000, 1000));
+  object.Read("capeVerticalForce", player.capeVerticalForce, Range(-1000, 1000));
+}
+
+void ReadFields(JsonObject& object, FloorSpawnerSettings& floor) {
+  object.Require("size", floor.size, Range(1, kLargestFloor));
+  object.Read("plankWidth", floor.plankWidth, Range(0.25, 20));
+  object.Require("plankLengthMinMax", floor.plankLengthMinMax, Range(0.5, 100));
+  if (floor.plankLengthMinMax.y < floor.plankLengthMinMax.x) {
+    object.Fail("plankLengthMinMax", "the longest length (second) must be at least the shortest (first)");
+  }
+  object.Require("seed", floor.seed, Range(0, 2147483647));
+  // Each palette entry is an object holding one colour.
+  floor.cols.clear();
+  for (JsonObject& entry : object.Objects("cols", 1, kMostPalette)) {
+    entry.Read("color", floor.cols.emplace_back());
+    entry.RejectUnknownKeys();
+  }
+  object.Read("noise", floor.noise, Range(0, 1));
+  object.Read("materialColor", floor.material.color);
+}
+
+void ReadFields(JsonObject& object, VacuumSceneData::CameraData& camera) {
+  object.Read("eulerAngles", camera.eulerAngles, Range(-360, 360));
+  object.Read("fieldOfView", camera.fieldOfView, Range(1, 179));
+  object.Read("backgroundColor", camera.backgroundColor);
+  ReadFields(object, static_cast<CameraFollowSettings&>(camera));
+  if (object.Has("effects")) camera.effects = object.StringList("effects", kMostEffects);
+}
+
+void ReadFields(JsonObject& object, VacuumSceneData::TouchData& touch) {
+  object.Read("joystickRadius", touch.radius, Range(10, 2000));
+  object.Read("buttonSize", touch.buttonSize, Range(40, 600));
+}
+
+void ReadFields(JsonObject& object, VacuumSceneData::PlayerData& player) {
+  object.Require("position", player.position, Range(-kReach, kReach));
+  object.Read("yaw", player.yaw, Range(-360, 360));
+  ReadFields(object, static_cast<PlayerControllerSettings&>(player));
+  object.Read("mass", player.body.mass, Range(0.01, 10000));
+  object.Read("drag", player.body.drag, Range(0, 100));
+  object.Read("radius", player.radius, Range(0.05, 5));
+  object.Read("height", player.height, Range(0.2, 10));
+  if (player.height < 2.0f * player.radius) object.Fail("height", "must be at least twice radius");
+  object.Read("suitColor", player.suitColor);
+  object.Read("cape", player.cape);
+}
+
+void ReadFields(JsonObject& object, VacuumSceneData::FloorData& floor) {
+  object.Require("position", floor.position, Range(-kReach, kReach));
+  ReadFields(object, static_cast<FloorSpawnerSettings&>(floor));
+}
+
+void ReadFields(JsonObject& object, VacuumSceneData::WallData& wall) {
+  object.Require("position", wall.position, Range(-kReach, kReach));
+  object.Require("size", wall.size, Range(0.01, 2 * kReach));
+  object.Read("color", wall.color);
+}
+
+void ReadFields(JsonObject& object, VacuumSceneData::PropData& prop) {
+  object.Require("name", prop.name);
+  if (prop.name.empty()) object.Fail("name", "must not be empty");
+  object.RequireChoice("shape", prop.shape,
+                       {{"box", VacuumSceneData::Shape::Box},
+                        {"sphere", VacuumSceneData::Shape::Sphere},
+                        {"capsule", VacuumSceneData::Shape::Capsule}});
+  object.Require("position", prop.position, Range(-kReach, kReach));
+  object.Read("size", prop.size, Range(0.05, 20));
+  if (prop.shape == VacuumSceneData::Shape::Capsule && prop.size.y < prop.size.x) {
+    object.Fail("size", "a capsule's height (y) must be at least its diameter (x)");
+  }
+  object.Read("mass", prop.body.mass, Range(0.01, 10000));
+  object.Read("ignoreForce", prop.ignoreForce);
+  object.Read("color", prop.color);
+}
+
+void ReadFields(JsonObject& root, VacuumSceneData& data) {
+  root.Require("camera", data.camera);
+  root.Require("touch", data.touch);
+  root.Require("player", data.player);
+  root.Require("floor", data.floor);
+  root.Require("walls", data.walls, Entries(0, kMostWalls));
+  root.Require("props", data.props, Entries(0, kMostProps));
+}
+
 VacuumSceneData LoadVacuumSceneData(const std::filesystem::path& file, const std::string& displayName) {
   const nlohmann::json document = ReadJsonFile(file, displayName);
   JsonObject root(document, displayName, "");
   VacuumSceneData data;
-  data.camera = ReadCamera(root.Object("camera"));
-  data.touch = ReadTouch(root.Object("touch"));
-  data.player = ReadPlayer(root.Object("player"));
-  data.floor = ReadFloor(root.Object("floor"));
-  for (JsonObject& entry : root.Objects("walls", 0, kMostWalls)) data.walls.push_back(ReadWall(entry));
-  for (JsonObject& entry : root.Objects("props", 0, kMostProps)) data.props.push_back(ReadProp(entry));
-  root.RejectUnknownKeys();
+  root.ReadAll(data);
   RequireOpenStart(root, data);
   return data;
 }

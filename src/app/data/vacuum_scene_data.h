@@ -11,41 +11,35 @@
 
 #include "platform/core/color.h"
 #include "platform/core/vec.h"
+#include "platform/input/floating_joystick.h"
+#include "platform/physics/rigidbody.h"
+#include "vacuum/camera_follow.h"
 #include "vacuum/cape.h"
+#include "vacuum/floor_spawner.h"
+#include "vacuum/player_controller.h"
 
 namespace fc {
 
 inline constexpr float kVacuumStartClearance = 15.0f;
 
+// The scene's sections hold the settings of the components they build
+// (read straight into them) plus what places and draws those components.
 struct VacuumSceneData {
-  struct CameraData {
+  struct CameraData : CameraFollowSettings {
     Vec3 eulerAngles{90.0f, 0.0f, 0.0f};  // looking down
     float fieldOfView = 60.0f;
     Rgba backgroundColor = Rgba::Black();
-    float height = 11.0f;
-    float smoothTime = 0.0f;
     // The shared full-screen effects (assets/effects/NAME.json) the picture
     // goes through, in order; "" is an empty entry.
     std::vector<std::string> effects;
   } camera;
-  struct TouchData {
-    float joystickRadius = 120.0f;  // screen pixels of a full deflection
-    float buttonSize = 200.0f;      // canvas units across each on-screen button
+  struct TouchData : FloatingJoystickSettings {
+    float buttonSize = 200.0f;  // canvas units across each on-screen button
   } touch;
-  struct PlayerData {
+  struct PlayerData : PlayerControllerSettings {
     Vec3 position;  // the feet
     float yaw = 0.0f;
-    float moveSpeed = 3.0f;
-    float smoothMoveTime = 0.1f;
-    float turnSpeed = 2.0f;
-    float collisionForce = 5.0f;
-    float dashDuration = 0.0f;
-    float dashSpeed = 0.0f;
-    float dashCooldown = 0.0f;
-    float capeForce = 10.0f;
-    float capeVerticalForce = 2.0f;
-    float mass = 1.0f;
-    float drag = 0.0f;
+    RigidbodySettings body;
     float radius = 0.4f;  // of the body's capsule
     float height = 1.8f;
     Rgba suitColor = Rgba::White();
@@ -53,15 +47,8 @@ struct VacuumSceneData {
     // whose origin is the body's centre).
     CapeSettings cape;
   } player;
-  struct FloorData {
+  struct FloorData : FloorSpawnerSettings {
     Vec3 position;
-    Vec2 size;
-    float plankWidth = 1.0f;
-    Vec2 plankLengthMinMax;
-    int seed = 0;
-    std::vector<Rgba> cols;
-    float noise = 0.0f;
-    Rgba materialColor = Rgba::White();
   } floor;
   struct WallData {
     Vec3 position;  // centre
@@ -77,7 +64,7 @@ struct VacuumSceneData {
     // Box: full sides; sphere: x is the diameter; capsule: x the diameter
     // and y the height, standing.
     Vec3 size{1.0f, 1.0f, 1.0f};
-    float mass = 1.0f;
+    RigidbodySettings body;
     bool ignoreForce = false;  // tagged "IgnoreForce": the character does not shove it
     Rgba color = Rgba::White();
   };

@@ -62,10 +62,7 @@ Camera& BuildCamera(Scene& scene, const VacuumSceneData& data, const VacuumEffec
   Camera& camera = object.AddComponent<Camera>();
   camera.fieldOfView = data.camera.fieldOfView;
   camera.backgroundColor = data.camera.backgroundColor;
-  CameraFollow& follow = object.AddComponent<CameraFollow>();
-  follow.height = data.camera.height;
-  follow.smoothTime = data.camera.smoothTime;
-  built.cameraFollow = &follow;
+  built.cameraFollow = &object.AddComponent<CameraFollow>(data.camera);
   object.AddComponent<PostProcessingManager>().effects = effects.chain;
   return camera;
 }
@@ -78,14 +75,8 @@ FloorSpawner& BuildFloor(Scene& scene, const VacuumSceneData::FloorData& data) {
 
   GameObject& object = scene.CreateObject("Floor");
   object.transform().setPosition(data.position);
-  FloorSpawner& floor = object.AddComponent<FloorSpawner>();
-  floor.size = data.size;
-  floor.plankWidth = data.plankWidth;
-  floor.plankLengthMinMax = data.plankLengthMinMax;
-  floor.seed = data.seed;
-  floor.cols = data.cols;
-  floor.noise = data.noise;
-  floor.material = Lit("PlankLook", data.materialColor);
+  FloorSpawner& floor = object.AddComponent<FloorSpawner>(data);
+  floor.material.name = "PlankLook";
   return floor;
 }
 
@@ -122,9 +113,7 @@ Rigidbody& BuildProp(Scene& scene, const VacuumSceneData::PropData& data) {
       break;
   }
   if (data.ignoreForce) prop.setTag("IgnoreForce");
-  Rigidbody& body = prop.AddComponent<Rigidbody>();
-  body.mass = data.mass;
-  return body;
+  return prop.AddComponent<Rigidbody>(data.body);
 }
 
 // A round on-screen button in the bottom right corner, `up` of its sizes
@@ -163,9 +152,7 @@ void BuildTouchControls(Scene& scene, const VacuumSceneData::TouchData& data) {
   canvas.AddComponent<Canvas>();
   controls.holdButton = &TouchButton(scene, canvas, "HoldButton", "Hold", data.buttonSize, 1.0f);
   controls.dashButton = &TouchButton(scene, canvas, "DashButton", "Dash", data.buttonSize, 0.0f);
-  FloatingJoystick& joystick = scene.CreateObject("Joystick").AddComponent<FloatingJoystick>();
-  joystick.radius = data.joystickRadius;
-  controls.joystick = &joystick;
+  controls.joystick = &scene.CreateObject("Joystick").AddComponent<FloatingJoystick>(data);
 }
 
 SphereCollider& CapeSphere(Scene& scene, GameObject& holder, const char* name, Vec3 localPosition, float radius) {
@@ -189,9 +176,7 @@ PlayerController& BuildPlayer(Scene& scene, const VacuumSceneData::PlayerData& d
   CapsuleCollider& capsule = object.AddComponent<CapsuleCollider>();
   capsule.radius = data.radius;
   capsule.height = data.height;
-  Rigidbody& body = object.AddComponent<Rigidbody>();
-  body.mass = data.mass;
-  body.drag = data.drag;
+  Rigidbody& body = object.AddComponent<Rigidbody>(data.body);
   // Upright while alive: the death clears these.
   body.constraints = RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ;
 
@@ -226,17 +211,8 @@ PlayerController& BuildPlayer(Scene& scene, const VacuumSceneData::PlayerData& d
   cape.SetSphereColliders(std::move(pairs));
   built.cape = &cape;
 
-  PlayerController& player = object.AddComponent<PlayerController>();
+  PlayerController& player = object.AddComponent<PlayerController>(data);
   player.cape = &cape;
-  player.moveSpeed = data.moveSpeed;
-  player.smoothMoveTime = data.smoothMoveTime;
-  player.turnSpeed = data.turnSpeed;
-  player.collisionForce = data.collisionForce;
-  player.dashDuration = data.dashDuration;
-  player.dashSpeed = data.dashSpeed;
-  player.dashCooldown = data.dashCooldown;
-  player.capeForce = data.capeForce;
-  player.capeVerticalForce = data.capeVerticalForce;
   player.capeCollidersHolder = &holder;
   player.colEffect = colEffect;
   return player;

@@ -16,7 +16,12 @@ namespace {
 
 using nlohmann::json;
 
-ClothSettings Read(const json& value) { return ReadClothSettings(JsonObject(value, "vacuum.json", "cape")); }
+template <typename Settings = ClothSettings>
+Settings Read(const json& value) {
+  Settings settings;
+  JsonObject(value, "vacuum.json", "cape").ReadAll(settings);
+  return settings;
+}
 
 TEST(ClothDataTest, AnEmptyObjectGivesTheDefaultsAndEveryKeyIsRead) {
   const ClothSettings defaults = Read(json::object());
@@ -43,13 +48,11 @@ TEST(ClothDataTest, AnEmptyObjectGivesTheDefaultsAndEveryKeyIsRead) {
 }
 
 TEST(ClothDataTest, ACapeReadsItsPlaceColourAndCloth) {
-  const CapeSettings defaults = ReadCapeSettings(JsonObject(json::object(), "vacuum.json", "cape"));
+  const CapeSettings defaults = Read<CapeSettings>(json::object());
   EXPECT_EQ(defaults.shoulders, CapeSettings{}.shoulders);
-  const CapeSettings cape = ReadCapeSettings(JsonObject(
-      json::parse(
-          R"({"shoulders": [0, 1.5, -0.3], "randomAcceleration": [1, 2, 3], "color": [0.5, 0.1, 0.2, 1], "lit": false,
-                      "cloth": {"rows": 14}})"),
-      "vacuum.json", "cape"));
+  const CapeSettings cape = Read<CapeSettings>(json::parse(
+      R"({"shoulders": [0, 1.5, -0.3], "randomAcceleration": [1, 2, 3], "color": [0.5, 0.1, 0.2, 1], "lit": false,
+          "cloth": {"rows": 14}})"));
   EXPECT_EQ(cape.shoulders, (Vec3{0, 1.5f, -0.3f}));
   EXPECT_EQ(cape.randomAcceleration, (Vec3{1, 2, 3}));
   EXPECT_EQ(cape.material.color, (Rgba{0.5f, 0.1f, 0.2f, 1}));
@@ -57,7 +60,7 @@ TEST(ClothDataTest, ACapeReadsItsPlaceColourAndCloth) {
   EXPECT_EQ(cape.cloth.rows, 14);
 
   try {
-    ReadCapeSettings(JsonObject(json::parse(R"({"cloth": {"rows": 99}})"), "vacuum.json", "cape"));
+    Read<CapeSettings>(json::parse(R"({"cloth": {"rows": 99}})"));
     FAIL() << "accepted 99 rows";
   } catch (const DataError& error) {
     EXPECT_NE(std::string(error.what()).find("vacuum.json: cape.cloth.rows: must be in 2..64 (is 99)"),
@@ -79,9 +82,9 @@ const BadCloth kBadCloths[] = {
     {"StiffnessTooHigh", R"({"stiffness": 1.5})", "vacuum.json: cape.stiffness: must be in 0.01..1 (is 1.5)"},
     {"NegativeDamping", R"({"damping": -0.1})", "vacuum.json: cape.damping: must be in 0..1 (is -0.1)"},
     {"ZeroIterations", R"({"iterations": 0})", "vacuum.json: cape.iterations: must be in 1..100 (is 0)"},
-    {"TinySize", R"({"size": [0.001, 1]})", "vacuum.json: cape.size: must be in 0.01..100"},
+    {"TinySize", R"({"size": [0.001, 1]})", "vacuum.json: cape.size[0]: must be in 0.01..100 (is 0.001)"},
     {"UnknownPinning", R"({"pinning": "left"})",
-     "vacuum.json: cape.pinning: must be \"topEdge\", \"topCorners\" or \"listed\""},
+     "vacuum.json: cape.pinning: must be topEdge, topCorners or listed (is \"left\")"},
     {"ListedWithoutNodes", R"({"pinning": "listed"})",
      "vacuum.json: cape.pinnedNodes: must list at least one node with \"pinning\": \"listed\""},
     {"NodesWithoutListed", R"({"pinnedNodes": [1]})",

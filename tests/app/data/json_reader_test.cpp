@@ -13,6 +13,8 @@
 
 namespace fc {
 
+enum class ProbeShape { Box, Ball, Plate };
+
 // A settings struct as components have them: fields with their defaults.
 struct ProbeGrid {
   int width = 3;
@@ -29,6 +31,7 @@ struct ProbeSettings {
   Vec3 offset{0.0f, 1.0f, 0.0f};
   Rgba tint = Rgba::White();
   float unset = 0.0f;  // a default outside its rule makes the key required
+  ProbeShape shape = ProbeShape::Box;
   ProbeGrid grid;
   std::vector<ProbeGrid> grids;
 };
@@ -48,6 +51,8 @@ void ReadFields(JsonObject& object, ProbeSettings& settings) {
   object.Read("offset", settings.offset, Range(-5, 5));
   object.Read("tint", settings.tint);
   object.Read("unset", settings.unset, Range(1, 60));
+  object.ReadChoice("shape", settings.shape,
+                    {{"box", ProbeShape::Box}, {"ball", ProbeShape::Ball}, {"plate", ProbeShape::Plate}});
   object.Read("grid", settings.grid);
   object.Read("grids", settings.grids, Entries(1, 2));
 }
@@ -67,7 +72,7 @@ ProbeSettings ReadProbe(const json& document) {
 TEST(JsonReader, ReadsEveryKindOfFieldIntoItsTarget) {
   const ProbeSettings read = ReadProbe(json::parse(R"({"probe": {
       "count": 7, "mass": 2.5, "enabled": false, "name": "crate", "size": [3, 4],
-      "offset": [1, -2, 3], "tint": [0.5, 0.25, 0], "unset": 30,
+      "offset": [1, -2, 3], "tint": [0.5, 0.25, 0], "unset": 30, "shape": "plate",
       "grid": {"width": 4, "hollow": true},
       "grids": [{"width": 2}, {"width": 5, "spread": 3}]}})"));
   EXPECT_EQ(read.count, 7);
@@ -78,6 +83,7 @@ TEST(JsonReader, ReadsEveryKindOfFieldIntoItsTarget) {
   EXPECT_EQ(read.offset, (Vec3{1.0f, -2.0f, 3.0f}));
   EXPECT_EQ(read.tint, (Rgba{0.5f, 0.25f, 0.0f, 1.0f}));
   EXPECT_EQ(read.unset, 30.0f);
+  EXPECT_EQ(read.shape, ProbeShape::Plate);
   EXPECT_EQ(read.grid.width, 4);
   EXPECT_TRUE(read.grid.hollow);
   EXPECT_EQ(read.grid.spread, 1.5f) << "an absent nested field keeps its default";
@@ -97,6 +103,7 @@ TEST(JsonReader, AbsentOptionalFieldsKeepTheirDefaults) {
   EXPECT_EQ(read.size, defaults.size);
   EXPECT_EQ(read.offset, defaults.offset);
   EXPECT_EQ(read.tint, defaults.tint);
+  EXPECT_EQ(read.shape, defaults.shape);
   EXPECT_EQ(read.grid.width, defaults.grid.width);
   EXPECT_TRUE(read.grids.empty());
 }
@@ -143,6 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"vec3ComponentNotNumber", R"("offset": [0, null, 1])", "probe.offset[1]",
                  "must be a number, not null"},
         BadField{"colourChannelOutOfRange", R"("tint": [0, 1.5, 0])", "probe.tint[1]", "must be in 0..1"},
+        BadField{"choiceNotAllowed", R"("shape": "cone")", "probe.shape", R"(must be box, ball or plate (is "cone"))"},
+        BadField{"choiceCaseMatters", R"("shape": "Ball")", "probe.shape", R"(must be box, ball or plate (is "Ball"))"},
+        BadField{"choiceNotAWord", R"("shape": 2)", "probe.shape", "must be a string, not a whole number"},
         BadField{"defaultBreaksRule", R"("count": 1)", "probe.unset", "is required (a number in 1..60)", false},
         BadField{"nestedNotAnObject", R"("grid": 3)", "probe.grid", "must be an object, not a whole number"},
         BadField{"nestedRequiredMissing", R"("grid": {"spread": 2})", "probe.grid.width", "is required"},
@@ -165,6 +175,25 @@ TEST(JsonReader, RequiredFieldMustBeGiven) {
     FAIL() << "a missing section was accepted";
   } catch (const DataError& e) {
     EXPECT_EQ(e.field(), "probe");
+    EXPECT_EQ(e.rule(), "is required");
+  }
+}
+
+TEST(JsonReader, ARequiredChoiceMustBeGivenAndIsReadWhenItIs) {
+  const auto read = [](const char* text) {
+    const json document = json::parse(text);
+    JsonObject root(document, "probe.json", "");
+    ProbeShape shape = ProbeShape::Box;
+    root.RequireChoice("shape", shape, {{"box", ProbeShape::Box}, {"ball", ProbeShape::Ball}});
+    root.RejectUnknownKeys();
+    return shape;
+  };
+  EXPECT_EQ(read(R"({"shape": "ball"})"), ProbeShape::Ball);
+  try {
+    read(R"({"size": 1})");
+    FAIL() << "a missing word was accepted";
+  } catch (const DataError& e) {
+    EXPECT_EQ(e.field(), "shape");
     EXPECT_EQ(e.rule(), "is required");
   }
 }

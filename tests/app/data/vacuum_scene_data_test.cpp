@@ -1,0 +1,152 @@
+// The vacuum scene file read into the settings of the components the scene
+// builds: every value given lands in its component, every optional value
+// left out starts from the component's own default, and each mistake is one
+// line naming the file, the field and the rule.
+
+#include "app/data/vacuum_scene_data.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/data/asset_copy.h"
+#include "app/data/data_error.h"
+#include "app/vacuum_session.h"
+#include "platform/input/floating_joystick.h"
+#include "platform/physics/cloth.h"
+#include "platform/physics/rigidbody.h"
+#include "vacuum/camera_follow.h"
+#include "vacuum/floor_spawner.h"
+#include "vacuum/player_controller.h"
+#include "vacuum/touch_controls.h"
+
+namespace fc {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kScene = "scenes/vacuum.json";
+
+// One value of the built scene, read back as a number.
+using Probe = std::function<double(VacuumSession&)>;
+
+const PlayerController& Player(VacuumSession& s) { return *s.objects().player; }
+const Rigidbody& PlayerBody(VacuumSession& s) { return *s.objects().player->gameObject().GetComponent<Rigidbody>(); }
+const CameraFollow& Follow(VacuumSession& s) { return *s.objects().cameraFollow; }
+const FloorSpawner& Floor(VacuumSession& s) { return *s.objects().floor; }
+
+struct Landing {
+  const char* pointer;
+  json value;  // differs from the shipped value and from the default
+  Probe built;
+};
+
+const Landing kLandings[] = {
+    {"/player/moveSpeed", 4.5, [](VacuumSession& s) { return Player(s).moveSpeed; }},
+    {"/player/smoothMoveTime", 0.3, [](VacuumSession& s) { return Player(s).smoothMoveTime; }},
+    {"/player/turnSpeed", 3.5, [](VacuumSession& s) { return Player(s).turnSpeed; }},
+    {"/player/collisionForce", 7.5, [](VacuumSession& s) { return Player(s).collisionForce; }},
+    {"/player/dashDuration", 0.5, [](VacuumSession& s) { return Player(s).dashDuration; }},
+    {"/player/dashSpeed", 9.5, [](VacuumSession& s) { return Player(s).dashSpeed; }},
+    {"/player/dashCooldown", 1.25, [](VacuumSession& s) { return Player(s).dashCooldown; }},
+    {"/player/capeForce", 6.5, [](VacuumSession& s) { return Player(s).capeForce; }},
+    {"/player/capeVerticalForce", 3.5, [](VacuumSession& s) { return Player(s).capeVerticalForce; }},
+    {"/player/mass", 2.5, [](VacuumSession& s) { return PlayerBody(s).mass; }},
+    {"/player/drag", 0.5, [](VacuumSession& s) { return PlayerBody(s).drag; }},
+    {"/player/cape/cloth/rows", 12, [](VacuumSession& s) { return s.objects().cape->settings.rows; }},
+    {"/camera/height", 14.5, [](VacuumSession& s) { return Follow(s).height; }},
+    {"/camera/smoothTime", 0.5, [](VacuumSession& s) { return Follow(s).smoothTime; }},
+    {"/touch/joystickRadius", 150,
+     [](VacuumSession& s) { return s.scene().system<TouchControls>()->joystick->radius; }},
+    {"/floor/plankWidth", 1.5, [](VacuumSession& s) { return Floor(s).plankWidth; }},
+    {"/floor/seed", 99, [](VacuumSession& s) { return Floor(s).seed; }},
+    {"/floor/noise", 0.25, [](VacuumSession& s) { return Floor(s).noise; }},
+    {"/floor/materialColor/0", 0.5, [](VacuumSession& s) { return Floor(s).material.color.r; }},
+    {"/props/0/mass", 3.5, [](VacuumSession& s) { return s.objects().props[0]->mass; }},
+};
+
+TEST(VacuumSceneData, EveryValueGivenLandsInTheComponentBuiltFromIt) {
+  testing::AssetCopy assets;
+  for (const Landing& c : kLandings) assets.Edit(kScene, c.pointer, c.value);
+  VacuumSession session(LoadVacuumSceneData(assets.file(kScene), "vacuum.json"), 1);
+  for (const Landing& c : kLandings) EXPECT_FLOAT_EQ(c.built(session), c.value.get<double>()) << c.pointer;
+  EXPECT_EQ(Floor(session).material.name, "PlankLook");
+  EXPECT_EQ(Floor(session).cols.size(), assets.Read(kScene)["floor"]["cols"].size());
+}
+
+struct Default {
+  const char* pointer;  // removed from the shipped file
+  Probe built;
+  double expected;  // the component's own default
+};
+
+const Default kDefaults[] = {
+    {"/player/moveSpeed", [](VacuumSession& s) { return Player(s).moveSpeed; }, PlayerControllerSettings{}.moveSpeed},
+    {"/player/turnSpeed", [](VacuumSession& s) { return Player(s).turnSpeed; }, PlayerControllerSettings{}.turnSpeed},
+    {"/player/capeForce", [](VacuumSession& s) { return Player(s).capeForce; }, PlayerControllerSettings{}.capeForce},
+    {"/player/mass", [](VacuumSession& s) { return PlayerBody(s).mass; }, RigidbodySettings{}.mass},
+    {"/player/cape", [](VacuumSession& s) { return s.objects().cape->settings.columns; }, ClothSettings{}.columns},
+    {"/camera/height", [](VacuumSession& s) { return Follow(s).height; }, CameraFollowSettings{}.height},
+    {"/touch/joystickRadius", [](VacuumSession& s) { return s.scene().system<TouchControls>()->joystick->radius; },
+     FloatingJoystickSettings{}.radius},
+    {"/floor/plankWidth", [](VacuumSession& s) { return Floor(s).plankWidth; }, FloorSpawnerSettings{}.plankWidth},
+    {"/floor/noise", [](VacuumSession& s) { return Floor(s).noise; }, FloorSpawnerSettings{}.noise},
+};
+
+TEST(VacuumSceneData, AnOptionalValueLeftOutStartsFromTheComponentsDefault) {
+  testing::AssetCopy assets;
+  for (const Default& c : kDefaults) assets.Edit(kScene, c.pointer, json(json::value_t::discarded));
+  VacuumSession session(LoadVacuumSceneData(assets.file(kScene), "vacuum.json"), 1);
+  for (const Default& c : kDefaults) EXPECT_FLOAT_EQ(c.built(session), c.expected) << c.pointer;
+}
+
+struct Mistake {
+  const char* pointer;
+  json value;  // discarded: the key is removed
+  const char* message;
+};
+
+const json kRemoved(json::value_t::discarded);
+
+const Mistake kMistakes[] = {
+    {"/player/dashSpeed", kRemoved, "vacuum.json: player.dashSpeed: is required"},
+    {"/player/dashCooldown", 61, "vacuum.json: player.dashCooldown: must be in 0..60 (is 61)"},
+    {"/player/mass", 0, "vacuum.json: player.mass: must be in 0.01..10000 (is 0)"},
+    {"/player/cape/cloth/pinning", "left",
+     "vacuum.json: player.cape.cloth.pinning: must be topEdge, topCorners or listed (is \"left\")"},
+    {"/player/cape/colour", json::array({1, 0, 0}), "vacuum.json: player.cape.colour: is not a known field"},
+    {"/camera/smoothTime", kRemoved, "vacuum.json: camera.smoothTime: is required"},
+    {"/camera/height", 0.5, "vacuum.json: camera.height: must be in 1..1000 (is 0.5)"},
+    {"/touch/joystickRadius", 5, "vacuum.json: touch.joystickRadius: must be in 10..2000 (is 5)"},
+    {"/touch/radius", 100, "vacuum.json: touch.radius: is not a known field"},
+    {"/floor/size", json::array({300, 60}), "vacuum.json: floor.size[0]: must be in 1..200 (is 300)"},
+    {"/floor/seed", -1, "vacuum.json: floor.seed: must be in 0..2147483647 (is -1)"},
+    {"/floor/cols/0/colour", json::array({1, 0, 0}), "vacuum.json: floor.cols[0].colour: is not a known field"},
+    {"/floor/material", json::object(), "vacuum.json: floor.material: is not a known field"},
+    {"/walls", kRemoved, "vacuum.json: walls: is required"},
+    {"/walls/0/size", json::array({1, 0, 1}), "vacuum.json: walls[0].size[1]: must be in 0.01..2000 (is 0)"},
+    {"/props/0/shape", "cone", "vacuum.json: props[0].shape: must be box, sphere or capsule (is \"cone\")"},
+    {"/props/0/shape", kRemoved, "vacuum.json: props[0].shape: is required"},
+    {"/props/0/name", "", "vacuum.json: props[0].name: must not be empty"},
+    {"/props/0/mass", 20000, "vacuum.json: props[0].mass: must be in 0.01..10000 (is 20000)"},
+};
+
+TEST(VacuumSceneData, EachMistakeIsOneLineNamingTheFileTheFieldAndTheRule) {
+  testing::AssetCopy assets;
+  const std::string shipped = testing::ReadWholeFileForTest(assets.file(kScene));
+  for (const Mistake& c : kMistakes) {
+    assets.WriteText(kScene, shipped);
+    assets.Edit(kScene, c.pointer, c.value);
+    try {
+      LoadVacuumSceneData(assets.file(kScene), "vacuum.json");
+      ADD_FAILURE() << "accepted " << c.pointer;
+    } catch (const DataError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message) << c.pointer;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fc
