@@ -15,10 +15,10 @@
 #include "app/data/vacuum_scene_data.h"
 #include "gpu/post_processing_manager.h"
 #include "gpu/screen_col.h"
-#include "platform/render/camera.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "vacuum/floor_spawner.h"
 #include "vacuum/player_controller.h"
 

@@ -215,7 +215,7 @@ class GlRenderDevice : public RenderDevice {
   bool frameHasTarget_ = false;
   FrameView frameView_;             // the frame being drawn (also for the particles' coverage)
   RenderTargetId frameTarget_ = 0;  // where its draws go now
-  unsigned frameTimer_ = 0;  // a GL_TIME_ELAPSED query; 0 where there is none
+  unsigned frameTimer_ = 0;         // a GL_TIME_ELAPSED query; 0 where there is none
   bool frameTimerRunning_ = false;
   bool frameTimerHasResult_ = false;
   // Set by the first FullScreenBlendMs: frames are measured from then on,
