@@ -32,10 +32,7 @@ void PrototypesSession::SetScreenSize(int width, int height) {
 }
 
 nlohmann::json PrototypesSession::Summary(const RunFacts& facts) const {
-  nlohmann::json summary;
-  summary["scene"] = facts.scene;
-  summary["frames"] = facts.frames;
-  summary["seconds"] = facts.seconds;
+  nlohmann::json summary = SummaryOpening(facts);
   summary["boids2d"] = objects_.flock2d->boids.size();
   summary["boids3d"] = objects_.flock3d->flockList.size();
   summary["inkAlive"] = objects_.ink->aliveCount();
@@ -49,13 +46,7 @@ nlohmann::json PrototypesSession::Summary(const RunFacts& facts) const {
 
 std::string PrototypesSession::StateHash() const {
   StateHasher h;
-  for (const auto& object : scene_->objects()) {
-    h.Add(object->name());
-    h.Add(object->activeSelf());
-    const Quat q = object->transform().localRotation();
-    h.Add(object->transform().localPosition());
-    h.Add(q.x), h.Add(q.y), h.Add(q.z), h.Add(q.w);
-  }
+  AddObjectPoses(h, *scene_);
   for (const InkShape& ink : objects_.ink->inks) {
     h.Add(ink.x), h.Add(ink.y), h.Add(ink.speed), h.Add(ink.size), h.Add(ink.lifeTime), h.Add(ink.tick);
     h.Add(ink.isLife);
@@ -68,10 +59,7 @@ std::string PrototypesSession::StateHash() const {
 }
 
 std::string PrototypesSummaryInWords(const nlohmann::json& summary) {
-  std::string text;
-  text += "scene " + summary["scene"].get<std::string>() + ": " +
-          std::to_string(summary["frames"].get<std::uint64_t>()) + " frames, " +
-          FormatFloat(summary["seconds"].get<double>()) + " s\n";
+  std::string text = SummaryOpeningInWords(summary);
   text += "flocks: " + std::to_string(summary["boids2d"].get<size_t>()) + " flat, " +
           std::to_string(summary["boids3d"].get<size_t>()) + " in 3-D; walkers " +
           std::to_string(summary["walkers"].get<size_t>()) + "\n";

@@ -38,10 +38,7 @@ void VacuumSession::SetScreenSize(int width, int height) {
 nlohmann::json VacuumSession::Summary(const RunFacts& facts) const {
   const PlayerController& player = *objects_.player;
   const Vec3 position = player.transform().position();
-  nlohmann::json summary;
-  summary["scene"] = facts.scene;
-  summary["frames"] = facts.frames;
-  summary["seconds"] = facts.seconds;
+  nlohmann::json summary = SummaryOpening(facts);
   summary["player"] = {{"x", JsonFloat(position.x)},
                        {"y", JsonFloat(position.y)},
                        {"z", JsonFloat(position.z)},
@@ -58,13 +55,7 @@ nlohmann::json VacuumSession::Summary(const RunFacts& facts) const {
 
 std::string VacuumSession::StateHash() const {
   StateHasher h;
-  for (const auto& object : scene_->objects()) {
-    h.Add(object->name());
-    h.Add(object->activeSelf());
-    const Quat q = object->transform().localRotation();
-    h.Add(object->transform().localPosition());
-    h.Add(q.x), h.Add(q.y), h.Add(q.z), h.Add(q.w);
-  }
+  AddObjectPoses(h, *scene_);
   const PlayerController& player = *objects_.player;
   h.Add(player.velocity), h.Add(player.velocitySmoothV), h.Add(player.externalForce), h.Add(player.faceDir());
   h.Add(player.dashTimeRemaining), h.Add(player.livesRemaining);
@@ -79,10 +70,7 @@ std::string VacuumSummaryInWords(const nlohmann::json& summary) {
   const nlohmann::json& player = summary["player"];
   const auto number = [](const nlohmann::json& value) { return FormatFloat(value.get<double>()); };
   const auto count = [](const nlohmann::json& value) { return std::to_string(value.get<long long>()); };
-  std::string text = "scene ";
-  text += summary["scene"].get<std::string>();
-  text += ": ";
-  text += count(summary["frames"]) + " frames, " + number(summary["seconds"]) + " s\n";
+  std::string text = SummaryOpeningInWords(summary);
   text += "character at ";
   text += number(player["x"]) + ", " + number(player["y"]) + ", " + number(player["z"]);
   text += " facing ";

@@ -2,14 +2,11 @@
 
 #include <memory>
 
-#include "app/cli/frame_recorder.h"
-#include "app/cli/progress_meter.h"
-#include "app/cli/run_setup.h"
+#include "app/cli/headless_steps.h"
 #include "app/game_session.h"
 #include "app/sim/sim_summary.h"
 #include "app/view/headless_view.h"
 #include "platform/audio/offline_mixer.h"
-#include "platform/render/png_file.h"
 
 namespace fc {
 
@@ -40,11 +37,7 @@ int RunSim(const Options& options, const FirefightingAssets& assets, std::vector
   FrameRecorder recorder(options);
 
   std::unique_ptr<HeadlessView> view;
-  if (options.render || options.shotsDirectory) {
-    view = MakeHeadlessView(options, err);
-    if (!view) return kExitNoRenderer;
-  }
-  if (!recorder.PrepareShotFolder(err)) return kExitCannotWrite;
+  if (const int status = OpenSimView(options, recorder, view, err); status != 0) return status;
 
   // Headless, sound is counted, and mixed into a file when asked; no sound
   // device is ever opened.
@@ -60,21 +53,15 @@ int RunSim(const Options& options, const FirefightingAssets& assets, std::vector
     mixer = mixerOwned.get();
   }
   auto session = MakeSession(options, assets, std::move(script), std::move(mixerOwned));
-  ProgressMeter progress("sim", static_cast<double>(frames) / kFramesPerSecond, console, err);
-  for (std::uint64_t frame = 0; frame < frames; ++frame) {
+  const bool played = PlayFrames(frames, console, err, [&](std::uint64_t frame) {
     StepFrame(*session, options, frame);
     const bool shotDue = recorder.ShotDue(frame);
     if (options.render || shotDue) recorder.Render(*view, session->scene());
-    if (shotDue && !recorder.WriteShot(*view, err)) return kExitCannotWrite;
-    progress.Update(static_cast<double>(frame + 1) / kFramesPerSecond);
-  }
-  progress.Finish();
+    return !shotDue || recorder.WriteShot(*view, err);
+  });
+  if (!played) return kExitCannotWrite;
 
-  RunFacts facts;
-  facts.scene = options.scene;
-  facts.frames = frames;
-  facts.seconds = static_cast<double>(frames) / kFramesPerSecond;
-  nlohmann::json summary = BuildSimSummary(*session, facts);
+  nlohmann::json summary = BuildSimSummary(*session, RunFactsOf(options, frames));
   recorder.AddTo(summary);
   if (mixer != nullptr) {
     std::string error;
@@ -92,19 +79,11 @@ int RunShot(const Options& options, const FirefightingAssets& assets, std::vecto
             std::ostream& err) {
   auto view = MakeHeadlessView(options, err);
   if (!view) return kExitNoRenderer;
-  // The frame at time T is the one that ends at T; time 0 is the first.
-  const double at = *options.at;
-  const std::uint64_t frames = at <= 0.0 ? 1 : FramesIn(at);
+  const std::uint64_t frames = ShotFrames(options);
   auto session = MakeSession(options, assets, std::move(script));
   for (std::uint64_t frame = 0; frame < frames; ++frame) StepFrame(*session, options, frame);
   view->Render(session->scene());
-  std::string error;
-  if (!WritePng(*options.out, view->Capture(), &error)) {
-    err << "firecrew: " << error << "\n";
-    return kExitCannotWrite;
-  }
-  ReportShotWritten(options, frames, out);
-  return 0;
+  return WriteShotFile(options, *view, frames, out, err);
 }
 
 }  // namespace fc

@@ -2,17 +2,12 @@
 
 #include <memory>
 
-#include "app/cli/frame_recorder.h"
-#include "app/cli/progress_meter.h"
-#include "app/cli/run_setup.h"
-#include "app/data/data_error.h"
+#include "app/cli/headless_steps.h"
 #include "app/play/prototypes_window_play.h"
-#include "app/play/window_play.h"
 #include "app/prototypes_session.h"
 #include "app/view/headless_view.h"
 #include "platform/render/model.h"
 #include "platform/render/null_render_device.h"
-#include "platform/render/png_file.h"
 #include "platform/render/scene_renderer.h"
 
 namespace fc {
@@ -44,34 +39,23 @@ int RunSim(const Options& options, const PrototypesSceneData& data, std::vector<
   const std::uint64_t frames = FramesIn(SecondsToRun(options));
   FrameRecorder recorder(options);
   std::unique_ptr<HeadlessView> gpu;
+  if (const int status = OpenSimView(options, recorder, gpu, err); status != 0) return status;
   std::unique_ptr<NullView> null;
-  if (options.render || options.shotsDirectory) {
-    gpu = MakeHeadlessView(options, err);
-    if (!gpu) return kExitNoRenderer;
-  } else {
-    null = std::make_unique<NullView>(FontOf(options));
-  }
-  if (!recorder.PrepareShotFolder(err)) return kExitCannotWrite;
+  if (!gpu) null = std::make_unique<NullView>(FontOf(options));
   auto session = MakeSession(options, data, std::move(script));
-  ProgressMeter progress("sim", static_cast<double>(frames) / kFramesPerSecond, console, err);
   // Every frame is rendered, on one device or the other: the ink lives in
   // the renders.
-  for (std::uint64_t frame = 0; frame < frames; ++frame) {
+  const bool played = PlayFrames(frames, console, err, [&](std::uint64_t frame) {
     session->Step(kFrameTime);
     if (null) {
       null->Render(session->scene(), options.width, options.height);
-    } else {
-      recorder.Render(*gpu, session->scene());
-      if (recorder.ShotDue(frame) && !recorder.WriteShot(*gpu, err)) return kExitCannotWrite;
+      return true;
     }
-    progress.Update(static_cast<double>(frame + 1) / kFramesPerSecond);
-  }
-  progress.Finish();
-  RunFacts facts;
-  facts.scene = options.scene;
-  facts.frames = frames;
-  facts.seconds = static_cast<double>(frames) / kFramesPerSecond;
-  nlohmann::json summary = session->Summary(facts);
+    recorder.Render(*gpu, session->scene());
+    return !recorder.ShotDue(frame) || recorder.WriteShot(*gpu, err);
+  });
+  if (!played) return kExitCannotWrite;
+  nlohmann::json summary = session->Summary(RunFactsOf(options, frames));
   recorder.AddTo(summary);
   PrintSummary(options, summary, out, PrototypesSummaryInWords);
   return 0;
@@ -81,21 +65,14 @@ int RunShot(const Options& options, const PrototypesSceneData& data, std::vector
             std::ostream& err) {
   auto view = MakeHeadlessView(options, err);
   if (!view) return kExitNoRenderer;
-  const double at = *options.at;
-  const std::uint64_t frames = at <= 0.0 ? 1 : FramesIn(at);
+  const std::uint64_t frames = ShotFrames(options);
   auto session = MakeSession(options, data, std::move(script));
   // Every frame is rendered: the ink lives in the renders.
   for (std::uint64_t frame = 0; frame < frames; ++frame) {
     session->Step(kFrameTime);
     view->Render(session->scene());
   }
-  std::string error;
-  if (!WritePng(*options.out, view->Capture(), &error)) {
-    err << "firecrew: " << error << "\n";
-    return kExitCannotWrite;
-  }
-  ReportShotWritten(options, frames, out);
-  return 0;
+  return WriteShotFile(options, *view, frames, out, err);
 }
 
 }  // namespace
@@ -104,24 +81,18 @@ int RunPrototypes(const Options& options, const std::filesystem::path& assetsDir
                   std::ostream& err, const Console& console) {
   PrototypesSceneData data;
   std::vector<InputEvent> script;
-  try {
-    const std::filesystem::path file = assetsDirectory / "scenes/prototypes.json";
-    data = LoadPrototypesSceneData(file, file.string());
-    if (options.input) script = LoadInputScript(*options.input);
-  } catch (const DataError& error) {
-    err << "firecrew: " << error.what() << "\n";
-    return kExitBadInput;
-  }
-  switch (options.command) {
-    case Command::Play:
-      if (CanOpenWindow()) return RunPrototypesWindow(options, data, std::move(script), out, err);
-      err << "firecrew: no display to open the game window on; running the scene headless instead\n";
-      return RunSim(options, data, std::move(script), out, err, console);
-    case Command::Shot:
-      return RunShot(options, data, std::move(script), out, err);
-    default:
-      return RunSim(options, data, std::move(script), out, err, console);
-  }
+  const bool loaded = LoadedOrReported(
+      [&] {
+        const std::filesystem::path file = assetsDirectory / "scenes/prototypes.json";
+        data = LoadPrototypesSceneData(file, file.string());
+        if (options.input) script = LoadInputScript(*options.input);
+      },
+      err);
+  if (!loaded) return kExitBadInput;
+  return RunSceneCommand(options, err,
+                         {.window = [&] { return RunPrototypesWindow(options, data, std::move(script), out, err); },
+                          .sim = [&] { return RunSim(options, data, std::move(script), out, err, console); },
+                          .shot = [&] { return RunShot(options, data, std::move(script), out, err); }});
 }
 
 }  // namespace fc

@@ -6,11 +6,11 @@
 #include "app/cli/balance_command.h"
 #include "app/cli/build_commit.h"
 #include "app/cli/headless_run.h"
+#include "app/cli/headless_steps.h"
 #include "app/cli/options.h"
 #include "app/cli/prototypes_run.h"
 #include "app/cli/run_setup.h"
 #include "app/cli/vacuum_run.h"
-#include "app/data/data_error.h"
 #include "app/data/firefighting_assets.h"
 #include "app/play/window_play.h"
 #include "app/sim/input_script.h"
@@ -67,13 +67,13 @@ int RunFirecrew(const std::vector<std::string>& args, std::ostream& out, std::os
 
   FirefightingAssets assets;
   std::vector<InputEvent> script;
-  try {
-    assets = LoadFirefightingAssets(AssetsDirectory(options));
-    if (options.input) script = LoadInputScript(*options.input);
-  } catch (const DataError& error) {
-    err << "firecrew: " << error.what() << "\n";
-    return kExitBadInput;
-  }
+  const bool loaded = LoadedOrReported(
+      [&] {
+        assets = LoadFirefightingAssets(AssetsDirectory(options));
+        if (options.input) script = LoadInputScript(*options.input);
+      },
+      err);
+  if (!loaded) return kExitBadInput;
 
   switch (options.command) {
     case Command::Play:

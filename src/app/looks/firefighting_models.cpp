@@ -1,6 +1,6 @@
 #include "app/looks/firefighting_models.h"
 
-#include <utility>
+#include "app/looks/model_parts.h"
 
 namespace fc {
 
@@ -50,44 +50,6 @@ constexpr Rgba kFlameYellow{1.0f, 0.92f, 0.35f};
 constexpr Vec3 kAlongZ{90.0f, 0.0f, 0.0f};
 constexpr Vec3 kAlongX{0.0f, 0.0f, 90.0f};
 
-ModelPart Solid(const char* mesh, ModelJoint joint, Vec3 position, Vec3 scale, Rgba color) {
-  ModelPart part;
-  part.mesh = mesh;
-  part.joint = joint;
-  part.position = position;
-  part.scale = scale;
-  part.color = color;
-  return part;
-}
-
-ModelPart Clothing(const char* mesh, ModelJoint joint, Vec3 position, Vec3 scale, Rgba shade) {
-  ModelPart part = Solid(mesh, joint, position, scale, shade);
-  part.tinted = true;
-  return part;
-}
-
-ModelJoint LeftOf(ModelJoint joint) {
-  switch (joint) {
-    case ModelJoint::ArmRight:
-      return ModelJoint::ArmLeft;
-    case ModelJoint::LegRight:
-      return ModelJoint::LegLeft;
-    default:
-      return joint;
-  }
-}
-
-// Adds a part on the right side (+x) and its mirror image on the left.
-void AddBothSides(Model& model, const ModelPart& right) {
-  ModelPart left = right;
-  left.joint = LeftOf(right.joint);
-  left.position.x = -right.position.x;
-  left.eulerDegrees.y = -right.eulerDegrees.y;
-  left.eulerDegrees.z = -right.eulerDegrees.z;
-  model.parts.push_back(right);
-  model.parts.push_back(std::move(left));
-}
-
 // The model grown (or shrunk) evenly about its feet.
 Model Scaled(Model model, float factor) {
   for (ModelPart& part : model.parts) {
@@ -101,14 +63,6 @@ Model Scaled(Model model, float factor) {
   model.height *= factor;
   model.shadowRadius *= factor;
   return model;
-}
-
-// A capsule from bottom to top height, `thickness` across.
-ModelPart Limb(ModelJoint joint, float x, float bottom, float top, float thickness, Rgba color, bool tinted) {
-  ModelPart part =
-      Solid("capsule", joint, {x, 0.5f * (bottom + top), 0.0f}, {thickness, 0.5f * (top - bottom), thickness}, color);
-  part.tinted = tinted;
-  return part;
 }
 
 // The parts every civilian figure shares: shoes, legs, a body, arms with
@@ -137,10 +91,10 @@ Model Figure(const Proportions& p) {
                             {p.legThickness, 0.1f, p.legThickness * 1.9f}, kShoe));
   AddBothSides(model, Limb(ModelJoint::LegRight, p.legX, 0.06f, p.rig.hip, p.legThickness,
                            p.bareLegs ? kSkin : kTrousers, !p.bareLegs));
-  model.parts.push_back(Clothing("sphere", ModelJoint::Hips, {0.0f, p.rig.hip, 0.0f},
-                                 {p.bodyScale.x * 1.02f, 0.24f, p.bodyScale.z * 1.02f}, kTrousers));
+  model.parts.push_back(Tinted("sphere", ModelJoint::Hips, {0.0f, p.rig.hip, 0.0f},
+                               {p.bodyScale.x * 1.02f, 0.24f, p.bodyScale.z * 1.02f}, kTrousers));
   const float bodyCentre = 0.5f * (p.rig.hip + p.rig.shoulder) + 0.02f;
-  model.parts.push_back(Clothing("capsule", ModelJoint::Spine, {0.0f, bodyCentre, 0.0f}, p.bodyScale, kTop));
+  model.parts.push_back(Tinted("capsule", ModelJoint::Spine, {0.0f, bodyCentre, 0.0f}, p.bodyScale, kTop));
   AddBothSides(model,
                Limb(ModelJoint::ArmRight, p.armX, p.armBottom, p.rig.shoulder + 0.02f, p.armThickness, kTop, true));
   AddBothSides(model, Solid("sphere", ModelJoint::ArmRight, {p.armX, p.armBottom - 0.02f, 0.0f},
@@ -164,7 +118,7 @@ Model Woman() {
                         .headScale = {0.24f, 0.27f, 0.25f},
                         .shadowRadius = 0.6f});
   // A skirt flaring from the waist to the knees.
-  model.parts.push_back(Clothing("cone", ModelJoint::Hips, {0.0f, 0.5f, 0.0f}, {0.62f, 0.9f, 0.5f}, kTop));
+  model.parts.push_back(Tinted("cone", ModelJoint::Hips, {0.0f, 0.5f, 0.0f}, {0.62f, 0.9f, 0.5f}, kTop));
   model.parts.push_back(Solid("sphere", ModelJoint::Head, {0.0f, 1.69f, -0.025f}, {0.27f, 0.25f, 0.27f}, kBrownHair));
   // Long hair down the back.
   model.parts.push_back(Solid("box", ModelJoint::Head, {0.0f, 1.55f, -0.1f}, {0.25f, 0.3f, 0.08f}, kBrownHair));

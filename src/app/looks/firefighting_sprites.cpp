@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+#include "app/looks/blank_image.h"
+
 namespace fc {
 
 namespace {
@@ -48,10 +50,7 @@ float Chevron(float x, float y, float cx, float cy, float size) {
 }
 
 PixelImage Card(Rgba fill, Rgba edge, const Shape& symbol, Rgba symbolColour) {
-  PixelImage image;
-  image.width = kCardWidth;
-  image.height = kCardHeight;
-  image.rgba.resize(static_cast<size_t>(kCardWidth) * kCardHeight * 4);
+  PixelImage image = BlankImage(kCardWidth, kCardHeight, 0);
   for (int y = 0; y < kCardHeight; ++y) {
     for (int x = 0; x < kCardWidth; ++x) {
       const float px = static_cast<float>(x) + 0.5f;
@@ -84,10 +83,7 @@ PixelImage FlameTongue() {
   constexpr float kTip = 0.04f;     // top of the tongue, as a share of the height
   constexpr float kBelly = 0.62f;   // centre of its round bottom
   constexpr float kRadius = 0.33f;  // of the round bottom
-  PixelImage image;
-  image.width = kSize;
-  image.height = kSize;
-  image.rgba.assign(static_cast<size_t>(kSize) * kSize * 4, 255);
+  PixelImage image = BlankImage(kSize, kSize, 255);
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
       const float u = (static_cast<float>(x) + 0.5f) / kSize - 0.5f;
@@ -111,10 +107,7 @@ PixelImage FlameTongue() {
 PixelImage SpeakerButton(bool soundOn) {
   constexpr int kSize = 96;
   constexpr float kCentre = kSize * 0.5f;
-  PixelImage image;
-  image.width = kSize;
-  image.height = kSize;
-  image.rgba.resize(static_cast<size_t>(kSize) * kSize * 4);
+  PixelImage image = BlankImage(kSize, kSize, 0);
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
       const float px = static_cast<float>(x) + 0.5f;

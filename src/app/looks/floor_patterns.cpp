@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/looks/blank_image.h"
+
 namespace fc {
 
 namespace {
@@ -38,10 +40,7 @@ float SmoothNoise(float x, float y, int cell, std::uint32_t salt) {
 }
 
 PixelImage Pattern(const std::function<float(int x, int y)>& shade) {
-  PixelImage image;
-  image.width = kSize;
-  image.height = kSize;
-  image.rgba.assign(static_cast<size_t>(kSize) * kSize * 4, 255);
+  PixelImage image = BlankImage(kSize, kSize, 255);
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
       const auto v = static_cast<std::uint8_t>(std::lround(std::clamp(shade(x, y), 0.0f, 1.0f) * 255.0f));

@@ -1,6 +1,6 @@
 #include "app/looks/vacuum_models.h"
 
-#include <utility>
+#include "app/looks/model_parts.h"
 
 namespace fc {
 
@@ -19,50 +19,6 @@ constexpr Rgba kStrap{0.18f, 0.15f, 0.13f};
 constexpr Rgba kCoupling{0.25f, 0.25f, 0.28f};
 
 constexpr Vec3 kAlongX{0.0f, 0.0f, 90.0f};
-
-ModelPart Solid(const char* mesh, ModelJoint joint, Vec3 position, Vec3 scale, Rgba color) {
-  ModelPart part;
-  part.mesh = mesh;
-  part.joint = joint;
-  part.position = position;
-  part.scale = scale;
-  part.color = color;
-  return part;
-}
-
-ModelPart Tinted(const char* mesh, ModelJoint joint, Vec3 position, Vec3 scale, Rgba shade) {
-  ModelPart part = Solid(mesh, joint, position, scale, shade);
-  part.tinted = true;
-  return part;
-}
-
-ModelJoint LeftOf(ModelJoint joint) {
-  switch (joint) {
-    case ModelJoint::ArmRight:
-      return ModelJoint::ArmLeft;
-    case ModelJoint::LegRight:
-      return ModelJoint::LegLeft;
-    default:
-      return joint;
-  }
-}
-
-// Adds a part on the right side (+x) and its mirror image on the left.
-void AddBothSides(Model& model, const ModelPart& right) {
-  ModelPart left = right;
-  left.joint = LeftOf(right.joint);
-  left.position.x = -right.position.x;
-  left.eulerDegrees.y = -right.eulerDegrees.y;
-  left.eulerDegrees.z = -right.eulerDegrees.z;
-  model.parts.push_back(right);
-  model.parts.push_back(std::move(left));
-}
-
-// A capsule from bottom to top height, `thickness` across.
-ModelPart Limb(ModelJoint joint, float x, float bottom, float top, float thickness, Rgba color) {
-  return Solid("capsule", joint, {x, 0.5f * (bottom + top), 0.0f}, {thickness, 0.5f * (top - bottom), thickness},
-               color);
-}
 
 Model Hero() {
   Model model;

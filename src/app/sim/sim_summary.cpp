@@ -54,10 +54,7 @@ nlohmann::json BuildSimSummary(const GameSession& session, const RunFacts& facts
   const AIManager& director = *objects.director;
   const UIManager& ui = *objects.ui;
 
-  nlohmann::json summary;
-  summary["scene"] = facts.scene;
-  summary["frames"] = facts.frames;
-  summary["seconds"] = facts.seconds;
+  nlohmann::json summary = SummaryOpening(facts);
   summary["level"] = levels.GetCurrentLevel();
   summary["upgradeLevel"] = levels.GetCurrentUpgradeLevel();
   summary["rewardAmount"] = JsonFloat(director.rewardAmount);
@@ -126,13 +123,7 @@ nlohmann::json MixSummary(const MixFigures& figures, const std::filesystem::path
 
 std::string StateHash(const GameSession& session) {
   StateHasher h;
-  for (const auto& object : session.scene().objects()) {
-    h.Add(object->name());
-    h.Add(object->activeSelf());
-    const Vec3 p = object->transform().localPosition();
-    const Quat q = object->transform().localRotation();
-    h.Add(p.x), h.Add(p.y), h.Add(p.z), h.Add(q.x), h.Add(q.y), h.Add(q.z), h.Add(q.w);
-  }
+  AddObjectPoses(h, session.scene());
   const AIManager& director = *session.objects().director;
   h.Add(director.progress), h.Add(director.rewardAmount), h.Add(director.firesPutOut), h.Add(director.groupsSpawned);
   h.Add(director.civiliansPlaced), h.Add(director.civiliansFreed), h.Add(director.playerFollowCounter);
@@ -150,10 +141,7 @@ std::string StateHash(const GameSession& session) {
 }
 
 std::string SummaryInWords(const nlohmann::json& summary) {
-  std::string text;
-  text += "scene " + summary["scene"].get<std::string>() + ": " +
-          std::to_string(summary["frames"].get<std::uint64_t>()) + " frames, " +
-          FormatFloat(summary["seconds"].get<double>()) + " s\n";
+  std::string text = SummaryOpeningInWords(summary);
   text += "stage " + std::to_string(summary["level"].get<int>()) + ", upgrade level " +
           std::to_string(summary["upgradeLevel"].get<int>()) + ", level progress " +
           summary["levelProgress"].get<std::string>() + "\n";

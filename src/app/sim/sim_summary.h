@@ -7,17 +7,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/sim/run_facts.h"
 #include "platform/audio/offline_mixer.h"
 
 namespace fc {
 
 class GameSession;
-
-struct RunFacts {
-  std::string scene;
-  std::uint64_t frames = 0;
-  double seconds = 0.0;
-};
 
 nlohmann::json BuildSimSummary(const GameSession& session, const RunFacts& facts);
 

@@ -14,6 +14,8 @@
 
 namespace fc {
 
+class Scene;
+
 class StateHasher {
  public:
   void Add(const void* data, size_t size) {
@@ -40,6 +42,10 @@ class StateHasher {
  private:
   std::uint64_t hash_ = 14695981039346656037ull;
 };
+
+// Adds every object of the scene in order: its name, whether it is active,
+// and its local position and rotation.
+void AddObjectPoses(StateHasher& h, const Scene& scene);
 
 inline double JsonFloat(float value) { return std::stod(FormatFloat(value)); }
 

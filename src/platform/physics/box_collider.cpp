@@ -8,12 +8,8 @@
 namespace fc {
 
 ColliderShape BoxCollider::WorldShape() const {
-  const Transform& t = transform();
-  const Vec3 scale = t.lossyScale();
-  ColliderShape shape;
-  shape.kind = ColliderShape::Kind::Box;
-  shape.centre = t.TransformPoint(center);
-  shape.rotation = t.rotation();
+  const Vec3 scale = transform().lossyScale();
+  ColliderShape shape = PlacedShape(ColliderShape::Kind::Box);
   shape.halfExtents = {UsableLength(size.x) * std::fabs(scale.x) * 0.5f,
                        UsableLength(size.y) * std::fabs(scale.y) * 0.5f,
                        UsableLength(size.z) * std::fabs(scale.z) * 0.5f};

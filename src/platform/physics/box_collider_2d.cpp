@@ -31,12 +31,8 @@ Box3 BoxCollider2D::bounds() const {
 }
 
 ColliderShape BoxCollider2D::WorldShape() const {
-  const Transform& t = transform();
-  const Vec3 scale = t.lossyScale();
-  ColliderShape shape;
-  shape.kind = ColliderShape::Kind::Box;
-  shape.centre = t.TransformPoint(center);
-  shape.rotation = t.rotation();
+  const Vec3 scale = transform().lossyScale();
+  ColliderShape shape = PlacedShape(ColliderShape::Kind::Box);
   shape.halfExtents = {UsableLength(size.x) * std::fabs(scale.x) * 0.5f,
                        UsableLength(size.y) * std::fabs(scale.y) * 0.5f, kDepth * 0.5f};
   return shape;

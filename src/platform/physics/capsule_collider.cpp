@@ -19,15 +19,11 @@ float Axis(Vec3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
 }  // namespace
 
 ColliderShape CapsuleCollider::WorldShape() const {
-  const Transform& t = transform();
-  const Vec3 scale = t.lossyScale();
+  const Vec3 scale = transform().lossyScale();
   const int axis = ValidDirection(direction) ? direction : kDefaultDirection;
   const Vec3 absScale{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
   const float radiusScale = std::max(Axis(absScale, (axis + 1) % 3), Axis(absScale, (axis + 2) % 3));
-  ColliderShape shape;
-  shape.kind = ColliderShape::Kind::Capsule;
-  shape.centre = t.TransformPoint(center);
-  shape.rotation = t.rotation();
+  ColliderShape shape = PlacedShape(ColliderShape::Kind::Capsule);
   shape.axis = axis;
   shape.radius = UsableLength(radius) * radiusScale;
   const float length = UsableLength(height) * Axis(absScale, axis);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -14,27 +15,22 @@ namespace fc {
 
 namespace {
 
-struct FloatRule {
+// A field of the settings and the range it must lie in.
+template <typename T>
+struct FieldRule {
   const char* name;
-  float ClothSettings::*field;
-  float min;
-  float max;
+  T ClothSettings::*field;
+  T min;
+  T max;
 };
 
-constexpr FloatRule kFloatRules[] = {
+constexpr FieldRule<float> kFloatRules[] = {
     {"mass", &ClothSettings::mass, 0.001f, 1000.0f},      {"stiffness", &ClothSettings::stiffness, 0.01f, 1.0f},
     {"bending", &ClothSettings::bending, 0.0f, 1.0f},     {"damping", &ClothSettings::damping, 0.0f, 1.0f},
     {"thickness", &ClothSettings::thickness, 0.0f, 1.0f},
 };
 
-struct IntRule {
-  const char* name;
-  int ClothSettings::*field;
-  int min;
-  int max;
-};
-
-constexpr IntRule kIntRules[] = {
+constexpr FieldRule<int> kIntRules[] = {
     {"columns", &ClothSettings::columns, ClothSettings::kMinNodesPerSide, ClothSettings::kMaxNodesPerSide},
     {"rows", &ClothSettings::rows, ClothSettings::kMinNodesPerSide, ClothSettings::kMaxNodesPerSide},
     {"iterations", &ClothSettings::iterations, 1, 100},
@@ -53,28 +49,29 @@ void Note(std::string& problems, const std::string& problem) {
   problems += problem;
 }
 
+std::string Formatted(int value) { return FormatInt(value); }
+std::string Formatted(float value) { return FormatFloat(value); }
+
+// Notes every field outside its rule's range (a value that is not a number
+// is outside every range).
+template <typename T, size_t N>
+void NoteOutOfRange(const ClothSettings& settings, const FieldRule<T> (&rules)[N], std::string& problems) {
+  for (const FieldRule<T>& rule : rules) {
+    const T value = settings.*rule.field;
+    if (value >= rule.min && value <= rule.max) continue;
+    std::string line = rule.name;
+    line.append(" must be ").append(Formatted(rule.min)).append("..").append(Formatted(rule.max));
+    line.append(", got ").append(Formatted(value));
+    Note(problems, line);
+  }
+}
+
 }  // namespace
 
 std::string ClothSettings::Problems() const {
   std::string problems;
-  for (const IntRule& rule : kIntRules) {
-    const int value = this->*rule.field;
-    if (value < rule.min || value > rule.max) {
-      std::string line = rule.name;
-      line.append(" must be ").append(FormatInt(rule.min)).append("..").append(FormatInt(rule.max));
-      line.append(", got ").append(FormatInt(value));
-      Note(problems, line);
-    }
-  }
-  for (const FloatRule& rule : kFloatRules) {
-    const float value = this->*rule.field;
-    if (!InRange(value, rule.min, rule.max)) {
-      std::string line = rule.name;
-      line.append(" must be ").append(FormatFloat(rule.min)).append("..").append(FormatFloat(rule.max));
-      line.append(", got ").append(FormatFloat(value));
-      Note(problems, line);
-    }
-  }
+  NoteOutOfRange(*this, kIntRules, problems);
+  NoteOutOfRange(*this, kFloatRules, problems);
   for (const float length : {size.x, size.y}) {
     if (!InRange(length, kMinLength, kMaxLength)) {
       std::string line = "size must be ";
@@ -100,8 +97,8 @@ std::string ClothSettings::Problems() const {
 
 ClothSettings ClothSettings::Usable() const {
   ClothSettings usable = *this;
-  for (const IntRule& rule : kIntRules) usable.*rule.field = std::clamp(this->*rule.field, rule.min, rule.max);
-  for (const FloatRule& rule : kFloatRules) {
+  for (const FieldRule<int>& rule : kIntRules) usable.*rule.field = std::clamp(this->*rule.field, rule.min, rule.max);
+  for (const FieldRule<float>& rule : kFloatRules) {
     usable.*rule.field = NearestUsable(this->*rule.field, rule.min, rule.max);
   }
   usable.size = {NearestUsable(size.x, kMinLength, kMaxLength), NearestUsable(size.y, kMinLength, kMaxLength)};

@@ -20,6 +20,15 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 Vec3 Collider::ClosestPoint(Vec3 point) const { return ClosestPointOnShape(WorldShape(), point); }
 
+ColliderShape Collider::PlacedShape(ColliderShape::Kind kind) const {
+  const Transform& t = transform();
+  ColliderShape shape;
+  shape.kind = kind;
+  shape.centre = t.TransformPoint(center);
+  shape.rotation = t.rotation();
+  return shape;
+}
+
 void Collider::OnEnable() {
   if (auto* world = scene().system<PhysicsWorld>()) world->engine().Add(*this);
 }

@@ -55,6 +55,11 @@ class Collider : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
+ protected:
+  // A shape of the kind at center, with the Transform's pose; the collider
+  // fills in its sizes.
+  ColliderShape PlacedShape(ColliderShape::Kind kind) const;
+
  private:
   friend class BulletWorld;
   ColliderRecord* record_ = nullptr;  // set while the collider is in a world

@@ -9,12 +9,8 @@
 namespace fc {
 
 ColliderShape SphereCollider::WorldShape() const {
-  const Transform& t = transform();
-  const Vec3 scale = t.lossyScale();
-  ColliderShape shape;
-  shape.kind = ColliderShape::Kind::Sphere;
-  shape.centre = t.TransformPoint(center);
-  shape.rotation = t.rotation();
+  const Vec3 scale = transform().lossyScale();
+  ColliderShape shape = PlacedShape(ColliderShape::Kind::Sphere);
   shape.radius = UsableLength(radius) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
   return shape;
 }

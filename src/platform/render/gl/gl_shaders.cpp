@@ -32,6 +32,34 @@ void main() { o_color = v_color; }
 )";
 std::string VertexStage(const char* body) { return std::string(kPrelude) + kPlace + body; }
 
+// The vertices' colour times the texture on unit 0: particles and the UI.
+constexpr const char* kTexturedColourFragment = R"(
+layout(binding = 0) uniform sampler2D u_texture;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color * texture(u_texture, v_uv); }
+)";
+
+// Lines and immediate triangles: a position and a colour per vertex, the
+// position taken to clip space by toClip (a GLSL matrix expression) after
+// the declarations it needs.
+ProgramSource VertexColourProgram(const char* declarations, const char* toClip) {
+  std::string body = "\n";
+  body += declarations;
+  body += R"(layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_color;
+out vec4 v_color;
+void main() {
+  v_color = a_color;
+  gl_Position = Place()";
+  body += toClip;
+  body += R"( * vec4(a_position, 1.0));
+}
+)";
+  return {VertexStage(body.c_str()), Stage(kVertexColourFragment)};
+}
+
 // The full-screen triangle: clip (-1, -1), (3, -1), (-1, 3). Off-screen
 // targets keep their top row first in memory, as their sources do, so uv
 // follows clip space there; the window's rows run from the bottom.
@@ -152,40 +180,13 @@ void main() {
   gl_Position = Place(frame.projection * eye);
 }
 )"),
-          Stage(R"(
-layout(binding = 0) uniform sampler2D u_sprite;
-in vec2 v_uv;
-in vec4 v_color;
-out vec4 o_color;
-void main() { o_color = v_color * texture(u_sprite, v_uv); }
-)")};
+          Stage(kTexturedColourFragment)};
 }
 
-ProgramSource LineProgram() {
-  return {VertexStage(R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec4 a_color;
-out vec4 v_color;
-void main() {
-  v_color = a_color;
-  gl_Position = Place(frame.projection * frame.view * vec4(a_position, 1.0));
-}
-)"),
-          Stage(kVertexColourFragment)};
-}
+ProgramSource LineProgram() { return VertexColourProgram("", "frame.projection * frame.view"); }
 
 ProgramSource ImmediateProgram() {
-  return {VertexStage(R"(
-layout(location = 0) uniform mat4 u_matrix;
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec4 a_color;
-out vec4 v_color;
-void main() {
-  v_color = a_color;
-  gl_Position = Place(u_matrix * vec4(a_position, 1.0));
-}
-)"),
-          Stage(kVertexColourFragment)};
+  return VertexColourProgram("layout(location = 0) uniform mat4 u_matrix;\n", "u_matrix");
 }
 
 ProgramSource UiProgram() {
@@ -204,13 +205,7 @@ void main() {
   gl_Position = Place(vec4(ndc, 0.0, 1.0));
 }
 )"),
-          Stage(R"(
-layout(binding = 0) uniform sampler2D u_texture;
-in vec2 v_uv;
-in vec4 v_color;
-out vec4 o_color;
-void main() { o_color = v_color * texture(u_texture, v_uv); }
-)")};
+          Stage(kTexturedColourFragment)};
 }
 
 }  // namespace fc::gl
