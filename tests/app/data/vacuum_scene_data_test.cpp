@@ -83,16 +83,24 @@ struct Default {
 };
 
 const Default kDefaults[] = {
-    {"/player/moveSpeed", [](VacuumSession& s) { return Player(s).moveSpeed; }, PlayerControllerSettings{}.moveSpeed},
-    {"/player/turnSpeed", [](VacuumSession& s) { return Player(s).turnSpeed; }, PlayerControllerSettings{}.turnSpeed},
-    {"/player/capeForce", [](VacuumSession& s) { return Player(s).capeForce; }, PlayerControllerSettings{}.capeForce},
-    {"/player/mass", [](VacuumSession& s) { return PlayerBody(s).mass; }, RigidbodySettings{}.mass},
-    {"/player/cape", [](VacuumSession& s) { return s.objects().cape->settings.columns; }, ClothSettings{}.columns},
-    {"/camera/height", [](VacuumSession& s) { return Follow(s).height; }, CameraFollowSettings{}.height},
+    {"/player/moveSpeed", [](VacuumSession& s) { return Player(s).moveSpeed; },
+     static_cast<double>(PlayerControllerSettings{}.moveSpeed)},
+    {"/player/turnSpeed", [](VacuumSession& s) { return Player(s).turnSpeed; },
+     static_cast<double>(PlayerControllerSettings{}.turnSpeed)},
+    {"/player/capeForce", [](VacuumSession& s) { return Player(s).capeForce; },
+     static_cast<double>(PlayerControllerSettings{}.capeForce)},
+    {"/player/mass", [](VacuumSession& s) { return PlayerBody(s).mass; },
+     static_cast<double>(RigidbodySettings{}.mass)},
+    {"/player/cape", [](VacuumSession& s) { return s.objects().cape->settings.columns; },
+     static_cast<double>(ClothSettings{}.columns)},
+    {"/camera/height", [](VacuumSession& s) { return Follow(s).height; },
+     static_cast<double>(CameraFollowSettings{}.height)},
     {"/touch/joystickRadius", [](VacuumSession& s) { return s.scene().system<TouchControls>()->joystick->radius; },
-     FloatingJoystickSettings{}.radius},
-    {"/floor/plankWidth", [](VacuumSession& s) { return Floor(s).plankWidth; }, FloorSpawnerSettings{}.plankWidth},
-    {"/floor/noise", [](VacuumSession& s) { return Floor(s).noise; }, FloorSpawnerSettings{}.noise},
+     static_cast<double>(FloatingJoystickSettings{}.radius)},
+    {"/floor/plankWidth", [](VacuumSession& s) { return Floor(s).plankWidth; },
+     static_cast<double>(FloorSpawnerSettings{}.plankWidth)},
+    {"/floor/noise", [](VacuumSession& s) { return Floor(s).noise; },
+     static_cast<double>(FloorSpawnerSettings{}.noise)},
 };
 
 TEST(VacuumSceneData, AnOptionalValueLeftOutStartsFromTheComponentsDefault) {
