@@ -1,11 +1,15 @@
 #pragma once
 // Small building steps that templates and scene builders share.
 
+#include <string>
+
+#include "platform/core/color.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/vec.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace fc {
@@ -16,6 +20,22 @@ inline GameObject& AddPoint(Scene& scene, const char* name, Transform& parent, V
   GameObject& object = scene.CreateObject(name, &parent);
   object.transform().setLocalPosition(localPosition);
   return object;
+}
+
+// A plain lit material of one colour.
+inline Material Lit(const std::string& name, Rgba color) {
+  Material material;
+  material.name = name;
+  material.color = color;
+  return material;
+}
+
+// Draws object with mesh through material.
+inline MeshRenderer& Look(GameObject& object, const char* mesh, const Material& material) {
+  MeshRenderer& look = object.AddComponent<MeshRenderer>();
+  look.mesh = mesh;
+  look.material = material;
+  return look;
 }
 
 // A drawn part at a local position under parent.

@@ -20,6 +20,7 @@
 #include "prototypes/flock_controller.h"
 #include "prototypes/spreading_of_ink_effect.h"
 #include "prototypes/target_movement.h"
+#include "util/scene_parts.h"
 
 namespace fc {
 
@@ -28,20 +29,6 @@ namespace {
 // A walker's body: a capsule standing on the agent's point.
 constexpr float kWalkerWidth = 0.8f;
 constexpr float kWalkerHeight = 1.8f;
-
-Material Lit(const std::string& name, Rgba color) {
-  Material material;
-  material.name = name;
-  material.color = color;
-  return material;
-}
-
-MeshRenderer& Look(GameObject& object, const char* mesh, const Material& material) {
-  MeshRenderer& look = object.AddComponent<MeshRenderer>();
-  look.mesh = mesh;
-  look.material = material;
-  return look;
-}
 
 TargetMovement& BuildWanderer(Scene& scene, const char* name, const WandererSceneData& data, Transform* parent) {
   GameObject& object = scene.CreateObject(name, parent);

@@ -18,6 +18,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
+#include "util/scene_parts.h"
 #include "vacuum/camera_follow.h"
 #include "vacuum/cape.h"
 #include "vacuum/floor_spawner.h"
@@ -39,20 +40,6 @@ constexpr float kLowerSphereShare = 0.4f;
 // The vacuum unit on the back, in body heights above the feet and behind.
 constexpr float kUnitHeightShare = 0.58f;
 constexpr float kUnitBehindShare = 0.14f;
-
-Material Lit(const std::string& name, Rgba color) {
-  Material material;
-  material.name = name;
-  material.color = color;
-  return material;
-}
-
-MeshRenderer& Look(GameObject& object, const char* mesh, const Material& material) {
-  MeshRenderer& look = object.AddComponent<MeshRenderer>();
-  look.mesh = mesh;
-  look.material = material;
-  return look;
-}
 
 Camera& BuildCamera(Scene& scene, const VacuumSceneData& data, const VacuumEffects& effects, VacuumScene& built) {
   GameObject& object = scene.CreateObject("Main Camera");
