@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "asset_program_test.h"
 #include "data/asset_copy.h"
 #include "run_program.h"
 
@@ -26,23 +27,9 @@ constexpr const char* kDrag =
     "1.6 touch move 520 380\n"
     "2.0 touch up\n";
 
-class PrototypesProgramTest : public ::testing::Test {
+class PrototypesProgramTest : public testing::AssetProgramTest {
  protected:
-  std::filesystem::path Prefs() const { return assets.scratch() / "prefs.json"; }
-
-  ProgramRun Run(std::vector<std::string> args) {
-    args.insert(args.end(), {"--assets", assets.directory().string(), "--prefs", Prefs().string(), "--events",
-                             (assets.scratch() / "events.jsonl").string(), "--log-level", "error"});
-    return testing::RunFirecrewProgram(args, assets.scratch().path());
-  }
-  std::string Script(const std::string& name, const std::string& text) const {
-    const std::filesystem::path file = assets.scratch() / name;
-    std::ofstream(file) << text;
-    return file.string();
-  }
   static json Summary(const ProgramRun& run) { return json::parse(run.LastLine()); }
-
-  testing::AssetCopy assets;
 };
 
 TEST_F(PrototypesProgramTest, ADragSpreadsInkAndBothFlocksAreAtTheirSize) {

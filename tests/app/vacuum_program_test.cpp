@@ -12,6 +12,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "asset_program_test.h"
 #include "data/asset_copy.h"
 #include "run_program.h"
 
@@ -21,20 +22,8 @@ namespace {
 using nlohmann::json;
 using testing::ProgramRun;
 
-class VacuumProgramTest : public ::testing::Test {
+class VacuumProgramTest : public testing::AssetProgramTest {
  protected:
-  std::filesystem::path Prefs() const { return assets.scratch() / "prefs.json"; }
-
-  ProgramRun Run(std::vector<std::string> args) {
-    args.insert(args.end(), {"--assets", assets.directory().string(), "--prefs", Prefs().string(), "--events",
-                             (assets.scratch() / "events.jsonl").string(), "--log-level", "error"});
-    return testing::RunFirecrewProgram(args, assets.scratch().path());
-  }
-  std::string Script(const std::string& name, const std::string& text) const {
-    const std::filesystem::path file = assets.scratch() / name;
-    std::ofstream(file) << text;
-    return file.string();
-  }
   json Sim(const std::string& script, const char* seconds = "3") {
     const ProgramRun run =
         Run({"sim", "--scene", "vacuum", "--seconds", seconds, "--input", Script("input.txt", script), "--json"});
@@ -42,8 +31,6 @@ class VacuumProgramTest : public ::testing::Test {
     return json::parse(run.LastLine());
   }
   static double Planar(const json& player) { return std::hypot(player["x"].get<double>(), player["z"].get<double>()); }
-
-  testing::AssetCopy assets;
 };
 
 TEST_F(VacuumProgramTest, AHeldAxisWalksAtMoveSpeedAndADiagonalIsNoFaster) {
