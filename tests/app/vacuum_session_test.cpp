@@ -103,26 +103,35 @@ TEST(VacuumSession, TheHitsOfAGhostShowInTheTintAndTheSummary) {
 }
 
 // The shipped camera draws through the shared effects the scene names, and
-// the character drives the registry's tint itself: its values outlive the
-// session, and the session's end resets them.
-TEST(VacuumSession, TheCameraDrawsThroughTheSharedEffectsAndTheCharacterTintsTheSharedOne) {
+// the character drives the registry's tint itself: its values outlive each
+// session, a new session starts them from 0 whatever the last left, and a
+// session's end resets them. Three sessions in turn share one registry.
+TEST(VacuumSession, TheCameraDrawsThroughTheSharedEffectsAndEachSessionTintsTheSharedOneAfresh) {
   const VacuumSceneData data = ShippedData();
   const EffectRegistry registry = LoadEffectAssets(FIRECREW_TEST_ASSETS);
   VacuumEffects effects;
   effects.chain = ResolveEffects(registry, data.camera.effects, "vacuum.json", "camera.effects");
   effects.screenCol = registry.FindAs<ScreenCol>("screen_col");
   ASSERT_NE(effects.screenCol, nullptr);
-  auto session = std::make_unique<VacuumSession>(data, 3, std::vector<InputEvent>{}, effects);
-  const auto* manager = session->objects().camera->gameObject().GetComponent<PostProcessingManager>();
-  ASSERT_NE(manager, nullptr);
-  EXPECT_EQ(manager->effects, effects.chain);
-  EXPECT_EQ(manager->effects, (std::vector<PostProcessingEffect*>{registry.Find("fxaa"), registry.Find("screen_col")}));
-  RunFor(*session, 1);
-  session->objects().player->GhostHit({1.0f, 0.0f, 0.0f});
-  EXPECT_FLOAT_EQ(effects.screenCol->red, 0.5f);
-  EXPECT_EQ(&session->screenCol(), effects.screenCol);
-  session.reset();
-  EXPECT_FLOAT_EQ(effects.screenCol->red, 0.0f);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    // What an earlier scene may have left in the shared effect.
+    effects.screenCol->red = 0.3f;
+    effects.screenCol->greyScale = 0.4f;
+    auto session = std::make_unique<VacuumSession>(data, 3, std::vector<InputEvent>{}, effects);
+    const auto* manager = session->objects().camera->gameObject().GetComponent<PostProcessingManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->effects,
+              (std::vector<PostProcessingEffect*>{registry.Find("fxaa"), registry.Find("screen_col")}));
+    EXPECT_EQ(&session->screenCol(), effects.screenCol);
+    RunFor(*session, 1);
+    EXPECT_FLOAT_EQ(effects.screenCol->red, 0.0f);
+    EXPECT_FLOAT_EQ(effects.screenCol->greyScale, 0.0f);
+    session->objects().player->GhostHit({1.0f, 0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(effects.screenCol->red, 0.5f);
+    session.reset();
+    EXPECT_FLOAT_EQ(effects.screenCol->red, 0.0f);
+  }
 }
 
 }  // namespace
