@@ -39,6 +39,8 @@ int PlayInWindow(const Options& options, std::vector<InputEvent> script, const W
     err << "firecrew: cannot render: " << error << "\n";
     return kExitNoRenderer;
   }
+  // Play reads no overdraw figure: skip counting it.
+  device->SetCountsParticleCoverage(false);
   std::unique_ptr<SceneRenderer> renderer = parts.makeRenderer(*device);
 
   const bool scripted = !script.empty();

@@ -148,7 +148,9 @@ void NullRenderDevice::DrawParticles(const ParticleBatch& batch) {
   current_.particles.push_back(batch);
   running_.drawCalls += 1;
   running_.particles += static_cast<int>(batch.particles.size());
-  running_.particlePixels += BatchScreenPixels(current_.view, batch, OutlineFor(batch.texture));
+  if (countsParticleCoverage()) {
+    running_.particlePixels += BatchScreenPixels(current_.view, batch, OutlineFor(batch.texture));
+  }
 }
 
 void NullRenderDevice::DrawLines(const LineBatch& batch) {

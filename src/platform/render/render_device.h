@@ -175,6 +175,12 @@ class RenderDevice {
  public:
   virtual ~RenderDevice() = default;
 
+  // Whether draws add the particles' covered pixels to FrameStats (a
+  // projection per particle): on for measured runs, off where nobody reads
+  // the figure, as in window play.
+  void SetCountsParticleCoverage(bool on) { countsParticleCoverage_ = on; }
+  bool countsParticleCoverage() const { return countsParticleCoverage_; }
+
   // Returns 0 (with a logged error) for data it cannot use: no vertices,
   // an index past the vertices, a count that is not a multiple of three.
   virtual MeshId CreateMesh(const MeshData& mesh) = 0;
@@ -249,6 +255,9 @@ class RenderDevice {
   virtual bool timesWithTimerQueries() const { return false; }
 
   virtual std::string name() const = 0;  // "null" or "gl"
+
+ private:
+  bool countsParticleCoverage_ = true;
 };
 
 }  // namespace fc

@@ -110,5 +110,17 @@ TEST(ParticleCoverageTest, TheNullDeviceCountsEachBatchWithItsSpritesOutline) {
   EXPECT_NEAR(device.stats().particlePixels, kScreen / 4 * (5.0 / 8.0) + kScreen / 4, 0.5);
 }
 
+// Window play switches the count off: the batch is still drawn and counted
+// as a draw, its pixels are not.
+TEST(ParticleCoverageTest, ADeviceToldNotToCountCoverageDrawsTheBatchButAddsNoPixels) {
+  NullRenderDevice device;
+  device.SetCountsParticleCoverage(false);
+  device.BeginFrame(Camera(), 0);
+  device.DrawParticles({.blend = BlendMode::Alpha, .texture = 0, .particles = {At({0, 0, kDepth}, kDepth)}});
+  device.EndFrame();
+  EXPECT_EQ(device.stats().drawCalls, 1);
+  EXPECT_EQ(device.stats().particlePixels, 0.0);
+}
+
 }  // namespace
 }  // namespace fc

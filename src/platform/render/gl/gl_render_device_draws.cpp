@@ -102,7 +102,7 @@ void GlRenderDevice::DrawParticles(const ParticleBatch& batch) {
 
   running_.drawCalls += 1;
   running_.particles += count;
-  running_.particlePixels += BatchScreenPixels(frameView_, batch, outline);
+  if (countsParticleCoverage()) running_.particlePixels += BatchScreenPixels(frameView_, batch, outline);
 }
 
 void GlRenderDevice::DrawLines(const LineBatch& batch) {
