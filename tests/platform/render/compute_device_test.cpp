@@ -12,6 +12,7 @@
 
 #include "compute_test_bed.h"
 #include "platform/core/log.h"
+#include "platform/render/compute_program_library.h"
 
 namespace fc::testing {
 namespace {
@@ -395,6 +396,39 @@ TEST(GlComputeDevice, AKernelThatDoesNotCompileIsRefusedWithTheCompilersWords) {
   EXPECT_EQ(device->CreateProgram(*source), 0u);
   EXPECT_TRUE(log.Contains(
       "compute program \"Broken\" cannot run: gl: the Broken kernel Main compute shader does not compile"));
+  device.reset();
+}
+
+TEST(GlComputeDevice, TheDocumentedExampleBuildsAndRuns) {
+  std::string why;
+  auto context = HeadlessGlContext::Create(&why);
+  if (!context) GTEST_SKIP() << why;
+  auto device = GlComputeDevice::Create(&why);
+  ASSERT_NE(device, nullptr) << why;
+  ComputeProgramLibrary library(std::filesystem::path(FIRECREW_TEST_ASSETS) / ".." / "docs" / "examples");
+  const auto drift = library.Find("drift");
+  ASSERT_NE(drift, nullptr);
+  const ComputeProgramId program = device->CreateProgram(*drift);
+  ASSERT_NE(program, 0u);
+  const ComputeBufferId points = device->CreateBuffer(3, 16);
+  const ComputeBufferId positions = device->CreateBuffer(3, 16);
+  for (int kernel = 0; kernel < 2; ++kernel) {
+    device->SetBuffer(program, kernel, "points", points);
+    device->SetBuffer(program, kernel, "positions", positions);
+  }
+  device->SetInt(program, "numPoints", 3);
+  device->SetFloat(program, "deltaTime", 0.5f);
+  device->SetVector(program, "target", {2.0f, 4.0f, 0.0f, 0.0f});
+  ASSERT_TRUE(device->Dispatch(program, 0, 1));
+  ASSERT_TRUE(device->Dispatch(program, 1, 1));
+  const ReadbackId readback = device->RequestReadback(positions);
+  device->WaitIdle();
+  device->EndFrame();
+  ASSERT_TRUE(device->ReadbackDone(readback));
+  std::vector<Vec4> drawn(3);
+  std::memcpy(drawn.data(), device->ReadbackData(readback).data(), sizeof(Vec4) * drawn.size());
+  // Point 2 starts at (2, 0, 0) and goes half way to (2, 4, 0).
+  EXPECT_EQ(drawn[2], (Vec4{2.0f, 2.0f, 0.0f, 0.1f}));
   device.reset();
 }
 
