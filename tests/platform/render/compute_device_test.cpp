@@ -10,6 +10,7 @@
 #include <numeric>
 #include <vector>
 
+#include "compute_backends.h"
 #include "compute_test_bed.h"
 #include "platform/core/log.h"
 #include "platform/render/compute_program_library.h"
@@ -30,7 +31,7 @@ std::vector<float> HundredAndSentinels() {
 }
 
 TEST_P(ComputeKernels, AddAndCountOverWholeGroupsLeavesItemsPastTheCountAlone) {
-  const ComputeProgramId program = MakeTestProgram();
+  const ComputeProgramId program = MakeTestProgram(device());
   const ComputeBufferId values = FloatBuffer(HundredAndSentinels());
   const ComputeBufferId counter = device().CreateBuffer(1, 4);
   device().SetBuffer(program, kAddAndCount, "values", values);
@@ -50,7 +51,7 @@ TEST_P(ComputeKernels, AddAndCountOverWholeGroupsLeavesItemsPastTheCountAlone) {
 }
 
 TEST_P(ComputeKernels, ParametersAreReadAtEachDispatchAndCountersAccumulate) {
-  const ComputeProgramId program = MakeTestProgram();
+  const ComputeProgramId program = MakeTestProgram(device());
   const ComputeBufferId values = FloatBuffer({1.0f, 2.0f, 3.0f});
   const ComputeBufferId counter = device().CreateBuffer(1, 4);
   device().SetBuffer(program, kAddAndCount, "values", values);
@@ -71,7 +72,7 @@ TEST_P(ComputeKernels, ParametersAreReadAtEachDispatchAndCountersAccumulate) {
 }
 
 TEST_P(ComputeKernels, ACopiedProgramHasParametersOfItsOwn) {
-  const ComputeProgramId original = MakeTestProgram();
+  const ComputeProgramId original = MakeTestProgram(device());
   const ComputeBufferId a = FloatBuffer({10.0f});
   const ComputeBufferId b = FloatBuffer({10.0f});
   const ComputeBufferId counter = device().CreateBuffer(1, 4);
@@ -94,7 +95,7 @@ TEST_P(ComputeKernels, ACopiedProgramHasParametersOfItsOwn) {
 }
 
 TEST_P(ComputeKernels, ABufferReleasedRightAfterItsDispatchStillGivesItsData) {
-  const ComputeProgramId program = MakeTestProgram();
+  const ComputeProgramId program = MakeTestProgram(device());
   std::vector<float> data(256);
   std::iota(data.begin(), data.end(), 1.0f);
   const ComputeBufferId source = FloatBuffer(data);
@@ -120,7 +121,7 @@ TEST_P(ComputeKernels, ABufferReleasedRightAfterItsDispatchStillGivesItsData) {
 }
 
 TEST_P(ComputeKernels, AReadBackIsNeverDoneInItsFrameAndHoldsTheBufferAsItWasAsked) {
-  const ComputeProgramId program = MakeTestProgram();
+  const ComputeProgramId program = MakeTestProgram(device());
   const ComputeBufferId values = FloatBuffer({1.0f, 2.0f});
   device().SetBuffer(program, kAddAndCount, "counter", device().CreateBuffer(1, 4));
   device().SetInt(program, "count", 2);
@@ -165,7 +166,7 @@ TEST_P(ComputeKernels, FencesPassAfterTheirWorkAndAFrame) {
 }
 
 TEST_P(ComputeKernels, KernelsWriteTwoAndThreeDimensionalImages) {
-  const ComputeProgramId program = MakeTestProgram();
+  const ComputeProgramId program = MakeTestProgram(device());
   ComputeImageDescriptor flat;
   flat.width = 5;
   flat.height = 3;
@@ -212,7 +213,7 @@ TEST_P(ComputeKernels, KernelsWriteTwoAndThreeDimensionalImages) {
 }
 
 TEST_P(ComputeKernels, KernelsSampleAnUploadedPicture) {
-  const ComputeProgramId program = MakeTestProgram();
+  const ComputeProgramId program = MakeTestProgram(device());
   ComputeImageDescriptor row;
   row.width = 4;
   row.height = 1;
@@ -233,7 +234,7 @@ TEST_P(ComputeKernels, KernelsSampleAnUploadedPicture) {
 }
 
 TEST_P(ComputeKernels, BadCallsAreLoggedAndChangeNothing) {
-  const ComputeProgramId program = MakeTestProgram();
+  const ComputeProgramId program = MakeTestProgram(device());
   const ComputeBufferId values = FloatBuffer({1.0f});
   device().SetBuffer(program, kAddAndCount, "values", values);
   device().SetBuffer(program, kAddAndCount, "counter", device().CreateBuffer(1, 4));
@@ -301,14 +302,14 @@ TEST_P(ComputeKernels, BadCallsAreLoggedAndChangeNothing) {
 }
 
 TEST_P(ComputeKernels, AnUnknownNameIsReportedOncePerProgram) {
-  const ComputeProgramId program = MakeTestProgram();
+  const ComputeProgramId program = MakeTestProgram(device());
   LogCapture log;
   for (int frame = 0; frame < 3; ++frame) device().SetFloat(program, "speed", 1.0f);
   EXPECT_EQ(log.Count("has no parameter \"speed\""), 1u);
 }
 
 TEST_P(ComputeKernels, ReleasedResourcesAreGoneForTheCaller) {
-  const ComputeProgramId program = MakeTestProgram();
+  const ComputeProgramId program = MakeTestProgram(device());
   const ComputeBufferId buffer = device().CreateBuffer(8, 28);
   EXPECT_EQ(device().BufferCount(buffer), 8);
   EXPECT_EQ(device().BufferStride(buffer), 28);
@@ -345,7 +346,7 @@ TEST(ComputeBackendsAgree, OnTheTestKernels) {
   std::vector<float> input(300);
   for (size_t i = 0; i < input.size(); ++i) input[i] = std::sin(static_cast<float>(i) * 0.37f) * 10.0f;
   auto run = [&](ComputeDevice& device) {
-    const ComputeProgramId program = device.CreateProgram(TestProgramSource());
+    const ComputeProgramId program = MakeTestProgram(device);
     const ComputeBufferId values = device.CreateBuffer(static_cast<int>(input.size()), 4);
     device.SetBufferData<float>(values, input);
     const ComputeBufferId counter = device.CreateBuffer(1, 4);
@@ -375,6 +376,7 @@ TEST(ComputeBackendsAgree, OnTheTestKernels) {
 
 TEST(CpuComputeDevice, AProgramWithoutTwinsIsRefused) {
   CpuComputeDevice device;
+  RegisterTestProgramTwins();  // under another name: no twin for this one
   ComputeProgramSource source = TestProgramSource();
   source.name = "NoTwins";
   LogCapture log;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "platform/core/log.h"
 #include "platform/render/gl/gl_program.h"
@@ -90,6 +91,12 @@ std::unique_ptr<GlComputeDevice> GlComputeDevice::Create(std::string* error) {
   }
   std::unique_ptr<GlComputeDevice> device(new GlComputeDevice());
   if (!device->BuildImageReaders(error)) return nullptr;
+  GLint extensions = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+  for (GLint i = 0; i < extensions; ++i) {
+    const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (name != nullptr && std::string_view(name) == "GL_OES_texture_float_linear") device->floatLinear_ = true;
+  }
   return device;
 }
 
@@ -220,7 +227,11 @@ void GlComputeDevice::MakeImage(ComputeImageId image, const ComputeImageDescript
   } else {
     glTexStorage2D(GL_TEXTURE_2D, 1, InternalFormat(d.format), d.width, d.height);
   }
-  const GLint filter = d.filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
+  // 32-bit float images filter linearly only where the device says so;
+  // elsewhere a linear one would read as incomplete (zeros).
+  const bool thirtyTwoBit = d.format == ImageFormat::RGBA32F || d.format == ImageFormat::R32F;
+  const bool linear = d.filter == TextureFilter::Bilinear && (floatLinear_ || !thirtyTwoBit);
+  const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
   const GLint wrap = d.wrap == ImageWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(made.target, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(made.target, GL_TEXTURE_MAG_FILTER, filter);

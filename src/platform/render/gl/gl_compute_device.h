@@ -9,7 +9,8 @@
 // - Buffers are shader storage buffers bound at their declared bindings;
 //   images are immutable textures bound to image units at their declared
 //   bindings (read-write, whole volume for 3D); samplers take texture
-//   units from 0 in the order of the file.
+//   units from 0 in the order of the file. 32-bit float images sample
+//   with nearest filtering on devices without GL_OES_texture_float_linear.
 // - Every dispatch ends with a memory barrier over all kinds of access, so
 //   later dispatches, copies, draws and read-backs see what it wrote.
 // - Read-back: glCopyBufferSubData into a buffer of its own and a fence;
@@ -115,6 +116,7 @@ class GlComputeDevice : public ComputeDevice {
   unsigned imageReader2D_ = 0;  // copy an image's texels into a buffer
   unsigned imageReader3D_ = 0;
   unsigned nearestSampler_ = 0;
+  bool floatLinear_ = false;  // GL_OES_texture_float_linear: 32-bit float images filter linearly
 };
 
 }  // namespace fc
