@@ -83,15 +83,16 @@ TEST_P(ComputeKernels, ACopiedProgramHasParametersOfItsOwn) {
   ASSERT_NE(copy, 0u);
   ASSERT_NE(copy, original);
   device().SetFloat(copy, "addend", 5.0f);
+  device().SetBool(copy, "negate", true);  // the original never sets it: it stays off there
   device().SetBuffer(original, kAddAndCount, "values", a);
   device().SetBuffer(copy, kAddAndCount, "values", b);
-  device().Dispatch(original, kAddAndCount, 1);
   device().Dispatch(copy, kAddAndCount, 1);
+  device().Dispatch(original, kAddAndCount, 1);
   // Releasing the original leaves the copy's kernels running.
   device().ReleaseProgram(original);
   device().Dispatch(copy, kAddAndCount, 1);
   EXPECT_THAT(ReadBackAs<float>(a), ::testing::ElementsAre(::testing::FloatNear(11.0f, kTolerance)));
-  EXPECT_THAT(ReadBackAs<float>(b), ::testing::ElementsAre(::testing::FloatNear(20.0f, kTolerance)));
+  EXPECT_THAT(ReadBackAs<float>(b), ::testing::ElementsAre(::testing::FloatNear(0.0f, kTolerance)));
 }
 
 TEST_P(ComputeKernels, ABufferReleasedRightAfterItsDispatchStillGivesItsData) {

@@ -70,6 +70,7 @@ class GlComputeDevice : public ComputeDevice {
   struct Uniform {
     int location = -1;
     unsigned type = 0;  // GL_INT, GL_UNSIGNED_INT, GL_FLOAT, GL_BOOL, GL_FLOAT_VEC4, sampler types
+    int size = 1;       // array elements
   };
   struct Kernel {
     unsigned program = 0;
