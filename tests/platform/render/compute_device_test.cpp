@@ -143,7 +143,7 @@ TEST_P(ComputeKernels, AReadBackIsNeverDoneInItsFrameAndHoldsTheBufferAsItWasAsk
     device().WaitIdle();
   }
   ASSERT_TRUE(device().ReadbackDone(readback));
-  EXPECT_EQ(frames, GetParam() == Backend::Cpu ? kReadbackFrames : 1);
+  EXPECT_EQ(frames, kReadbackFrames);
   EXPECT_EQ(device().pendingReadbacks(), 0);
   EXPECT_EQ(device().stats().readbacksCompleted, 1);
   const std::vector<std::uint32_t> words = device().ReadbackUints(readback);
@@ -426,7 +426,7 @@ TEST(GlComputeDevice, TheDocumentedExampleBuildsAndRuns) {
   ASSERT_TRUE(device->Dispatch(program, 1, 1));
   const ReadbackId readback = device->RequestReadback(positions);
   device->WaitIdle();
-  device->EndFrame();
+  for (int frame = 0; frame < kReadbackFrames; ++frame) device->EndFrame();
   ASSERT_TRUE(device->ReadbackDone(readback));
   std::vector<Vec4> drawn(3);
   std::memcpy(drawn.data(), device->ReadbackData(readback).data(), sizeof(Vec4) * drawn.size());

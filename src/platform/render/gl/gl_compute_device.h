@@ -16,7 +16,9 @@
 // - Read-back: glCopyBufferSubData into a buffer of its own and a fence;
 //   polled with glClientWaitSync and a timeout of 0; the copy is mapped
 //   (glMapBufferRange) only once the fence has signalled, so the CPU never
-//   waits. ReadImage alone waits (tests and tools).
+//   waits; and not before kReadbackFrames EndFrames, as on the CPU, so a
+//   GPU that keeps up gives the same frames. ReadImage alone waits (tests
+//   and tools).
 // - Keep-alive: a released buffer or image that work has used gets a fence
 //   and is deleted once that fence has signalled; released programs wait
 //   the same way.
@@ -64,7 +66,6 @@ class GlComputeDevice : public ComputeDevice {
   void DropReadback(ReadbackId readback) override;
   void FrameEnded() override;
   void WaitForQueuedWork() override;
-  int latencyFrames() const override { return 1; }
 
  private:
   struct Uniform {
