@@ -18,6 +18,15 @@ std::string Named(const GameObject& object) { return "Vacuum on \"" + OneLineTex
 
 }  // namespace
 
+void Vacuum::OnValidate() {
+  if (hosePath == nullptr) return;
+  hosePath->MovePoint(0, Vec3::Zero());
+  if (hoseHeadConnectionPoint != nullptr) {
+    hosePath->MovePoint(hosePath->NumPoints() - 1,
+                        hosePath->transform().InverseTransformPoint(hoseHeadConnectionPoint->transform().position()));
+  }
+}
+
 void Vacuum::Start() {
   ikSolver = IK{};
   lastSolvePasses_ = 0;

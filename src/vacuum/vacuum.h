@@ -57,6 +57,12 @@ class Vacuum : public Component, public VacuumSettings {
 
   int lastSolvePasses() const { return lastSolvePasses_; }  // passes of the last frame's solve
 
+  // After an edit of the scene's values: the path's first anchor goes to
+  // its object's origin and its last to the connection point, so the rest
+  // shape runs from the vacuum unit to the nozzle. Needs hosePath; without
+  // a connection point only the first anchor moves.
+  void OnValidate();
+
   void Start() override;
   void LateUpdate() override;  // the frame's hose solve, after the nozzle has moved in Update
 

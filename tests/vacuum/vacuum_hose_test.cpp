@@ -1,8 +1,9 @@
-// The vacuum's hose: rest points sampled from the hose path into the
-// nozzle's space, ten trigger spheres under the collider holder riding on
-// every fourth point, the chain solved each frame from the nozzle to the
-// vacuum unit with its segment lengths kept, the tube rebuilt into one mesh
-// held at the origin, and missing references logged without a crash.
+// The vacuum's hose: the path's ends put at the unit and the nozzle after an
+// edit, rest points sampled from the hose path into the nozzle's space, ten
+// trigger spheres under the collider holder riding on every fourth point,
+// the chain solved each frame from the nozzle to the vacuum unit with its
+// segment lengths kept, the tube rebuilt into one mesh held at the origin,
+// and missing references logged without a crash.
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,17 @@ TEST(VacuumHoseTest, SamplesTheRestPointsFromThePathIntoTheNozzlesSpace) {
   EXPECT_THAT(s.vacuum->hosePointsLocal[0], Vec3Near(Vec3::Zero(), 1e-4f)) << "the nozzle end";
   EXPECT_THAT(nozzle.TransformPoint(s.vacuum->hosePointsLocal[39]), Vec3Near(s.unit->transform().position(), 1e-4f))
       << "the fixed end";
+}
+
+TEST(VacuumHoseTest, AnEditPutsThePathsEndsAtTheUnitAndTheNozzle) {
+  HoseScene s;
+  s.path->MovePoint(0, {0.3f, 0.2f, 0.1f});
+  s.path->MovePoint(s.path->NumPoints() - 1, {2.0f, 2.0f, 2.0f});
+  const Vec3 inner = s.path->GetPoint(1);
+  s.vacuum->OnValidate();
+  EXPECT_EQ(s.path->GetPoint(0), Vec3::Zero());
+  EXPECT_THAT(s.path->GetPointAtTime(1.0f), Vec3Near(s.nozzle->transform().position()));
+  EXPECT_EQ(s.path->GetPoint(1), inner);
 }
 
 TEST(VacuumHoseTest, CreatesTenTriggerSpheresUnderTheColliderHolder) {
