@@ -2,8 +2,8 @@
 // What game code needs to run the toolkit's programs: the compute device,
 // the library it loads programs from by name, and the programs already
 // loaded onto that device (each loaded on first use and kept, 0 until
-// then). One context per device; it outlives the programs it caches and
-// releases them when it goes.
+// then). One context per device, which must outlive it: the context
+// releases the programs it loaded when it goes.
 //
 //   ComputeContext compute(device, library);
 //   ComputeHelper::ClearRenderTexture(compute, texture);
