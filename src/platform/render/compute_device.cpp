@@ -184,8 +184,9 @@ void ComputeDevice::SetInt(ComputeProgramId program, std::string_view name, int 
 void ComputeDevice::SetInts(ComputeProgramId program, std::string_view name, std::span<const int> values) {
   if (ProgramState* state = FindProgramToSet(program, name, ComputeParameterKind::IntArray)) {
     // As GL takes an array: the declared length at most.
-    const auto length = std::min(values.size(), static_cast<size_t>(state->source->FindParameter(name)->arraySize));
-    state->numbers.insert_or_assign(std::string(name), std::vector<int>(values.begin(), values.begin() + length));
+    const std::span<const int> kept =
+        values.first(std::min(values.size(), static_cast<size_t>(state->source->FindParameter(name)->arraySize)));
+    state->numbers.insert_or_assign(std::string(name), std::vector<int>(kept.begin(), kept.end()));
   }
 }
 
@@ -426,7 +427,7 @@ bool ComputeDevice::FenceDone(FenceId fence) {
   const auto found = fenceFrames_.find(fence);
   // Fences are done in order: one no longer listed was done before.
   if (found == fenceFrames_.end()) return fence < nextFence_;
-  if (framesEnded_ < found->second + static_cast<std::uint64_t>(latencyFrames())) return false;
+  if (framesEnded_ < found->second + static_cast<std::uint64_t>(kReadbackFrames)) return false;
   if (!FenceSignalled(fence)) return false;
   fenceFrames_.erase(fenceFrames_.begin(), std::next(found));
   return true;
@@ -448,7 +449,7 @@ bool ComputeDevice::ReadbackDone(ReadbackId readback) {
   if (found == readbacks_.end()) return false;
   Readback& r = found->second;
   if (r.done) return true;
-  if (framesEnded_ < r.requestedAt + static_cast<std::uint64_t>(latencyFrames())) return false;
+  if (framesEnded_ < r.requestedAt + static_cast<std::uint64_t>(kReadbackFrames)) return false;
   std::optional<std::vector<std::byte>> data = PollReadback(readback);
   if (!data) return false;
   r.data = std::move(*data);
