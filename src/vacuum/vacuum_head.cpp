@@ -77,6 +77,7 @@ void VacuumHead::SpawnStreak() {
   const float angle = (r2 - 0.5f) * ghostEatAngle * kDegToRad + std::atan2(forward.z, forward.x);
   line->transform().setPosition(mouthTransform.position() + Vec3(std::cos(angle), 0.0f, std::sin(angle)) * distance);
   line->Init(*this);
+  ++streaksStarted_;
 }
 
 void VacuumHead::PullLooseBodies() {

@@ -70,8 +70,9 @@ class VacuumHead : public Component, public VacuumHeadSettings {
 
   bool InGhostEatingMode() const { return ghostModeTransitionT > 0.75f; }
   bool InDustMode() const { return ghostModeTransitionT < 0.1f; }
-  // Streaks in flight (0 before Start).
+  // Streaks in flight (0 before Start), and streaks started so far.
   int streaksActive() const;
+  int streaksStarted() const { return streaksStarted_; }
 
   // Builds the streaks and takes the normal pose. Without a handle or a
   // mouth it logs one error and the nozzle does nothing at all.
@@ -86,6 +87,7 @@ class VacuumHead : public Component, public VacuumHeadSettings {
   void PullLooseBodies();
 
   bool working_ = false;
+  int streaksStarted_ = 0;
 };
 
 }  // namespace fc
