@@ -283,6 +283,23 @@ std::vector<Vec2> JsonObject::Vector2List(std::string_view key) {
   return out;
 }
 
+std::vector<Vec3> JsonObject::Vector3List(std::string_view key, NumberRange range, size_t minCount, size_t maxCount) {
+  const json& value = Member(key);
+  if (!value.is_array()) Fail(key, "must be an array of [x, y, z] points");
+  if (value.size() < minCount || value.size() > maxCount) {
+    Fail(key, "must have " + std::to_string(minCount) + ".." + std::to_string(maxCount) + " points (has " +
+                  std::to_string(value.size()) + ")");
+  }
+  std::vector<Vec3> out(value.size());
+  for (size_t i = 0; i < value.size(); ++i) {
+    std::string entry(key);
+    entry += "[" + std::to_string(i) + "]";
+    Parse(value[i], entry, out[i]);
+    Check(entry, out[i], range);
+  }
+  return out;
+}
+
 std::vector<std::string> JsonObject::StringList(std::string_view key, size_t maxCount) {
   const json& value = Member(key);
   if (!value.is_array()) Fail(key, "must be an array of strings");
