@@ -1,5 +1,7 @@
-// Mutated vacuum scene files: a clean load whose floor can be filled and
-// whose character starts on open floor, or one DataError line.
+// Mutated vacuum scene files: a clean load whose floor can be filled, whose
+// character starts on open floor and whose nozzle can work (a cone of some
+// reach, streaks that move, a mouth apart from the hose's connection), or
+// one DataError line.
 
 #include <cmath>
 #include <cstdint>
@@ -21,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(std::fabs(scene.player.position.z - scene.floor.position.z) <=
                scene.floor.size.y * 0.5f - fc::kVacuumStartClearance);
     FUZZ_CHECK(scene.player.body.mass > 0.0f && scene.player.height >= 2.0f * scene.player.radius);
+    FUZZ_CHECK(scene.nozzle.ghostEatDst > 0.0f && scene.nozzle.streak.speed > 0.0f);
+    FUZZ_CHECK(fc::Vec3::Distance(scene.nozzle.mouth, scene.nozzle.hoseConnection) >= 0.01f);
   } catch (const fc::DataError& error) {
     fc::fuzz::CheckOneLine(error.what());
   }

@@ -66,6 +66,22 @@ TEST_F(VacuumProgramTest, TheHeldSpaceBarKeepsItStillAndLeftShiftDashes) {
   EXPECT_GT(dash["player"]["x"].get<double>(), walk["player"]["x"].get<double>() + 1.0) << "the dash went further";
 }
 
+TEST_F(VacuumProgramTest, TheSpaceBarRaisesTheNozzleIntoGhostModeWithStreaksAndItsReleaseDropsItToDust) {
+  const json rest = Sim("0.5 axis 1 0\n", "6");
+  EXPECT_EQ(rest["mode"], "dust");
+  EXPECT_EQ(rest["streaksActive"], 0);
+
+  const json held = Sim("0.5 axis 1 0\n3 axis 0 0\n4 key space down\n", "6");
+  EXPECT_EQ(held["mode"], "ghost");
+  EXPECT_GT(held["streaksActive"].get<int>(), 0);
+  EXPECT_NE(held["stateHash"], rest["stateHash"]);
+
+  const json released = Sim("0.5 axis 1 0\n3 axis 0 0\n4 key space down\n6 key space up\n", "6.2");
+  EXPECT_EQ(released["mode"], "dust") << "a full swing back takes 0.2 s";
+  const json halfway = Sim("0.5 axis 1 0\n3 axis 0 0\n4 key space down\n6 key space up\n", "6.1");
+  EXPECT_EQ(halfway["mode"], "between");
+}
+
 TEST_F(VacuumProgramTest, TheSameSeedAndInputGiveTheSameStateWithAndWithoutRendering) {
   const std::string input = Script("walk.txt", "0.5 axis 1 1\n1 key lshift down\n2 axis -1 0\n");
   const auto run = [&](std::vector<std::string> extra) {
@@ -77,7 +93,7 @@ TEST_F(VacuumProgramTest, TheSameSeedAndInputGiveTheSameStateWithAndWithoutRende
   ASSERT_EQ(plain.status, 0) << plain.err;
   const json summary = json::parse(plain.LastLine());
   EXPECT_EQ(json::parse(run({"--seed", "4"}).LastLine())["stateHash"], summary["stateHash"]);
-  for (const char* field : {"red", "greyScale", "bodiesShoved", "livesRemaining"}) {
+  for (const char* field : {"red", "greyScale", "bodiesShoved", "livesRemaining", "mode", "streaksActive"}) {
     EXPECT_TRUE(summary.contains(field)) << field;
   }
   const ProgramRun drawn = run({"--seed", "4", "--render", "--stats"});
@@ -126,6 +142,7 @@ TEST_F(VacuumProgramTest, BadSceneDataIsOneLineAndStatusTwo) {
       {"/camera/effects", json::array({"fxaa", "sepia"}), "camera.effects"},
       {"/camera/effects", "fxaa", "camera.effects: must be an array of strings"},
       {"/camera/effects", json::array({"fxaa", 3}), "camera.effects[1]"},
+      {"/nozzle/ghostEatAngle", 0, "nozzle.ghostEatAngle"},
   };
   const std::string original = testing::ReadWholeFileForTest(assets.file("scenes/vacuum.json"));
   for (const auto& c : cases) {

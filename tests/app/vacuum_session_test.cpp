@@ -32,7 +32,10 @@ VacuumSceneData ShippedData() {
   return LoadVacuumSceneData(file, file.string());
 }
 
-std::vector<InputEvent> Walk() { return ParseInputScript("0.2 axis 1 0\n1 key lshift down\n2 axis 0 -1\n", "walk"); }
+// Walks, dashes, turns, and holds the nozzle up for a while.
+std::vector<InputEvent> Walk() {
+  return ParseInputScript("0.2 axis 1 0\n1 key lshift down\n1.5 key space down\n2 axis 0 -1\n3 key space up\n", "walk");
+}
 
 std::string RunFor(VacuumSession& session, int frames) {
   for (int i = 0; i < frames; ++i) session.Step(kFrame);
@@ -100,6 +103,20 @@ TEST(VacuumSession, TheHitsOfAGhostShowInTheTintAndTheSummary) {
   EXPECT_DOUBLE_EQ(summary["red"].get<double>(), 0.5);
   EXPECT_DOUBLE_EQ(summary["greyScale"].get<double>(), 1.0);
   EXPECT_FALSE(session.objects().capeColliders->activeSelf());
+}
+
+TEST(VacuumSession, TheSummaryInWordsTellsTheNozzlesModeAndItsStreaks) {
+  VacuumSession session(ShippedData(), 2, ParseInputScript("0.1 key space down\n", "hold"));
+  RunFor(session, 60);
+  RunFacts facts;
+  facts.scene = "vacuum";
+  const nlohmann::json summary = session.Summary(facts);
+  ASSERT_EQ(summary["mode"], "ghost");
+  const int streaks = summary["streaksActive"].get<int>();
+  EXPECT_GT(streaks, 0);
+  const std::string words = VacuumSummaryInWords(summary);
+  const std::string expected = "nozzle: ghost mode, streaks " + std::to_string(streaks) + "\n";
+  EXPECT_NE(words.find(expected), std::string::npos) << words;
 }
 
 // The shipped camera draws through the shared effects the scene names, and

@@ -20,6 +20,10 @@ constexpr double kLargestFloor = 200.0;
 constexpr int kMostPalette = 64;
 constexpr int kMostWalls = 64;
 constexpr int kMostProps = 500;
+// The nozzle is held within a short wand's length of the character.
+constexpr double kNozzleReach = 5.0;
+// Points of the nozzle closer than this are one point.
+constexpr float kSmallestGap = 0.01f;
 
 // How far the floor-plane point p lies outside a box of centre c and full
 // sides s (0 inside it).
@@ -154,6 +158,39 @@ void ReadFields(JsonObject& object, VacuumSceneData::PropData& prop) {
   object.Read("color", prop.color);
 }
 
+void ReadFields(JsonObject& object, VacuumHeadSettings& nozzle) {
+  object.Read("collisionForce", nozzle.collisionForce, Range(0, 100));
+  object.Require("ghostEatDst", nozzle.ghostEatDst, Range(0.1, 50));
+  object.Require("ghostEatAngle", nozzle.ghostEatAngle, Range(1, 360));
+  object.Read("suckObjectForce", nozzle.suckObjectForce, Range(0, 100));
+  object.Read("maxTimeBetweenLines", nozzle.maxTimeBetweenLines, Range(0, 10));
+}
+
+void ReadFields(JsonObject& object, SuckLineSettings& streak) { object.Read("speed", streak.speed, Range(0.01, 100)); }
+
+void ReadFields(JsonObject& object, VacuumSceneData::NozzleData::StreakData& streak) {
+  ReadFields(object, static_cast<SuckLineSettings&>(streak));
+  object.Read("length", streak.length, Range(0.01, 5));
+  object.Read("width", streak.width, Range(0.001, 1));
+  object.Read("color", streak.color);
+}
+
+void ReadFields(JsonObject& object, VacuumSceneData::NozzleData& nozzle) {
+  object.Require("position", nozzle.position, Range(-kNozzleReach, kNozzleReach));
+  object.Read("eulerAngles", nozzle.eulerAngles, Range(-360, 360));
+  object.Require("ghostPosition", nozzle.ghostPosition, Range(-kNozzleReach, kNozzleReach));
+  object.Read("ghostEulerAngles", nozzle.ghostEulerAngles, Range(-360, 360));
+  object.Read("size", nozzle.size, Range(0.01, 2));
+  object.Read("color", nozzle.color);
+  object.Require("mouth", nozzle.mouth, Range(-2, 2));
+  object.Require("hoseConnection", nozzle.hoseConnection, Range(-2, 2));
+  if (Vec3::Distance(nozzle.mouth, nozzle.hoseConnection) < kSmallestGap) {
+    object.Fail("hoseConnection", "must differ from mouth by at least 0.01");
+  }
+  ReadFields(object, static_cast<VacuumHeadSettings&>(nozzle));
+  object.Read("streak", nozzle.streak);
+}
+
 void ReadFields(JsonObject& root, VacuumSceneData& data) {
   root.Require("camera", data.camera);
   root.Require("touch", data.touch);
@@ -161,6 +198,7 @@ void ReadFields(JsonObject& root, VacuumSceneData& data) {
   root.Require("floor", data.floor);
   root.Require("walls", data.walls, Entries(0, kMostWalls));
   root.Require("props", data.props, Entries(0, kMostProps));
+  root.Require("nozzle", data.nozzle);
 }
 
 VacuumSceneData LoadVacuumSceneData(const std::filesystem::path& file, const std::string& displayName) {

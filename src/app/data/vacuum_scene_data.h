@@ -1,9 +1,10 @@
 #pragma once
 // The values of the vacuum scene (assets/scenes/vacuum.json): the camera,
 // the character, the plank floor, the walls and the loose bodies of the
-// room. Values a component documents a default for are optional and start
-// from that default; the others are required. The character must start on
-// open floor, kVacuumStartClearance clear of every wall, body and floor edge.
+// room, and the vacuum's nozzle. Values a component documents a default
+// for are optional and start from that default; the others are required.
+// The character must start on open floor, kVacuumStartClearance clear of
+// every wall, body and floor edge.
 
 #include <filesystem>
 #include <string>
@@ -17,6 +18,8 @@
 #include "vacuum/cape.h"
 #include "vacuum/floor_spawner.h"
 #include "vacuum/player_controller.h"
+#include "vacuum/suck_line.h"
+#include "vacuum/vacuum_head.h"
 
 namespace fc {
 
@@ -69,6 +72,24 @@ struct VacuumSceneData {
     Rgba color = Rgba::White();
   };
   std::vector<PropData> props;
+  // The nozzle the character holds: its resting pose and its ghost-eating
+  // pose (the handle's) in the character's space, whose origin is the
+  // body's centre; the mouth and the hose connection in the nozzle's
+  // space, the nozzle running along its own +z with the mouth in front.
+  struct NozzleData : VacuumHeadSettings {
+    Vec3 position;
+    Vec3 eulerAngles;
+    Vec3 ghostPosition;
+    Vec3 ghostEulerAngles;
+    Vec3 size{0.1f, 0.1f, 0.4f};  // the drawn box, which is also its collider
+    Rgba color = Rgba::White();
+    Vec3 mouth;
+    Vec3 hoseConnection;
+    // The suction streaks: how fast they close in on the mouth, how long
+    // and wide each line is, and its colour at the start (it fades out).
+    struct StreakData : SuckLineSettings, SuckLineLook {
+    } streak;
+  } nozzle;
 };
 
 // Throws DataError naming the file, the field and the rule.

@@ -5,11 +5,16 @@
 // "IgnoreForce". Structure is here; values come from
 // assets/scenes/vacuum.json.
 //
-// The character's object ("Player") carries its Rigidbody, capsule and
-// PlayerController; under it "Look" draws the figure (feet at the floor),
+// The character's object ("Player") carries its Rigidbody and
+// PlayerController; under it "BodyShape" holds the body's capsule, "Look"
+// draws the figure (feet at the floor),
 // "VacuumUnit" the vacuum cleaner on its back, "Shoulders" marks where the
 // cape's top edge is pinned, and "CapeColliders" holds the spheres the cape
 // collides with (switched off at death).
+//
+// The character holds the nozzle: "VacuumHead" (its look and box collider,
+// "Mouth" in front and "HoseConnection" behind under it) and
+// "GhostModeHandle" beside it, both children of "Player".
 
 #include <vector>
 
@@ -28,17 +33,23 @@ class Rigidbody;
 class Scene;
 class ScreenCol;
 class SphereCollider;
+class VacuumHead;
 
 struct VacuumScene {
   Camera* camera = nullptr;
   CameraFollow* cameraFollow = nullptr;
   PlayerController* player = nullptr;
   GameObject* shoulders = nullptr;
+  GameObject* vacuumUnit = nullptr;
   GameObject* capeColliders = nullptr;
   std::vector<SphereCollider*> capeSpheres;
   Cloth* cape = nullptr;
   FloorSpawner* floor = nullptr;
   std::vector<Rigidbody*> props;
+  VacuumHead* nozzle = nullptr;
+  GameObject* ghostModeHandle = nullptr;
+  GameObject* mouth = nullptr;
+  GameObject* hoseConnection = nullptr;
 };
 
 // The shared full-screen effects the scene's camera draws through, in order

@@ -1,7 +1,8 @@
 // The vacuum scene file read into the settings of the components the scene
 // builds: every value given lands in its component, every optional value
 // left out starts from the component's own default, and each mistake is one
-// line naming the file, the field and the rule.
+// line naming the file, the field and the rule. The nozzle and its streaks
+// read the same way.
 
 #include "app/data/vacuum_scene_data.h"
 
@@ -20,7 +21,9 @@
 #include "vacuum/camera_follow.h"
 #include "vacuum/floor_spawner.h"
 #include "vacuum/player_controller.h"
+#include "vacuum/suck_line.h"
 #include "vacuum/touch_controls.h"
+#include "vacuum/vacuum_head.h"
 
 namespace fc {
 namespace {
@@ -36,6 +39,10 @@ const PlayerController& Player(VacuumSession& s) { return *s.objects().player; }
 const Rigidbody& PlayerBody(VacuumSession& s) { return *s.objects().player->gameObject().GetComponent<Rigidbody>(); }
 const CameraFollow& Follow(VacuumSession& s) { return *s.objects().cameraFollow; }
 const FloorSpawner& Floor(VacuumSession& s) { return *s.objects().floor; }
+const VacuumHead& Nozzle(VacuumSession& s) { return *s.objects().nozzle; }
+// A streak waiting in the nozzle's pool (built when the nozzle starts).
+const SuckLine& Streak(VacuumSession& s) { return *s.objects().nozzle->pool->available.front(); }
+Vec3 LocalPosition(const GameObject* object) { return object->transform().localPosition(); }
 
 struct Landing {
   const char* pointer;
@@ -65,12 +72,25 @@ const Landing kLandings[] = {
     {"/floor/noise", 0.25, [](VacuumSession& s) { return Floor(s).noise; }},
     {"/floor/materialColor/0", 0.5, [](VacuumSession& s) { return Floor(s).material.color.r; }},
     {"/props/0/mass", 3.5, [](VacuumSession& s) { return s.objects().props[0]->mass; }},
+    {"/nozzle/position/0", 0.35, [](VacuumSession& s) { return Nozzle(s).normalModeLocalPos.x; }},
+    {"/nozzle/ghostPosition/1", 0.1, [](VacuumSession& s) { return LocalPosition(s.objects().ghostModeHandle).y; }},
+    {"/nozzle/mouth/2", 0.3, [](VacuumSession& s) { return LocalPosition(s.objects().mouth).z; }},
+    {"/nozzle/hoseConnection/2", -0.2, [](VacuumSession& s) { return LocalPosition(s.objects().hoseConnection).z; }},
+    {"/nozzle/collisionForce", 7.5, [](VacuumSession& s) { return Nozzle(s).collisionForce; }},
+    {"/nozzle/ghostEatDst", 2.5, [](VacuumSession& s) { return Nozzle(s).ghostEatDst; }},
+    {"/nozzle/ghostEatAngle", 75, [](VacuumSession& s) { return Nozzle(s).ghostEatAngle; }},
+    {"/nozzle/suckObjectForce", 0.35, [](VacuumSession& s) { return Nozzle(s).suckObjectForce; }},
+    {"/nozzle/maxTimeBetweenLines", 0.15, [](VacuumSession& s) { return Nozzle(s).maxTimeBetweenLines; }},
+    {"/nozzle/streak/speed", 6.5, [](VacuumSession& s) { return Streak(s).speed; }},
+    {"/nozzle/streak/width", 0.07, [](VacuumSession& s) { return Streak(s).lineRenderer->width; }},
 };
 
 TEST(VacuumSceneData, EveryValueGivenLandsInTheComponentBuiltFromIt) {
   testing::AssetCopy assets;
   for (const Landing& c : kLandings) assets.Edit(kScene, c.pointer, c.value);
   VacuumSession session(LoadVacuumSceneData(assets.file(kScene), "vacuum.json"), 1);
+  // The nozzle takes its resting pose and fills its pool as the scene starts.
+  session.Step(1.0f / 60.0f);
   for (const Landing& c : kLandings) EXPECT_FLOAT_EQ(c.built(session), c.value.get<double>()) << c.pointer;
   EXPECT_EQ(Floor(session).material.name, "PlankLook");
   EXPECT_EQ(Floor(session).cols.size(), assets.Read(kScene)["floor"]["cols"].size());
@@ -101,12 +121,16 @@ const Default kDefaults[] = {
      static_cast<double>(FloorSpawnerSettings{}.plankWidth)},
     {"/floor/noise", [](VacuumSession& s) { return Floor(s).noise; },
      static_cast<double>(FloorSpawnerSettings{}.noise)},
+    {"/nozzle/collisionForce", [](VacuumSession& s) { return Nozzle(s).collisionForce; },
+     static_cast<double>(VacuumHeadSettings{}.collisionForce)},
+    {"/nozzle/streak", [](VacuumSession& s) { return Streak(s).speed; }, static_cast<double>(SuckLineSettings{}.speed)},
 };
 
 TEST(VacuumSceneData, AnOptionalValueLeftOutStartsFromTheComponentsDefault) {
   testing::AssetCopy assets;
   for (const Default& c : kDefaults) assets.Edit(kScene, c.pointer, json(json::value_t::discarded));
   VacuumSession session(LoadVacuumSceneData(assets.file(kScene), "vacuum.json"), 1);
+  session.Step(1.0f / 60.0f);
   for (const Default& c : kDefaults) EXPECT_FLOAT_EQ(c.built(session), c.expected) << c.pointer;
 }
 
@@ -139,6 +163,13 @@ const Mistake kMistakes[] = {
     {"/props/0/shape", kRemoved, "vacuum.json: props[0].shape: is required"},
     {"/props/0/name", "", "vacuum.json: props[0].name: must not be empty"},
     {"/props/0/mass", 20000, "vacuum.json: props[0].mass: must be in 0.01..10000 (is 20000)"},
+    {"/nozzle/ghostEatDst", kRemoved, "vacuum.json: nozzle.ghostEatDst: is required"},
+    {"/nozzle/ghostEatAngle", 400, "vacuum.json: nozzle.ghostEatAngle: must be in 1..360 (is 400)"},
+    {"/nozzle/maxTimeBetweenLines", -0.1, "vacuum.json: nozzle.maxTimeBetweenLines: must be in 0..10 (is -0.1)"},
+    {"/nozzle/hoseConnection", json::array({0, 0, 0.25}),
+     "vacuum.json: nozzle.hoseConnection: must differ from mouth by at least 0.01"},
+    {"/nozzle/streak/speed", 0, "vacuum.json: nozzle.streak.speed: must be in 0.01..100 (is 0)"},
+    {"/nozzle/streak/colour", json::array({1, 1, 1}), "vacuum.json: nozzle.streak.colour: is not a known field"},
 };
 
 TEST(VacuumSceneData, EachMistakeIsOneLineNamingTheFileTheFieldAndTheRule) {
