@@ -86,16 +86,21 @@ class Pool {
 
 template <typename T>
 Pool<T>::Pool(Scene& scene, const Template& itemTemplate, int count) : scene_(scene) {
-  const std::string kind = T::kTypeName;
+  std::string name = "Pool (";
+  name += T::kTypeName;
+  name += ')';
+  std::string templateName = "the template \"";
+  templateName += OneLineText(itemTemplate.name());
+  templateName += '"';
   if (count < 0) {
-    LogError("Pool (" + kind + "): a count of " + FormatInt(count) + " is taken as 0");
+    LogError(name + ": a count of " + FormatInt(count) + " is taken as 0");
     count = 0;
   }
   if (count > 0 && itemTemplate.empty()) {
-    LogError("Pool (" + kind + "): the item template \"" + itemTemplate.name() + "\" is empty; no items are built");
+    LogError(name + ": " + templateName + " is empty; no items are built");
     count = 0;
   }
-  root_ = &scene_.CreateObject("Pool (" + kind + ")");
+  root_ = &scene_.CreateObject(name);
   rootWatch_ = &root_->AddComponent<PoolRoot>();
   rootWatch_->onDestroyed = [this] {
     root_ = nullptr;
@@ -106,8 +111,13 @@ Pool<T>::Pool(Scene& scene, const Template& itemTemplate, int count) : scene_(sc
     GameObject& object = scene_.Instantiate(itemTemplate, &root_->transform());
     T* item = object.GetComponent<T>();
     if (item == nullptr) {
-      LogError("Pool (" + kind + "): the template \"" + itemTemplate.name() + "\" built no " + kind +
-               " on its root; the object is destroyed");
+      std::string line = name;
+      line += ": ";
+      line += templateName;
+      line += " built no ";
+      line += T::kTypeName;
+      line += " on its root; the object is destroyed";
+      LogError(line);
       scene_.Destroy(object);
       continue;
     }

@@ -33,9 +33,9 @@ int IK::Solve(std::span<Vec3> positions, Vec3 target) {
       totalLength += lengths[i];
     }
   }
-  if (lengths.size() + 1 != n) {
+  if (const std::size_t measured = lengths.size() + 1; measured != n) {
     LogError("IK: the chain has " + FormatInt(static_cast<long long>(n)) + " points but its lengths were measured on " +
-             FormatInt(static_cast<long long>(lengths.size() + 1)) + "; it is left as it is");
+             FormatInt(static_cast<long long>(measured)) + "; it is left as it is");
     return 0;
   }
 

@@ -8,10 +8,17 @@
 
 namespace fc {
 
+std::string SuckLine::Describe() const {
+  std::string text = "SuckLine on \"";
+  text += OneLineText(gameObject().name());
+  text += '"';
+  return text;
+}
+
 void SuckLine::Awake() {
   if (lineRenderer == nullptr) lineRenderer = gameObject().GetComponent<LineRenderer>();
   if (lineRenderer == nullptr) {
-    LogError("SuckLine on \"" + OneLineText(gameObject().name()) + "\" has no LineRenderer; it is not drawn");
+    LogError(Describe() + " has no LineRenderer; it is not drawn");
     return;
   }
   // So that a streak handed back before its first Init keeps its colour.
@@ -21,7 +28,7 @@ void SuckLine::Awake() {
 void SuckLine::Init(VacuumHead& head) {
   vacuumHead = &head;
   if (head.mouth == nullptr) {
-    LogError("SuckLine on \"" + OneLineText(gameObject().name()) + "\" was started by a nozzle without a mouth");
+    LogError(Describe() + " was started by a nozzle without a mouth");
     DestroyPooled();
     return;
   }

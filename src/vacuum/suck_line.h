@@ -10,6 +10,8 @@
 // floor has turned away from where it pointed at the start by more than
 // about 37 degrees (a dot product below 0.8).
 
+#include <string>
+
 #include "platform/core/color.h"
 #include "platform/core/template.h"
 #include "platform/core/vec.h"
@@ -55,6 +57,7 @@ class SuckLine : public PooledItem, public SuckLineSettings {
 
  private:
   void MovementStep();
+  std::string Describe() const;  // for the log
 };
 
 // How a streak is drawn: a straight line `length` long along its forward,

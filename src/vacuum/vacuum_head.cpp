@@ -1,6 +1,7 @@
 #include "vacuum/vacuum_head.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -26,8 +27,12 @@ int VacuumHead::streaksActive() const {
 
 void VacuumHead::Start() {
   if (ghostModeHandle == nullptr || mouth == nullptr) {
-    LogError("VacuumHead on \"" + OneLineText(gameObject().name()) + "\" has no " +
-             (ghostModeHandle == nullptr ? "ghostModeHandle" : "mouth") + "; the nozzle does nothing");
+    std::string line = "VacuumHead on \"";
+    line += OneLineText(gameObject().name());
+    line += "\" has no ";
+    line += ghostModeHandle == nullptr ? "ghostModeHandle" : "mouth";
+    line += "; the nozzle does nothing";
+    LogError(line);
     return;
   }
   pool = std::make_unique<Pool<SuckLine>>(scene(), suckLineTemplate, kStreaks);

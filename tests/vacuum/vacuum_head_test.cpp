@@ -310,7 +310,7 @@ TEST(NozzleSetUp, AnEmptyStreakTemplateIsLoggedAndTheNozzleStillSwings) {
   s.head->suckLineTemplate = Template();
   s.Hold(true);
   s.Frames(20);
-  EXPECT_TRUE(log.Contains("Pool (SuckLine): the item template"));
+  EXPECT_TRUE(log.Contains("Pool (SuckLine): the template \"\" is empty; no items are built"));
   EXPECT_TRUE(s.head->InGhostEatingMode());
   EXPECT_EQ(s.head->streaksActive(), 0);
 }

@@ -116,6 +116,10 @@ class GlRenderDevice : public RenderDevice {
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
     int indexCount = 0;
+    // Bytes allocated for each buffer: an update that fits is written in
+    // place, a larger one allocates anew.
+    std::size_t vertexBytes = 0;
+    std::size_t indexBytes = 0;
   };
   struct Target {
     unsigned framebuffer = 0;
