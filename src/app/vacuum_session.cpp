@@ -9,7 +9,9 @@
 #include "vacuum/floor_spawner.h"
 #include "vacuum/player_controller.h"
 #include "vacuum/touch_controls.h"
+#include "vacuum/vacuum.h"
 #include "vacuum/vacuum_head.h"
+#include "vacuum/vacuum_wire.h"
 
 namespace fc {
 
@@ -62,6 +64,8 @@ nlohmann::json VacuumSession::Summary(const RunFacts& facts) const {
   summary["bodiesShoved"] = player.bodiesShoved();
   summary["mode"] = NozzleMode(*objects_.nozzle);
   summary["streaksActive"] = objects_.nozzle->streaksActive();
+  summary["hosePasses"] = objects_.vacuum->lastSolvePasses();
+  summary["wireStretch"] = JsonFloat(objects_.wire->stretch());
   summary["stateHash"] = StateHash();
   return summary;
 }
@@ -77,6 +81,9 @@ std::string VacuumSession::StateHash() const {
   h.Add(screenCol_->red), h.Add(screenCol_->greyScale);
   const VacuumHead& nozzle = *objects_.nozzle;
   h.Add(nozzle.ghostModeTransitionT), h.Add(nozzle.nextLineSpawnTime);
+  for (const Vec3 point : objects_.vacuum->hosePointsWorld) h.Add(point);
+  for (const Vec3 point : objects_.wire->points) h.Add(point);
+  for (const Vec3 point : objects_.wire->pointsOld) h.Add(point);
   h.Add(scene_->random().GetState());
   return h.Hex();
 }
@@ -105,7 +112,11 @@ std::string VacuumSummaryInWords(const nlohmann::json& summary) {
   text += "nozzle: ";
   text += summary["mode"].get<std::string>();
   text += " mode, streaks ";
-  text += count(summary["streaksActive"]) + "\n";
+  text += count(summary["streaksActive"]);
+  text += "; hose passes ";
+  text += count(summary["hosePasses"]);
+  text += "; wire stretch ";
+  text += number(summary["wireStretch"]) + "\n";
   text += "state ";
   text += summary["stateHash"].get<std::string>() + "\n";
   return text;

@@ -105,7 +105,7 @@ TEST(VacuumSession, TheHitsOfAGhostShowInTheTintAndTheSummary) {
   EXPECT_FALSE(session.objects().capeColliders->activeSelf());
 }
 
-TEST(VacuumSession, TheSummaryInWordsTellsTheNozzlesModeAndItsStreaks) {
+TEST(VacuumSession, TheSummaryInWordsTellsTheNozzlesModeItsStreaksTheHoseAndTheWire) {
   VacuumSession session(ShippedData(), 2, ParseInputScript("0.1 key space down\n", "hold"));
   RunFor(session, 60);
   RunFacts facts;
@@ -115,7 +115,9 @@ TEST(VacuumSession, TheSummaryInWordsTellsTheNozzlesModeAndItsStreaks) {
   const int streaks = summary["streaksActive"].get<int>();
   EXPECT_GT(streaks, 0);
   const std::string words = VacuumSummaryInWords(summary);
-  const std::string expected = "nozzle: ghost mode, streaks " + std::to_string(streaks) + "\n";
+  const std::string expected = "nozzle: ghost mode, streaks " + std::to_string(streaks) + "; hose passes " +
+                               std::to_string(summary["hosePasses"].get<int>()) + "; wire stretch " +
+                               FormatFloat(summary["wireStretch"].get<double>()) + "\n";
   EXPECT_NE(words.find(expected), std::string::npos) << words;
 }
 

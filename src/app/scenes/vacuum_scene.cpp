@@ -226,6 +226,8 @@ VacuumScene BuildVacuumScene(Scene& scene, const VacuumSceneData& data, const Va
     built.player = &BuildPlayer(scene, data.player, effects.screenCol, built);
     built.cameraFollow->player = built.player;
     BuildNozzle(scene, data.nozzle, built.player->gameObject(), built);
+    BuildHose(scene, data.hose, *built.vacuumUnit, built);
+    BuildWire(scene, data.wire, *built.vacuumUnit, built);
   }
   built.floor->GenerateKeepingRandom();
   return built;

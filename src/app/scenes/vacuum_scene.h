@@ -14,7 +14,13 @@
 //
 // The character holds the nozzle: "VacuumHead" (its look and box collider,
 // "Mouth" in front and "HoseConnection" behind under it) and
-// "GhostModeHandle" beside it, both children of "Player".
+// "GhostModeHandle" beside it, both children of "Player". The hose runs
+// from "HosePath" on the vacuum unit's coupling to the connection; its tube
+// is drawn by "Hose" at the root, and the spheres that ride along it sit
+// under "HoseColliders" on a layer that meets nothing (they are for the
+// cape, which rests on them). The power wire runs from "WirePlug" on the
+// unit to "WireSocket" on a wall along the path of "WirePath", drawn by
+// "Wire".
 
 #include <vector>
 
@@ -22,18 +28,28 @@
 
 namespace fc {
 
+class BezierPath;
 class Camera;
 class CameraFollow;
+class CapeHelper;
 class Cloth;
 class FloorSpawner;
 class GameObject;
+class MeshFilter;
+class PathAutoEndPoints;
 class PlayerController;
 class PostProcessingEffect;
 class Rigidbody;
 class Scene;
 class ScreenCol;
 class SphereCollider;
+class Vacuum;
 class VacuumHead;
+class VacuumWire;
+
+// The layer of the spheres riding along the hose: it meets no other layer,
+// so the spheres touch only the cape.
+inline constexpr int kHoseColliderLayer = 8;
 
 struct VacuumScene {
   Camera* camera = nullptr;
@@ -50,6 +66,17 @@ struct VacuumScene {
   GameObject* ghostModeHandle = nullptr;
   GameObject* mouth = nullptr;
   GameObject* hoseConnection = nullptr;
+  CapeHelper* capeHelper = nullptr;
+  Vacuum* vacuum = nullptr;
+  BezierPath* hosePath = nullptr;
+  MeshFilter* hoseMeshFilter = nullptr;
+  GameObject* hoseColliders = nullptr;
+  GameObject* wirePlug = nullptr;
+  GameObject* wireSocket = nullptr;
+  BezierPath* wirePath = nullptr;
+  PathAutoEndPoints* wireEnds = nullptr;
+  VacuumWire* wire = nullptr;
+  MeshFilter* wireMeshFilter = nullptr;
 };
 
 // The shared full-screen effects the scene's camera draws through, in order

@@ -2,8 +2,9 @@
 // the shipped effect chain (FXAA, then the screen tint): the caped
 // character walks with its cape blown out behind it, a ghost's hit turns
 // the next frame redder, and the third hit greys the whole picture while
-// the red tint stays where the last hit left it, and the streaks fly in
-// while the nozzle is up. Skipped where no EGL device exists.
+// the red tint stays where the last hit left it; the hose and the power
+// wire are drawn as tubes in their colours, and the streaks fly in while
+// the nozzle is up. Skipped where no EGL device exists.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include "platform/physics/cloth.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/render/png_file.h"
 #include "vacuum/player_controller.h"
 #include "vacuum/suck_line.h"
@@ -122,6 +124,17 @@ class VacuumFramesTest : public ::testing::Test {
 
   PlayerController& player() { return *session->objects().player; }
 
+  // The pixels a tube adds to the frame: drawn once with its mesh and once
+  // without.
+  AddedPixels TubePixels(MeshFilter& tube) {
+    const PixelImage with = Frame();
+    Mesh* mesh = tube.mesh;
+    tube.mesh = nullptr;
+    const PixelImage without = Frame();
+    tube.mesh = mesh;
+    return Added(with, without);
+  }
+
   nlohmann::json Summary() const {
     RunFacts facts;
     facts.scene = "vacuum";
@@ -173,6 +186,21 @@ TEST_F(VacuumFramesTest, TheWalkingCharactersCapeFliesBehindIt) {
   }
   ASSERT_GT(free, 0);
   EXPECT_GT(behind, free * 3 / 4) << behind << " of " << free << " free nodes behind the shoulders";
+}
+
+// The hose is drawn in its green and the wire in its blue: the pixels each
+// tube adds carry its colour's hue, lit.
+TEST_F(VacuumFramesTest, TheHoseAndTheWireAreDrawnAsTubesInTheirColours) {
+  RunFor(3.0f);
+  Shoot("vacuum-hose");
+  const AddedPixels hose = TubePixels(*session->objects().hoseMeshFilter);
+  EXPECT_GT(hose.count, 300) << "the hose covers too little of the picture";
+  EXPECT_GT(hose.mean.g, hose.mean.r + 0.1) << hose.mean.r << " " << hose.mean.g << " " << hose.mean.b;
+  EXPECT_GT(hose.mean.g, hose.mean.b + 0.1) << hose.mean.r << " " << hose.mean.g << " " << hose.mean.b;
+  const AddedPixels wire = TubePixels(*session->objects().wireMeshFilter);
+  EXPECT_GT(wire.count, 300) << "the wire covers too little of the picture";
+  EXPECT_GT(wire.mean.b, wire.mean.r + 0.1) << wire.mean.r << " " << wire.mean.g << " " << wire.mean.b;
+  EXPECT_GT(wire.mean.b, wire.mean.g + 0.1) << wire.mean.r << " " << wire.mean.g << " " << wire.mean.b;
 }
 
 // With the space bar held the streaks are drawn: pale lines in the cone
