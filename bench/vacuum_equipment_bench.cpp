@@ -1,9 +1,10 @@
 // The vacuum's hose and wire on the shipped scene values, frame by frame:
 // the hose's solve with its tube rebuilt while the nozzle swings between
 // its two poses, the wire's physics step and tube while the character walks
-// a circle, both together (one frame of the two), and the whole scene's
-// frame for reference. Each reports the allocations of a warm frame
-// (allocs/frame; the goal is 0).
+// a circle, both together (one frame of the two), the whole scene's frame
+// for reference, and the query the raised nozzle makes for the bodies it
+// pulls. Each reports the allocations of a warm frame (allocs/frame; the
+// goal is 0).
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
 #include "platform/input/key_codes.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "vacuum/player_controller.h"
 #include "vacuum/vacuum.h"
@@ -124,20 +126,34 @@ void BM_HoseAndWireFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HoseAndWireFrame)->Unit(benchmark::kMicrosecond);
 
-// The whole scene's frame (physics, cape, nozzle, streaks, hose, wire),
-// the space bar held and released every second while the character walks.
+// The whole scene's frame (physics, cape, nozzle, streaks, hose, wire)
+// while the character walks: with the nozzle down (0), held up (1), and
+// the space bar held and released every second (2).
 void BM_VacuumSceneFrame(benchmark::State& state) {
   Equipment e;
   fc::Input& input = e.session->input();
   input.SetAxis("Horizontal", 0.6f);
   input.SetAxis("Vertical", 0.8f);
+  const auto mode = state.range(0);
   MeasureFrames(state, [&](int n) {
-    input.SetKey(fc::key::kSpace, (n / 60) % 2 == 0);
+    input.SetKey(fc::key::kSpace, mode == 1 || (mode == 2 && (n / 60) % 2 == 0));
     if (n % 240 == 0) input.SetAxis("Horizontal", -input.GetAxisRaw("Horizontal"));
     e.session->Step(kFrame);
   });
   state.counters["streaks"] = static_cast<double>(e.nozzle->streaksActive());
 }
-BENCHMARK(BM_VacuumSceneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VacuumSceneFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The query the raised nozzle makes each frame to find the loose bodies
+// it pulls: colliders in a sphere of radius 5 ahead of its mouth.
+void BM_NozzlePullQuery(benchmark::State& state) {
+  Equipment e;
+  fc::PhysicsWorld& physics = *e.session->scene().system<fc::PhysicsWorld>();
+  const fc::Vec3 centre = e.session->objects().mouth->transform().position();
+  size_t found = 0;
+  MeasureFrames(state, [&](int) { found = physics.OverlapSphere(centre, 5.0f).size(); });
+  state.counters["colliders"] = static_cast<double>(found);
+}
+BENCHMARK(BM_NozzlePullQuery)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
