@@ -287,13 +287,21 @@ std::vector<Vec3> JsonObject::Vector3List(std::string_view key, NumberRange rang
   const json& value = Member(key);
   if (!value.is_array()) Fail(key, "must be an array of [x, y, z] points");
   if (value.size() < minCount || value.size() > maxCount) {
-    Fail(key, "must have " + std::to_string(minCount) + ".." + std::to_string(maxCount) + " points (has " +
-                  std::to_string(value.size()) + ")");
+    std::string rule = "must have ";
+    rule += std::to_string(minCount);
+    rule += "..";
+    rule += std::to_string(maxCount);
+    rule += " points (has ";
+    rule += std::to_string(value.size());
+    rule += ")";
+    Fail(key, rule);
   }
   std::vector<Vec3> out(value.size());
   for (size_t i = 0; i < value.size(); ++i) {
     std::string entry(key);
-    entry += "[" + std::to_string(i) + "]";
+    entry += '[';
+    entry += std::to_string(i);
+    entry += ']';
     Parse(value[i], entry, out[i]);
     Check(entry, out[i], range);
   }

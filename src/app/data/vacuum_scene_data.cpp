@@ -73,7 +73,10 @@ std::vector<Vec3> ReadAnchors(JsonObject& object, double reach, size_t most) {
   std::vector<Vec3> anchors = object.Vector3List("anchors", Range(-reach, reach), 0, most);
   for (size_t i = 1; i < anchors.size(); ++i) {
     if (Vec3::Distance(anchors[i], anchors[i - 1]) < kSmallestGap) {
-      object.Fail("anchors", "point " + std::to_string(i) + " must differ from the one before it by at least 0.01");
+      std::string rule = "point ";
+      rule += std::to_string(i);
+      rule += " must differ from the one before it by at least 0.01";
+      object.Fail("anchors", rule);
     }
   }
   return anchors;
