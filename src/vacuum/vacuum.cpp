@@ -106,4 +106,8 @@ void Vacuum::LateUpdate() {
   }
 }
 
+void Vacuum::OnDestroy() {
+  if (hoseMeshFilter != nullptr && hoseMeshFilter->mesh == hoseMesh.get()) hoseMeshFilter->mesh = nullptr;
+}
+
 }  // namespace fc

@@ -65,6 +65,8 @@ class Vacuum : public Component, public VacuumSettings {
 
   void Start() override;
   void LateUpdate() override;  // the frame's hose solve, after the nozzle has moved in Update
+  // The tube goes with the hose: the mesh holder stops drawing it.
+  void OnDestroy() override;
 
  private:
   void CreateCapeColliders();

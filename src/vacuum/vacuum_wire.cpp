@@ -112,6 +112,10 @@ void VacuumWire::LateUpdate() {
   meshFilter->mesh = mesh.get();
 }
 
+void VacuumWire::OnDestroy() {
+  if (meshFilter != nullptr && meshFilter->mesh == mesh.get()) meshFilter->mesh = nullptr;
+}
+
 float VacuumWire::stretch() const {
   if (points.size() < 2 || pointSpacing <= 0.0f) return 0.0f;
   float length = 0.0f;

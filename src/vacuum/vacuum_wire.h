@@ -61,6 +61,8 @@ class VacuumWire : public Component, public VacuumWireSettings {
   void Start() override;
   void FixedUpdate() override;
   void LateUpdate() override;  // rebuilds the tube
+  // The tube goes with the wire: the mesh holder stops drawing it.
+  void OnDestroy() override;
 
  private:
   bool SettingsUsable() const;

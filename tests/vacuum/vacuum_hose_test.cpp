@@ -195,6 +195,10 @@ TEST(VacuumHoseTest, RebuildsTheTubeIntoOneMeshHeldAtTheOrigin) {
       EXPECT_NEAR(Vec3::Distance(v, s.vacuum->hosePointsWorld[ring]), 0.05f, 1e-4f) << "ring " << ring;
     }
   }
+
+  s.scene->Destroy(*s.vacuum);
+  s.Frames(1);
+  EXPECT_EQ(s.meshFilter->mesh, nullptr) << "the holder lets go of the tube that went with the hose";
 }
 
 TEST(VacuumHoseTest, ANozzleBeyondReachStraightensTheHoseWithoutAPass) {

@@ -263,6 +263,10 @@ TEST(VacuumWireTest, DrawsItselfAsATubeInWorldCoordinatesIntoOneMesh) {
   for (std::size_t k = 0; k < 5; ++k) {
     EXPECT_NEAR(Vec3::Distance(vertices[k].position, s.wire->points[0]), 0.2f, 1e-4f) << "vertex " << k;
   }
+
+  s.scene->Destroy(*s.wire);
+  s.Steps(1);
+  EXPECT_EQ(s.meshFilter->mesh, nullptr) << "the holder lets go of the tube that went with the wire";
 }
 
 struct RefusedCase {

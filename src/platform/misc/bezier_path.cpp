@@ -117,12 +117,13 @@ void BezierPath::Measure() {
   const int segments = NumPoints() - 1;
   float running = 0.0f;
   cumulative_[0] = 0.0f;
+  std::size_t cut = 1;
   for (int s = 0; s < segments; ++s) {
     Vec3 previous = anchors_[static_cast<std::size_t>(s)];
     for (int c = 1; c <= kSamplesPerSegment; ++c) {
       const Vec3 point = SegmentPoint(s, static_cast<float>(c) / static_cast<float>(kSamplesPerSegment));
       running += Vec3::Distance(point, previous);
-      cumulative_[static_cast<std::size_t>(s * kSamplesPerSegment + c)] = running;
+      cumulative_[cut++] = running;
       previous = point;
     }
   }

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -166,6 +168,18 @@ TEST_F(MeshFilterDrawing, TwoMeshesDrawnAtOnceHaveADeviceMeshEach) {
   RenderFrame();
   EXPECT_EQ(MeshesCreated(), 2) << "the device mesh b left was reused for c";
   EXPECT_EQ(device.meshUpdates(), 1);
+
+  // b comes back unchanged: it is uploaded again, not taken for drawn
+  // because its version is one it had before.
+  second.mesh = &b;
+  const auto& frame = RenderFrame();
+  std::vector<float> sizesDrawn;
+  for (const MeshBatch& batch : frame.meshes) {
+    if (batch.mesh > static_cast<MeshId>(builtInMeshes))
+      sizesDrawn.push_back(device.mesh(batch.mesh)->vertices[1].position.x);
+  }
+  std::sort(sizesDrawn.begin(), sizesDrawn.end());
+  EXPECT_EQ(sizesDrawn, (std::vector<float>{1.0f, 2.0f}));
 }
 
 }  // namespace
