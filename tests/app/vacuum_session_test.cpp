@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include "app/data/effect_assets.h"
@@ -21,6 +22,9 @@
 #include "platform/render/camera.h"
 #include "vacuum/floor_spawner.h"
 #include "vacuum/player_controller.h"
+#include "vacuum/vacuum.h"
+#include "vacuum/vacuum_head.h"
+#include "vacuum/vacuum_wire.h"
 
 namespace fc {
 namespace {
@@ -119,6 +123,28 @@ TEST(VacuumSession, TheSummaryInWordsTellsTheNozzlesModeItsStreaksTheHoseAndTheW
                                std::to_string(summary["hosePasses"].get<int>()) + "; wire stretch " +
                                FormatFloat(summary["wireStretch"].get<double>()) + "\n";
   EXPECT_NE(words.find(expected), std::string::npos) << words;
+}
+
+// Each value the run carries from frame to frame in the nozzle, the hose
+// and the wire moves the hash: a run that differs only there hashes apart.
+TEST(VacuumSession, TheHashCoversTheNozzlesModeAndNextStreakTheHoseAndTheWire) {
+  VacuumSession session(ShippedData(), 2);
+  RunFor(session, 30);
+  const std::string before = session.StateHash();
+  VacuumHead& nozzle = *session.objects().nozzle;
+  Vacuum& hose = *session.objects().vacuum;
+  VacuumWire& wire = *session.objects().wire;
+  float* const values[] = {&nozzle.ghostModeTransitionT, &nozzle.nextLineSpawnTime, &hose.hosePointsWorld[12].y,
+                           &wire.points[7].x, &wire.pointsOld[7].z};
+  for (size_t i = 0; i < std::size(values); ++i) {
+    SCOPED_TRACE(i);
+    float* value = values[i];
+    const float kept = *value;
+    *value += 0.001f;
+    EXPECT_NE(session.StateHash(), before);
+    *value = kept;
+    EXPECT_EQ(session.StateHash(), before);
+  }
 }
 
 // The shipped camera draws through the shared effects the scene names, and
