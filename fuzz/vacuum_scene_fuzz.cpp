@@ -1,13 +1,38 @@
-// Mutated vacuum scene files: a clean load whose floor can be filled and
-// whose character starts on open floor, or one DataError line.
+// Mutated vacuum scene files: a clean load whose floor can be filled, whose
+// character starts on open floor, whose hose, nozzle and wire can be built
+// (a tube of some thickness, paths with no anchor repeated, a wire of two
+// points or more plugged into a socket on a wall), or one DataError line.
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "app/data/data_error.h"
 #include "app/data/vacuum_scene_data.h"
 #include "fuzz_check.h"
 #include "fuzz_files.h"
+
+namespace {
+
+bool AnchorsDistinct(const std::vector<fc::Vec3>& anchors) {
+  for (size_t i = 1; i < anchors.size(); ++i) {
+    if (fc::Vec3::Distance(anchors[i], anchors[i - 1]) < 0.01f) return false;
+  }
+  return true;
+}
+
+bool OnAWall(const fc::VacuumSceneData& scene, fc::Vec3 p) {
+  for (const auto& wall : scene.walls) {
+    const fc::Vec3 half = wall.size * 0.5f;
+    const fc::Vec3 d = p - wall.position;
+    if (std::fabs(d.x) <= half.x + 0.06f && std::fabs(d.y) <= half.y + 0.06f && std::fabs(d.z) <= half.z + 0.06f) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto file = fc::fuzz::WriteScratchFile("vacuum.json", data, size);
@@ -21,6 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(std::fabs(scene.player.position.z - scene.floor.position.z) <=
                scene.floor.size.y * 0.5f - fc::kVacuumStartClearance);
     FUZZ_CHECK(scene.player.body.mass > 0.0f && scene.player.height >= 2.0f * scene.player.radius);
+    FUZZ_CHECK(scene.hose.hoseThickness > 0.0f && AnchorsDistinct(scene.hose.anchors));
+    FUZZ_CHECK(scene.nozzle.ghostEatDst > 0.0f && scene.nozzle.streak.speed > 0.0f);
+    FUZZ_CHECK(fc::Vec3::Distance(scene.nozzle.mouth, scene.nozzle.hoseConnection) >= 0.01f);
+    FUZZ_CHECK(scene.wire.numPoints >= 2 && scene.wire.meshThickness > 0.0f && scene.wire.cylinderResolution >= 3);
+    FUZZ_CHECK(AnchorsDistinct(scene.wire.anchors) && OnAWall(scene, scene.wire.socket));
   } catch (const fc::DataError& error) {
     fc::fuzz::CheckOneLine(error.what());
   }

@@ -9,8 +9,21 @@
 #include "vacuum/floor_spawner.h"
 #include "vacuum/player_controller.h"
 #include "vacuum/touch_controls.h"
+#include "vacuum/vacuum.h"
+#include "vacuum/vacuum_head.h"
+#include "vacuum/vacuum_wire.h"
 
 namespace fc {
+
+namespace {
+
+const char* NozzleMode(const VacuumHead& nozzle) {
+  if (nozzle.InGhostEatingMode()) return "ghost";
+  if (nozzle.InDustMode()) return "dust";
+  return "between";
+}
+
+}  // namespace
 
 VacuumSession::VacuumSession(const VacuumSceneData& data, std::uint32_t seed, std::vector<InputEvent> script,
                              VacuumEffects effects, std::shared_ptr<const SoundBank> sounds, SessionAudio audio)
@@ -51,6 +64,10 @@ nlohmann::json VacuumSession::Summary(const RunFacts& facts) const {
   summary["dashes"] = player.dashesStarted();
   summary["planks"] = objects_.floor->plankCount();
   summary["bodiesShoved"] = player.bodiesShoved();
+  summary["mode"] = NozzleMode(*objects_.nozzle);
+  summary["streaksActive"] = objects_.nozzle->streaksActive();
+  summary["hosePasses"] = objects_.vacuum->lastSolvePasses();
+  summary["wireStretch"] = JsonFloat(objects_.wire->stretch());
   summary["sounds"] = audio_->plays();
   summary["stateHash"] = StateHash();
   return summary;
@@ -65,6 +82,11 @@ std::string VacuumSession::StateHash() const {
   h.Add(player.dashesStarted()), h.Add(player.bodiesShoved());
   if (const Rigidbody* body = player.rb()) h.Add(body->velocity()), h.Add(body->angularVelocity());
   h.Add(screenCol_->red), h.Add(screenCol_->greyScale);
+  const VacuumHead& nozzle = *objects_.nozzle;
+  h.Add(nozzle.ghostModeTransitionT), h.Add(nozzle.nextLineSpawnTime);
+  for (const Vec3 point : objects_.vacuum->hosePointsWorld) h.Add(point);
+  for (const Vec3 point : objects_.wire->points) h.Add(point);
+  for (const Vec3 point : objects_.wire->pointsOld) h.Add(point);
   h.Add(scene_->random().GetState());
   return h.Hex();
 }
@@ -90,6 +112,14 @@ std::string VacuumSummaryInWords(const nlohmann::json& summary) {
   text += number(summary["greyScale"]);
   text += "; planks ";
   text += count(summary["planks"]) + "\n";
+  text += "nozzle: ";
+  text += summary["mode"].get<std::string>();
+  text += " mode, streaks ";
+  text += count(summary["streaksActive"]);
+  text += "; hose passes ";
+  text += count(summary["hosePasses"]);
+  text += "; wire stretch ";
+  text += number(summary["wireStretch"]) + "\n";
   text += "state ";
   text += summary["stateHash"].get<std::string>() + "\n";
   return text;

@@ -47,12 +47,15 @@ class VacuumSession {
   const ScreenCol& screenCol() const { return *screenCol_; }
 
   // scene, frames, seconds, player {x, y, z, yaw}, livesRemaining, red,
-  // greyScale, dashes, planks, bodiesShoved, sounds (plays by name) and
+  // greyScale, dashes, planks, bodiesShoved, the nozzle's mode ("dust",
+  // "ghost" or "between"), streaksActive, hosePasses (the hose solve's
+  // passes in the last frame), wireStretch, sounds (plays by name) and
   // stateHash.
   nlohmann::json Summary(const RunFacts& facts) const;
   // Every object's name, activity and local pose, the character's values,
-  // the tints and the random state: the same data, seed and input give the
-  // same hash.
+  // the tints, the nozzle's mode value and next streak time, the hose's
+  // points, the wire's points and their last positions, and the random
+  // state: the same data, seed and input give the same hash.
   std::string StateHash() const;
 
  private:

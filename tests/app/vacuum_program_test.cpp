@@ -67,6 +67,26 @@ TEST_F(VacuumProgramTest, TheHeldSpaceBarKeepsItStillAndLeftShiftDashes) {
   EXPECT_GT(dash["player"]["x"].get<double>(), walk["player"]["x"].get<double>() + 1.0) << "the dash went further";
 }
 
+TEST_F(VacuumProgramTest, TheSpaceBarRaisesTheNozzleIntoGhostModeWithStreaksAndItsReleaseDropsItToDust) {
+  const json rest = Sim("0.5 axis 1 0\n", "6");
+  EXPECT_EQ(rest["mode"], "dust");
+  EXPECT_EQ(rest["streaksActive"], 0);
+  EXPECT_GT(rest["hosePasses"].get<int>(), 0);
+  EXPECT_GE(rest["wireStretch"].get<double>(), 0.9);
+  EXPECT_LE(rest["wireStretch"].get<double>(), 1.03);
+
+  const json held = Sim("0.5 axis 1 0\n3 axis 0 0\n4 key space down\n", "6");
+  EXPECT_EQ(held["mode"], "ghost");
+  EXPECT_GT(held["streaksActive"].get<int>(), 0);
+  EXPECT_GT(held["hosePasses"].get<int>(), 0);
+  EXPECT_NE(held["stateHash"], rest["stateHash"]);
+
+  const json released = Sim("0.5 axis 1 0\n3 axis 0 0\n4 key space down\n6 key space up\n", "6.2");
+  EXPECT_EQ(released["mode"], "dust") << "a full swing back takes 0.2 s";
+  const json halfway = Sim("0.5 axis 1 0\n3 axis 0 0\n4 key space down\n6 key space up\n", "6.1");
+  EXPECT_EQ(halfway["mode"], "between");
+}
+
 TEST_F(VacuumProgramTest, TheSameSeedAndInputGiveTheSameStateWithAndWithoutRendering) {
   const std::string input = Script("walk.txt", "0.5 axis 1 1\n1 key lshift down\n2 axis -1 0\n");
   const auto run = [&](std::vector<std::string> extra) {
@@ -78,7 +98,8 @@ TEST_F(VacuumProgramTest, TheSameSeedAndInputGiveTheSameStateWithAndWithoutRende
   ASSERT_EQ(plain.status, 0) << plain.err;
   const json summary = json::parse(plain.LastLine());
   EXPECT_EQ(json::parse(run({"--seed", "4"}).LastLine())["stateHash"], summary["stateHash"]);
-  for (const char* field : {"red", "greyScale", "bodiesShoved", "livesRemaining"}) {
+  for (const char* field :
+       {"red", "greyScale", "bodiesShoved", "livesRemaining", "mode", "streaksActive", "hosePasses", "wireStretch"}) {
     EXPECT_TRUE(summary.contains(field)) << field;
   }
   const ProgramRun drawn = run({"--seed", "4", "--render", "--stats"});
@@ -127,6 +148,9 @@ TEST_F(VacuumProgramTest, BadSceneDataIsOneLineAndStatusTwo) {
       {"/camera/effects", json::array({"fxaa", "sepia"}), "camera.effects"},
       {"/camera/effects", "fxaa", "camera.effects: must be an array of strings"},
       {"/camera/effects", json::array({"fxaa", 3}), "camera.effects[1]"},
+      {"/wire/socket", json::array({0, 0.3, 0}), "wire.socket: must lie on a wall"},
+      {"/nozzle/ghostEatAngle", 0, "nozzle.ghostEatAngle"},
+      {"/hose/anchors", "round", "hose.anchors"},
   };
   const std::string original = testing::ReadWholeFileForTest(assets.file("scenes/vacuum.json"));
   for (const auto& c : cases) {

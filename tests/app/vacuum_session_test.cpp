@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include "app/data/effect_assets.h"
@@ -23,6 +24,10 @@
 #include "vacuum/floor_spawner.h"
 #include "vacuum/player_controller.h"
 #include "vacuum/vacuum_sound_names.h"
+#include "vacuum/vacuum.h"
+#include "vacuum/vacuum_head.h"
+#include "vacuum/vacuum_hum.h"
+#include "vacuum/vacuum_wire.h"
 
 namespace fc {
 namespace {
@@ -34,7 +39,10 @@ VacuumSceneData ShippedData() {
   return LoadVacuumSceneData(file, file.string());
 }
 
-std::vector<InputEvent> Walk() { return ParseInputScript("0.2 axis 1 0\n1 key lshift down\n2 axis 0 -1\n", "walk"); }
+// Walks, dashes, turns, and holds the nozzle up for a while.
+std::vector<InputEvent> Walk() {
+  return ParseInputScript("0.2 axis 1 0\n1 key lshift down\n1.5 key space down\n2 axis 0 -1\n3 key space up\n", "walk");
+}
 
 std::string RunFor(VacuumSession& session, int frames) {
   for (int i = 0; i < frames; ++i) session.Step(kFrame);
@@ -109,7 +117,7 @@ std::shared_ptr<const SoundBank> ShippedSounds() {
   return LoadSoundBank(file, file.string(), VacuumSounds());
 }
 
-TEST(VacuumSession, EachHitOnTheCharacterIsHeardOnceAndAMutedSessionHearsNone) {
+TEST(VacuumSession, TheVacuumHumsEachHitIsHeardOnceAndAMutedSessionHearsNone) {
   for (const bool muted : {false, true}) {
     VacuumSession session(ShippedData(), 1, {}, {}, ShippedSounds(), SessionAudio{nullptr, muted});
     RunFor(session, 1);
@@ -124,9 +132,46 @@ TEST(VacuumSession, EachHitOnTheCharacterIsHeardOnceAndAMutedSessionHearsNone) {
     } else {
       ASSERT_NE(hits, plays.end());
       EXPECT_EQ(hits->second, 2);
+      EXPECT_EQ(plays.at(VacuumSoundNames::Hum), 1) << "the vacuum hums the whole time";
+      EXPECT_TRUE(session.audio().IsPlaying(session.objects().hum->humVoice()));
       RunFacts facts;
       EXPECT_EQ(session.Summary(facts)["sounds"][VacuumSoundNames::CharacterHit], 2);
     }
+TEST(VacuumSession, TheSummaryInWordsTellsTheNozzlesModeItsStreaksTheHoseAndTheWire) {
+  VacuumSession session(ShippedData(), 2, ParseInputScript("0.1 key space down\n", "hold"));
+  RunFor(session, 60);
+  RunFacts facts;
+  facts.scene = "vacuum";
+  const nlohmann::json summary = session.Summary(facts);
+  ASSERT_EQ(summary["mode"], "ghost");
+  const int streaks = summary["streaksActive"].get<int>();
+  EXPECT_GT(streaks, 0);
+  const std::string words = VacuumSummaryInWords(summary);
+  const std::string expected = "nozzle: ghost mode, streaks " + std::to_string(streaks) + "; hose passes " +
+                               std::to_string(summary["hosePasses"].get<int>()) + "; wire stretch " +
+                               FormatFloat(summary["wireStretch"].get<double>()) + "\n";
+  EXPECT_NE(words.find(expected), std::string::npos) << words;
+}
+
+// Each value the run carries from frame to frame in the nozzle, the hose
+// and the wire moves the hash: a run that differs only there hashes apart.
+TEST(VacuumSession, TheHashCoversTheNozzlesModeAndNextStreakTheHoseAndTheWire) {
+  VacuumSession session(ShippedData(), 2);
+  RunFor(session, 30);
+  const std::string before = session.StateHash();
+  VacuumHead& nozzle = *session.objects().nozzle;
+  Vacuum& hose = *session.objects().vacuum;
+  VacuumWire& wire = *session.objects().wire;
+  float* const values[] = {&nozzle.ghostModeTransitionT, &nozzle.nextLineSpawnTime, &hose.hosePointsWorld[12].y,
+                           &wire.points[7].x, &wire.pointsOld[7].z};
+  for (size_t i = 0; i < std::size(values); ++i) {
+    SCOPED_TRACE(i);
+    float* value = values[i];
+    const float kept = *value;
+    *value += 0.001f;
+    EXPECT_NE(session.StateHash(), before);
+    *value = kept;
+    EXPECT_EQ(session.StateHash(), before);
   }
 }
 

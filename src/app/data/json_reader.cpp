@@ -283,6 +283,31 @@ std::vector<Vec2> JsonObject::Vector2List(std::string_view key) {
   return out;
 }
 
+std::vector<Vec3> JsonObject::Vector3List(std::string_view key, NumberRange range, size_t minCount, size_t maxCount) {
+  const json& value = Member(key);
+  if (!value.is_array()) Fail(key, "must be an array of [x, y, z] points");
+  if (value.size() < minCount || value.size() > maxCount) {
+    std::string rule = "must have ";
+    rule += std::to_string(minCount);
+    rule += "..";
+    rule += std::to_string(maxCount);
+    rule += " points (has ";
+    rule += std::to_string(value.size());
+    rule += ")";
+    Fail(key, rule);
+  }
+  std::vector<Vec3> out(value.size());
+  for (size_t i = 0; i < value.size(); ++i) {
+    std::string entry(key);
+    entry += '[';
+    entry += std::to_string(i);
+    entry += ']';
+    Parse(value[i], entry, out[i]);
+    Check(entry, out[i], range);
+  }
+  return out;
+}
+
 std::vector<std::string> JsonObject::StringList(std::string_view key, size_t maxCount) {
   const json& value = Member(key);
   if (!value.is_array()) Fail(key, "must be an array of strings");

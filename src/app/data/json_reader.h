@@ -187,6 +187,9 @@ class JsonObject {
   // An array of objects with minCount..maxCount entries.
   std::vector<JsonObject> Objects(std::string_view key, size_t minCount = 0, size_t maxCount = SIZE_MAX);
   std::vector<Vec2> Vector2List(std::string_view key);
+  // An array of minCount..maxCount [x, y, z] points, each component within
+  // the range.
+  std::vector<Vec3> Vector3List(std::string_view key, NumberRange range, size_t minCount, size_t maxCount);
   // An array of at most maxCount whole numbers, each within the range.
   std::vector<int> IntList(std::string_view key, NumberRange range, size_t maxCount = SIZE_MAX);
   // An array of at most maxCount strings.

@@ -20,6 +20,16 @@ constexpr double kLargestFloor = 200.0;
 constexpr int kMostPalette = 64;
 constexpr int kMostWalls = 64;
 constexpr int kMostProps = 500;
+// The hose is a short wand's length from the unit to the nozzle; the wire
+// may cross the room.
+constexpr double kNozzleReach = 5.0;
+constexpr size_t kMostHoseAnchors = 16;
+constexpr size_t kMostWireAnchors = 64;
+// Points closer than this are one point: a path would turn on the spot
+// there.
+constexpr float kSmallestGap = 0.01f;
+// How far the socket may stand off a wall's surface.
+constexpr float kSocketOnWall = 0.05f;
 
 // How far the floor-plane point p lies outside a box of centre c and full
 // sides s (0 inside it).
@@ -41,6 +51,35 @@ Vec3 PropExtent(const VacuumSceneData::PropData& prop) {
   // A box may be turned: its largest side bounds it every way.
   const float side = std::sqrt(prop.size.x * prop.size.x + prop.size.z * prop.size.z);
   return {side, prop.size.y, side};
+}
+
+// How far p lies outside a box of centre c and full sides s (0 inside it).
+float DistanceOutsideBox(Vec3 p, Vec3 c, Vec3 s) {
+  const float dx = std::max(0.0f, std::fabs(p.x - c.x) - s.x / 2.0f);
+  const float dy = std::max(0.0f, std::fabs(p.y - c.y) - s.y / 2.0f);
+  const float dz = std::max(0.0f, std::fabs(p.z - c.z) - s.z / 2.0f);
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+void RequireSocketOnAWall(JsonObject& root, const VacuumSceneData& data) {
+  for (const VacuumSceneData::WallData& wall : data.walls) {
+    if (DistanceOutsideBox(data.wire.socket, wall.position, wall.size) <= kSocketOnWall) return;
+  }
+  root.Fail("wire.socket", "must lie on a wall (within 0.05 of one)");
+}
+
+// Anchors of a path, each a distinct point from the one before.
+std::vector<Vec3> ReadAnchors(JsonObject& object, double reach, size_t most) {
+  std::vector<Vec3> anchors = object.Vector3List("anchors", Range(-reach, reach), 0, most);
+  for (size_t i = 1; i < anchors.size(); ++i) {
+    if (Vec3::Distance(anchors[i], anchors[i - 1]) < kSmallestGap) {
+      std::string rule = "point ";
+      rule += std::to_string(i);
+      rule += " must differ from the one before it by at least 0.01";
+      object.Fail("anchors", rule);
+    }
+  }
+  return anchors;
 }
 
 void RequireOpenStart(JsonObject& root, const VacuumSceneData& data) {
@@ -154,6 +193,70 @@ void ReadFields(JsonObject& object, VacuumSceneData::PropData& prop) {
   object.Read("color", prop.color);
 }
 
+void ReadFields(JsonObject& object, VacuumSettings& hose) {
+  object.Read("hoseThickness", hose.hoseThickness, Range(0.005, 1));
+  object.Read("w1", hose.w1, Range(0, 100));
+  object.Read("w2", hose.w2, Range(0, 100));
+}
+
+void ReadFields(JsonObject& object, VacuumWireSettings& wire) {
+  object.Read("iterations", wire.iterations, Range(1, 50));
+  object.Read("gravity", wire.gravity, Range(0, 100));
+  object.Read("damping", wire.damping, Range(0, 1));
+  object.Read("numPoints", wire.numPoints, Range(2, 200));
+  object.Read("meshThickness", wire.meshThickness, Range(0.005, 1));
+  object.Read("cylinderResolution", wire.cylinderResolution, Range(3, 32));
+  object.Read("pinStart", wire.pinStart);
+  object.Read("pinEnd", wire.pinEnd);
+}
+
+void ReadFields(JsonObject& object, VacuumHeadSettings& nozzle) {
+  object.Read("collisionForce", nozzle.collisionForce, Range(0, 100));
+  object.Require("ghostEatDst", nozzle.ghostEatDst, Range(0.1, 50));
+  object.Require("ghostEatAngle", nozzle.ghostEatAngle, Range(1, 360));
+  object.Read("suckObjectForce", nozzle.suckObjectForce, Range(0, 100));
+  object.Read("maxTimeBetweenLines", nozzle.maxTimeBetweenLines, Range(0, 10));
+}
+
+void ReadFields(JsonObject& object, SuckLineSettings& streak) { object.Read("speed", streak.speed, Range(0.01, 100)); }
+
+void ReadFields(JsonObject& object, VacuumSceneData::NozzleData::StreakData& streak) {
+  ReadFields(object, static_cast<SuckLineSettings&>(streak));
+  object.Read("length", streak.length, Range(0.01, 5));
+  object.Read("width", streak.width, Range(0.001, 1));
+  object.Read("color", streak.color);
+}
+
+void ReadFields(JsonObject& object, VacuumSceneData::NozzleData& nozzle) {
+  object.Require("position", nozzle.position, Range(-kNozzleReach, kNozzleReach));
+  object.Read("eulerAngles", nozzle.eulerAngles, Range(-360, 360));
+  object.Require("ghostPosition", nozzle.ghostPosition, Range(-kNozzleReach, kNozzleReach));
+  object.Read("ghostEulerAngles", nozzle.ghostEulerAngles, Range(-360, 360));
+  object.Read("size", nozzle.size, Range(0.01, 2));
+  object.Read("color", nozzle.color);
+  object.Require("mouth", nozzle.mouth, Range(-2, 2));
+  object.Require("hoseConnection", nozzle.hoseConnection, Range(-2, 2));
+  if (Vec3::Distance(nozzle.mouth, nozzle.hoseConnection) < kSmallestGap) {
+    object.Fail("hoseConnection", "must differ from mouth by at least 0.01");
+  }
+  ReadFields(object, static_cast<VacuumHeadSettings&>(nozzle));
+  object.Read("streak", nozzle.streak);
+}
+
+void ReadFields(JsonObject& object, VacuumSceneData::HoseData& hose) {
+  ReadFields(object, static_cast<VacuumSettings&>(hose));
+  hose.anchors = ReadAnchors(object, kNozzleReach, kMostHoseAnchors);
+  object.Read("color", hose.color);
+}
+
+void ReadFields(JsonObject& object, VacuumSceneData::WireData& wire) {
+  ReadFields(object, static_cast<VacuumWireSettings&>(wire));
+  object.Require("plug", wire.plug, Range(-2, 2));
+  object.Require("socket", wire.socket, Range(-kReach, kReach));
+  wire.anchors = ReadAnchors(object, kReach, kMostWireAnchors);
+  object.Read("color", wire.color);
+}
+
 void ReadFields(JsonObject& root, VacuumSceneData& data) {
   root.Require("camera", data.camera);
   root.Require("touch", data.touch);
@@ -161,6 +264,9 @@ void ReadFields(JsonObject& root, VacuumSceneData& data) {
   root.Require("floor", data.floor);
   root.Require("walls", data.walls, Entries(0, kMostWalls));
   root.Require("props", data.props, Entries(0, kMostProps));
+  root.Require("hose", data.hose);
+  root.Require("nozzle", data.nozzle);
+  root.Require("wire", data.wire);
 }
 
 VacuumSceneData LoadVacuumSceneData(const std::filesystem::path& file, const std::string& displayName) {
@@ -169,6 +275,7 @@ VacuumSceneData LoadVacuumSceneData(const std::filesystem::path& file, const std
   VacuumSceneData data;
   root.ReadAll(data);
   RequireOpenStart(root, data);
+  RequireSocketOnAWall(root, data);
   return data;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The values of the vacuum scene (assets/scenes/vacuum.json): the camera,
 // the character, the plank floor, the walls and the loose bodies of the
-// room. Values a component documents a default for are optional and start
-// from that default; the others are required. The character must start on
-// open floor, kVacuumStartClearance clear of every wall, body and floor edge.
+// room, the vacuum's hose and nozzle and its power wire. Values a
+// component documents a default for are optional and start from that
+// default; the others are required. The character must start on open
+// floor, kVacuumStartClearance clear of every wall, body and floor edge,
+// and the wire's socket must sit on a wall.
 
 #include <filesystem>
 #include <string>
@@ -17,6 +19,10 @@
 #include "vacuum/cape.h"
 #include "vacuum/floor_spawner.h"
 #include "vacuum/player_controller.h"
+#include "vacuum/suck_line.h"
+#include "vacuum/vacuum.h"
+#include "vacuum/vacuum_head.h"
+#include "vacuum/vacuum_wire.h"
 
 namespace fc {
 
@@ -69,6 +75,41 @@ struct VacuumSceneData {
     Rgba color = Rgba::White();
   };
   std::vector<PropData> props;
+  // The hose from the vacuum unit's coupling to the nozzle: its rest shape
+  // runs from the coupling through anchors (in the coupling's space, which
+  // is the unit's turned as the unit is, with the origin on the coupling)
+  // to the nozzle's hose connection.
+  struct HoseData : VacuumSettings {
+    std::vector<Vec3> anchors;
+    Rgba color = Rgba::White();
+  } hose;
+  // The nozzle the character holds: its resting pose and its ghost-eating
+  // pose (the handle's) in the character's space, whose origin is the
+  // body's centre; the mouth and the hose connection in the nozzle's
+  // space, the nozzle running along its own +z with the mouth in front.
+  struct NozzleData : VacuumHeadSettings {
+    Vec3 position;
+    Vec3 eulerAngles;
+    Vec3 ghostPosition;
+    Vec3 ghostEulerAngles;
+    Vec3 size{0.1f, 0.1f, 0.4f};  // the drawn box, which is also its collider
+    Rgba color = Rgba::White();
+    Vec3 mouth;
+    Vec3 hoseConnection;
+    // The suction streaks: how fast they close in on the mouth, how long
+    // and wide each line is, and its colour at the start (it fades out).
+    struct StreakData : SuckLineSettings, SuckLineLook {
+    } streak;
+  } nozzle;
+  // The power wire from a plug on the vacuum unit (in the unit's space) to
+  // a socket on a wall (world space), resting at first along the anchors
+  // (world space) between them.
+  struct WireData : VacuumWireSettings {
+    Vec3 plug;
+    Vec3 socket;
+    std::vector<Vec3> anchors;
+    Rgba color = Rgba::White();
+  } wire;
 };
 
 // Throws DataError naming the file, the field and the rule.

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/scenes/vacuum_equipment.h"
 #include "gpu/post_processing_manager.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/game_object.h"
@@ -163,10 +164,15 @@ PlayerController& BuildPlayer(Scene& scene, const VacuumSceneData::PlayerData& d
   // The body's centre is its object's origin: half its height above the feet.
   object.transform().setPosition(data.position + Vec3{0.0f, halfHeight, 0.0f});
   object.transform().setEulerAngles({0.0f, data.yaw, 0.0f});
-  CapsuleCollider& capsule = object.AddComponent<CapsuleCollider>();
+  Rigidbody& body = object.AddComponent<Rigidbody>(data.body);
+  // The capsule is a child shape of the body rather than on the body's own
+  // object: the nozzle pulls the bodies whose colliders sit on their own
+  // objects towards its mouth, and it must not pull the character holding
+  // it.
+  GameObject& shape = scene.CreateObject("BodyShape", &object.transform());
+  CapsuleCollider& capsule = shape.AddComponent<CapsuleCollider>();
   capsule.radius = data.radius;
   capsule.height = data.height;
-  Rigidbody& body = object.AddComponent<Rigidbody>(data.body);
   // Upright while alive: the death clears these.
   body.constraints = RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ;
 
@@ -180,6 +186,7 @@ PlayerController& BuildPlayer(Scene& scene, const VacuumSceneData::PlayerData& d
       {0.0f, data.height * kUnitHeightShare - halfHeight, -data.height * kUnitBehindShare});
   unit.transform().setLocalScale(Vec3::One() * (data.height / 1.8f));
   Look(unit, "vacuum_unit", Lit("VacuumUnitLook", Rgba::White()));
+  built.vacuumUnit = &unit;
 
   GameObject& shoulders = scene.CreateObject("Shoulders", &object.transform());
   shoulders.transform().setLocalPosition({0.0f, data.height * kShoulderShare - halfHeight, 0.0f});
@@ -221,6 +228,9 @@ VacuumScene BuildVacuumScene(Scene& scene, const VacuumSceneData& data, const Va
     for (const VacuumSceneData::PropData& prop : data.props) built.props.push_back(&BuildProp(scene, prop));
     built.player = &BuildPlayer(scene, data.player, effects.screenCol, built);
     built.cameraFollow->player = built.player;
+    BuildNozzle(scene, data.nozzle, built.player->gameObject(), built);
+    BuildHose(scene, data.hose, *built.vacuumUnit, built);
+    BuildWire(scene, data.wire, *built.vacuumUnit, built);
   }
   built.floor->GenerateKeepingRandom();
   return built;

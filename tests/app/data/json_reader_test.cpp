@@ -198,5 +198,42 @@ TEST(JsonReader, ARequiredChoiceMustBeGivenAndIsReadWhenItIs) {
   }
 }
 
+// A list of points, as a path's anchors are given: each point is three
+// numbers within the range, and the list has a smallest and largest size.
+std::vector<Vec3> ReadPoints(const char* text) {
+  const json document = json::parse(text);
+  JsonObject root(document, "probe.json", "");
+  std::vector<Vec3> points = root.Vector3List("points", Range(-5, 5), 1, 3);
+  root.RejectUnknownKeys();
+  return points;
+}
+
+TEST(JsonReader, AListOfPointsIsReadInOrderAndEachPointKeepsTheRule) {
+  EXPECT_EQ(ReadPoints(R"({"points": [[1, 2, 3], [-5, 0, 5]]})"),
+            (std::vector<Vec3>{{1.0f, 2.0f, 3.0f}, {-5.0f, 0.0f, 5.0f}}));
+  const struct {
+    const char* text;
+    const char* field;
+    const char* rule;
+  } cases[] = {
+      {R"({"points": 3})", "points", "must be an array of [x, y, z] points"},
+      {R"({"points": []})", "points", "must have 1..3 points (has 0)"},
+      {R"({"points": [[0, 0, 0], [0, 0, 0], [0, 0, 0], [0, 0, 0]]})", "points", "must have 1..3 points (has 4)"},
+      {R"({"points": [[0, 0, 0], [0, 0]]})", "points[1]", "must be an array of 3 numbers [x, y, z]"},
+      {R"({"points": [[0, 0, 0], [0, 6, 0]]})", "points[1][1]", "must be in -5..5 (is 6)"},
+      {R"({"points": [[0, "up", 0]]})", "points[0][1]", "must be a number, not a string"},
+      {R"({})", "points", "is required"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ReadPoints(c.text);
+      ADD_FAILURE() << "accepted " << c.text;
+    } catch (const DataError& e) {
+      EXPECT_EQ(e.field(), c.field) << c.text;
+      EXPECT_EQ(e.rule(), c.rule) << c.text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fc

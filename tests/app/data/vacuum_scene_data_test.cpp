@@ -1,7 +1,8 @@
 // The vacuum scene file read into the settings of the components the scene
 // builds: every value given lands in its component, every optional value
 // left out starts from the component's own default, and each mistake is one
-// line naming the file, the field and the rule.
+// line naming the file, the field and the rule. The hose, the nozzle with
+// its streaks and the wire read the same way.
 
 #include "app/data/vacuum_scene_data.h"
 
@@ -17,10 +18,15 @@
 #include "platform/input/floating_joystick.h"
 #include "platform/physics/cloth.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_filter.h"
 #include "vacuum/camera_follow.h"
 #include "vacuum/floor_spawner.h"
 #include "vacuum/player_controller.h"
+#include "vacuum/suck_line.h"
 #include "vacuum/touch_controls.h"
+#include "vacuum/vacuum.h"
+#include "vacuum/vacuum_head.h"
+#include "vacuum/vacuum_wire.h"
 
 namespace fc {
 namespace {
@@ -36,6 +42,12 @@ const PlayerController& Player(VacuumSession& s) { return *s.objects().player; }
 const Rigidbody& PlayerBody(VacuumSession& s) { return *s.objects().player->gameObject().GetComponent<Rigidbody>(); }
 const CameraFollow& Follow(VacuumSession& s) { return *s.objects().cameraFollow; }
 const FloorSpawner& Floor(VacuumSession& s) { return *s.objects().floor; }
+const Vacuum& Hose(VacuumSession& s) { return *s.objects().vacuum; }
+const VacuumHead& Nozzle(VacuumSession& s) { return *s.objects().nozzle; }
+const VacuumWire& Wire(VacuumSession& s) { return *s.objects().wire; }
+// A streak waiting in the nozzle's pool (built when the nozzle starts).
+const SuckLine& Streak(VacuumSession& s) { return *s.objects().nozzle->pool->available.front(); }
+Vec3 LocalPosition(const GameObject* object) { return object->transform().localPosition(); }
 
 struct Landing {
   const char* pointer;
@@ -65,12 +77,38 @@ const Landing kLandings[] = {
     {"/floor/noise", 0.25, [](VacuumSession& s) { return Floor(s).noise; }},
     {"/floor/materialColor/0", 0.5, [](VacuumSession& s) { return Floor(s).material.color.r; }},
     {"/props/0/mass", 3.5, [](VacuumSession& s) { return s.objects().props[0]->mass; }},
+    {"/hose/hoseThickness", 0.08, [](VacuumSession& s) { return Hose(s).hoseThickness; }},
+    {"/hose/w1", 2.5, [](VacuumSession& s) { return Hose(s).w1; }},
+    {"/hose/w2", 1.5, [](VacuumSession& s) { return Hose(s).w2; }},
+    {"/hose/color/0", 0.4, [](VacuumSession& s) { return s.objects().hoseMeshFilter->material.color.r; }},
+    {"/nozzle/position/0", 0.35, [](VacuumSession& s) { return Nozzle(s).normalModeLocalPos.x; }},
+    {"/nozzle/ghostPosition/1", 0.1, [](VacuumSession& s) { return LocalPosition(s.objects().ghostModeHandle).y; }},
+    {"/nozzle/mouth/2", 0.3, [](VacuumSession& s) { return LocalPosition(s.objects().mouth).z; }},
+    {"/nozzle/hoseConnection/2", -0.2, [](VacuumSession& s) { return LocalPosition(s.objects().hoseConnection).z; }},
+    {"/nozzle/collisionForce", 7.5, [](VacuumSession& s) { return Nozzle(s).collisionForce; }},
+    {"/nozzle/ghostEatDst", 2.5, [](VacuumSession& s) { return Nozzle(s).ghostEatDst; }},
+    {"/nozzle/ghostEatAngle", 75, [](VacuumSession& s) { return Nozzle(s).ghostEatAngle; }},
+    {"/nozzle/suckObjectForce", 0.35, [](VacuumSession& s) { return Nozzle(s).suckObjectForce; }},
+    {"/nozzle/maxTimeBetweenLines", 0.15, [](VacuumSession& s) { return Nozzle(s).maxTimeBetweenLines; }},
+    {"/nozzle/streak/speed", 6.5, [](VacuumSession& s) { return Streak(s).speed; }},
+    {"/nozzle/streak/width", 0.07, [](VacuumSession& s) { return Streak(s).lineRenderer->width; }},
+    {"/wire/iterations", 7, [](VacuumSession& s) { return Wire(s).iterations; }},
+    {"/wire/gravity", 12.5, [](VacuumSession& s) { return Wire(s).gravity; }},
+    {"/wire/damping", 0.55, [](VacuumSession& s) { return Wire(s).damping; }},
+    {"/wire/numPoints", 24, [](VacuumSession& s) { return Wire(s).numPoints; }},
+    {"/wire/meshThickness", 0.07, [](VacuumSession& s) { return Wire(s).meshThickness; }},
+    {"/wire/cylinderResolution", 8, [](VacuumSession& s) { return Wire(s).cylinderResolution; }},
+    {"/wire/socket/0", 1.5, [](VacuumSession& s) { return s.objects().wireSocket->transform().position().x; }},
+    {"/wire/plug/1", -0.25, [](VacuumSession& s) { return LocalPosition(s.objects().wirePlug).y; }},
+    {"/wire/color/1", 0.45, [](VacuumSession& s) { return s.objects().wireMeshFilter->material.color.g; }},
 };
 
 TEST(VacuumSceneData, EveryValueGivenLandsInTheComponentBuiltFromIt) {
   testing::AssetCopy assets;
   for (const Landing& c : kLandings) assets.Edit(kScene, c.pointer, c.value);
   VacuumSession session(LoadVacuumSceneData(assets.file(kScene), "vacuum.json"), 1);
+  // The nozzle takes its resting pose and fills its pool as the scene starts.
+  session.Step(1.0f / 60.0f);
   for (const Landing& c : kLandings) EXPECT_FLOAT_EQ(c.built(session), c.value.get<double>()) << c.pointer;
   EXPECT_EQ(Floor(session).material.name, "PlankLook");
   EXPECT_EQ(Floor(session).cols.size(), assets.Read(kScene)["floor"]["cols"].size());
@@ -101,12 +139,23 @@ const Default kDefaults[] = {
      static_cast<double>(FloorSpawnerSettings{}.plankWidth)},
     {"/floor/noise", [](VacuumSession& s) { return Floor(s).noise; },
      static_cast<double>(FloorSpawnerSettings{}.noise)},
+    {"/hose/w1", [](VacuumSession& s) { return Hose(s).w1; }, static_cast<double>(VacuumSettings{}.w1)},
+    {"/nozzle/collisionForce", [](VacuumSession& s) { return Nozzle(s).collisionForce; },
+     static_cast<double>(VacuumHeadSettings{}.collisionForce)},
+    {"/nozzle/streak", [](VacuumSession& s) { return Streak(s).speed; }, static_cast<double>(SuckLineSettings{}.speed)},
+    {"/wire/iterations", [](VacuumSession& s) { return Wire(s).iterations; },
+     static_cast<double>(VacuumWireSettings{}.iterations)},
+    {"/wire/damping", [](VacuumSession& s) { return Wire(s).damping; },
+     static_cast<double>(VacuumWireSettings{}.damping)},
+    {"/wire/numPoints", [](VacuumSession& s) { return Wire(s).numPoints; },
+     static_cast<double>(VacuumWireSettings{}.numPoints)},
 };
 
 TEST(VacuumSceneData, AnOptionalValueLeftOutStartsFromTheComponentsDefault) {
   testing::AssetCopy assets;
   for (const Default& c : kDefaults) assets.Edit(kScene, c.pointer, json(json::value_t::discarded));
   VacuumSession session(LoadVacuumSceneData(assets.file(kScene), "vacuum.json"), 1);
+  session.Step(1.0f / 60.0f);
   for (const Default& c : kDefaults) EXPECT_FLOAT_EQ(c.built(session), c.expected) << c.pointer;
 }
 
@@ -139,6 +188,24 @@ const Mistake kMistakes[] = {
     {"/props/0/shape", kRemoved, "vacuum.json: props[0].shape: is required"},
     {"/props/0/name", "", "vacuum.json: props[0].name: must not be empty"},
     {"/props/0/mass", 20000, "vacuum.json: props[0].mass: must be in 0.01..10000 (is 20000)"},
+    {"/hose", kRemoved, "vacuum.json: hose: is required"},
+    {"/hose/hoseThickness", 0, "vacuum.json: hose.hoseThickness: must be in 0.005..1 (is 0)"},
+    {"/hose/anchors/0", json::array({9, 0, 0}), "vacuum.json: hose.anchors[0][0]: must be in -5..5 (is 9)"},
+    {"/hose/anchors/1", json::array({0.1, 0.15, 0.05}),
+     "vacuum.json: hose.anchors: point 1 must differ from the one before it by at least 0.01"},
+    {"/hose/anchors", json::array({0, 0, 0}), "vacuum.json: hose.anchors[0]: must be an array of 3 numbers [x, y, z]"},
+    {"/nozzle/ghostEatDst", kRemoved, "vacuum.json: nozzle.ghostEatDst: is required"},
+    {"/nozzle/ghostEatAngle", 400, "vacuum.json: nozzle.ghostEatAngle: must be in 1..360 (is 400)"},
+    {"/nozzle/maxTimeBetweenLines", -0.1, "vacuum.json: nozzle.maxTimeBetweenLines: must be in 0..10 (is -0.1)"},
+    {"/nozzle/hoseConnection", json::array({0, 0, 0.25}),
+     "vacuum.json: nozzle.hoseConnection: must differ from mouth by at least 0.01"},
+    {"/nozzle/streak/speed", 0, "vacuum.json: nozzle.streak.speed: must be in 0.01..100 (is 0)"},
+    {"/nozzle/streak/colour", json::array({1, 1, 1}), "vacuum.json: nozzle.streak.colour: is not a known field"},
+    {"/wire/numPoints", 1, "vacuum.json: wire.numPoints: must be in 2..200 (is 1)"},
+    {"/wire/damping", 1.5, "vacuum.json: wire.damping: must be in 0..1 (is 1.5)"},
+    {"/wire/pinEnd", "yes", "vacuum.json: wire.pinEnd: must be true or false, not a string"},
+    {"/wire/socket", json::array({0, 0.3, -20}), "vacuum.json: wire.socket: must lie on a wall (within 0.05 of one)"},
+    {"/wire/socket", kRemoved, "vacuum.json: wire.socket: is required"},
 };
 
 TEST(VacuumSceneData, EachMistakeIsOneLineNamingTheFileTheFieldAndTheRule) {

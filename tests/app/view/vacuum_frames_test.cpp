@@ -2,8 +2,9 @@
 // the shipped effect chain (FXAA, then the screen tint): the caped
 // character walks with its cape blown out behind it, a ghost's hit turns
 // the next frame redder, and the third hit greys the whole picture while
-// the red tint stays where the last hit left it. Skipped where no EGL
-// device exists.
+// the red tint stays where the last hit left it; the hose and the power
+// wire are drawn as tubes in their colours, and the streaks fly in while
+// the nozzle is up. Skipped where no EGL device exists.
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,15 @@
 #include "gpu/effect_registry.h"
 #include "gpu/screen_col.h"
 #include "platform/core/game_object.h"
+#include "platform/input/input.h"
+#include "platform/input/key_codes.h"
 #include "platform/physics/cloth.h"
 #include "platform/render/font_atlas.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/render/png_file.h"
 #include "vacuum/player_controller.h"
+#include "vacuum/suck_line.h"
 
 namespace fc {
 namespace {
@@ -54,6 +60,34 @@ MeanColour MeanOf(const PixelImage& image) {
   }
   const double pixels = static_cast<double>(image.width) * image.height;
   return {mean.r / pixels, mean.g / pixels, mean.b / pixels};
+}
+
+// The pixels that a part of the picture adds: those that differ between
+// the frame with it and the frame without it, and their middle colour.
+struct AddedPixels {
+  int count = 0;
+  MeanColour mean;
+};
+
+AddedPixels Added(const PixelImage& with, const PixelImage& without) {
+  AddedPixels added;
+  for (int y = 0; y < with.height; ++y) {
+    for (int x = 0; x < with.width; ++x) {
+      const Rgba a = with.At(x, y);
+      const Rgba b = without.At(x, y);
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.15f) continue;
+      ++added.count;
+      added.mean.r += static_cast<double>(a.r);
+      added.mean.g += static_cast<double>(a.g);
+      added.mean.b += static_cast<double>(a.b);
+    }
+  }
+  if (added.count > 0) {
+    added.mean.r /= added.count;
+    added.mean.g /= added.count;
+    added.mean.b /= added.count;
+  }
+  return added;
 }
 
 class VacuumFramesTest : public ::testing::Test {
@@ -89,6 +123,17 @@ class VacuumFramesTest : public ::testing::Test {
   }
 
   PlayerController& player() { return *session->objects().player; }
+
+  // The pixels a tube adds to the frame: drawn once with its mesh and once
+  // without.
+  AddedPixels TubePixels(MeshFilter& tube) {
+    const PixelImage with = Frame();
+    Mesh* mesh = tube.mesh;
+    tube.mesh = nullptr;
+    const PixelImage without = Frame();
+    tube.mesh = mesh;
+    return Added(with, without);
+  }
 
   nlohmann::json Summary() const {
     RunFacts facts;
@@ -141,6 +186,40 @@ TEST_F(VacuumFramesTest, TheWalkingCharactersCapeFliesBehindIt) {
   }
   ASSERT_GT(free, 0);
   EXPECT_GT(behind, free * 3 / 4) << behind << " of " << free << " free nodes behind the shoulders";
+}
+
+// The hose is drawn in its green and the wire in its blue: the pixels each
+// tube adds carry its colour's hue, lit.
+TEST_F(VacuumFramesTest, TheHoseAndTheWireAreDrawnAsTubesInTheirColours) {
+  RunFor(3.0f);
+  Shoot("vacuum-hose");
+  const AddedPixels hose = TubePixels(*session->objects().hoseMeshFilter);
+  EXPECT_GT(hose.count, 300) << "the hose covers too little of the picture";
+  EXPECT_GT(hose.mean.g, hose.mean.r + 0.1) << hose.mean.r << " " << hose.mean.g << " " << hose.mean.b;
+  EXPECT_GT(hose.mean.g, hose.mean.b + 0.1) << hose.mean.r << " " << hose.mean.g << " " << hose.mean.b;
+  const AddedPixels wire = TubePixels(*session->objects().wireMeshFilter);
+  EXPECT_GT(wire.count, 300) << "the wire covers too little of the picture";
+  EXPECT_GT(wire.mean.b, wire.mean.r + 0.1) << wire.mean.r << " " << wire.mean.g << " " << wire.mean.b;
+  EXPECT_GT(wire.mean.b, wire.mean.g + 0.1) << wire.mean.r << " " << wire.mean.g << " " << wire.mean.b;
+}
+
+// With the space bar held the streaks are drawn: pale lines in the cone
+// in front of the raised nozzle.
+TEST_F(VacuumFramesTest, TheStreaksFlyInWhileTheNozzleIsUp) {
+  RunFor(2.5f);
+  session->input().SetKey(key::kSpace, true);
+  RunFor(1.0f);
+  ASSERT_GT(session->objects().nozzle->streaksActive(), 0);
+  const PixelImage with = Shoot("vacuum-streaks");
+  std::vector<LineRenderer*> lines;
+  for (SuckLine* streak : session->scene().FindAll<SuckLine>()) {
+    lines.push_back(streak->lineRenderer);
+    streak->lineRenderer->setEnabled(false);
+  }
+  const AddedPixels streaks = Added(with, Frame());
+  for (LineRenderer* line : lines) line->setEnabled(true);
+  EXPECT_GT(streaks.count, 50);
+  EXPECT_GT(streaks.mean.b, 0.5) << "pale streaks";
 }
 
 TEST_F(VacuumFramesTest, AHitFlashesTheNextFrameRedAndTheThirdGreysThePicture) {
