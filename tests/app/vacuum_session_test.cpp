@@ -137,6 +137,9 @@ TEST(VacuumSession, TheVacuumHumsEachHitIsHeardOnceAndAMutedSessionHearsNone) {
       RunFacts facts;
       EXPECT_EQ(session.Summary(facts)["sounds"][VacuumSoundNames::CharacterHit], 2);
     }
+  }
+}
+
 TEST(VacuumSession, TheSummaryInWordsTellsTheNozzlesModeItsStreaksTheHoseAndTheWire) {
   VacuumSession session(ShippedData(), 2, ParseInputScript("0.1 key space down\n", "hold"));
   RunFor(session, 60);
