@@ -23,10 +23,10 @@
 #include "platform/render/camera.h"
 #include "vacuum/floor_spawner.h"
 #include "vacuum/player_controller.h"
-#include "vacuum/vacuum_sound_names.h"
 #include "vacuum/vacuum.h"
 #include "vacuum/vacuum_head.h"
 #include "vacuum/vacuum_hum.h"
+#include "vacuum/vacuum_sound_names.h"
 #include "vacuum/vacuum_wire.h"
 
 namespace fc {
