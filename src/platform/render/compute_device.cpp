@@ -184,8 +184,9 @@ void ComputeDevice::SetInt(ComputeProgramId program, std::string_view name, int 
 void ComputeDevice::SetInts(ComputeProgramId program, std::string_view name, std::span<const int> values) {
   if (ProgramState* state = FindProgramToSet(program, name, ComputeParameterKind::IntArray)) {
     // As GL takes an array: the declared length at most.
-    const auto length = std::min(values.size(), static_cast<size_t>(state->source->FindParameter(name)->arraySize));
-    state->numbers.insert_or_assign(std::string(name), std::vector<int>(values.begin(), values.begin() + length));
+    const std::span<const int> kept =
+        values.first(std::min(values.size(), static_cast<size_t>(state->source->FindParameter(name)->arraySize)));
+    state->numbers.insert_or_assign(std::string(name), std::vector<int>(kept.begin(), kept.end()));
   }
 }
 
@@ -239,6 +240,11 @@ void ComputeDevice::SetImage(ComputeProgramId program, int kernel, std::string_v
   if (state->source->FindParameter(name)->is3D != is3D) {
     LogError("SetImage \"" + OneLineText(name) + "\": the kernel declares a " +
              (is3D ? std::string("2D image, not a 3D one") : std::string("3D image, not a 2D one")));
+    return;
+  }
+  const ComputeParameter& declared = *state->source->FindParameter(name);
+  if (declared.kind == ComputeParameterKind::Image && declared.format != found->second.format) {
+    LogError("SetImage \"" + OneLineText(name) + "\": the kernel declares another format than the image's");
     return;
   }
   state->images.insert_or_assign({kernel, std::string(name)}, image);
@@ -394,6 +400,17 @@ bool ComputeDevice::Dispatch(ComputeProgramId program, int kernel, int groupsX, 
     }
   }
   if (groupsX == 0 || groupsY == 0 || groupsZ == 0) return false;
+  // A kernel never runs with a buffer or image it uses left unset: the GPU
+  // would read and write whatever is bound there.
+  const ComputeKernel& code = state->source->kernels[static_cast<size_t>(kernel)];
+  for (const std::string& used : code.uses) {
+    const auto key = std::make_pair(kernel, used);
+    if (state->buffers.count(key) != 0 || state->images.count(key) != 0) continue;
+    ReportOnce(program, "#unset " + FormatInt(kernel) + " " + used,
+               "Dispatch of \"" + OneLineText(state->source->name) + "\" kernel " + FormatInt(kernel) + " (" +
+                   OneLineText(code.name) + "): \"" + OneLineText(used) + "\" is not set; nothing runs");
+    return false;
+  }
   RunDispatch(*state, kernel, groups);
   ++dispatchesThisFrame_;
   return true;
@@ -410,7 +427,7 @@ bool ComputeDevice::FenceDone(FenceId fence) {
   const auto found = fenceFrames_.find(fence);
   // Fences are done in order: one no longer listed was done before.
   if (found == fenceFrames_.end()) return fence < nextFence_;
-  if (framesEnded_ < found->second + static_cast<std::uint64_t>(latencyFrames())) return false;
+  if (framesEnded_ < found->second + static_cast<std::uint64_t>(kReadbackFrames)) return false;
   if (!FenceSignalled(fence)) return false;
   fenceFrames_.erase(fenceFrames_.begin(), std::next(found));
   return true;
@@ -432,7 +449,7 @@ bool ComputeDevice::ReadbackDone(ReadbackId readback) {
   if (found == readbacks_.end()) return false;
   Readback& r = found->second;
   if (r.done) return true;
-  if (framesEnded_ < r.requestedAt + static_cast<std::uint64_t>(latencyFrames())) return false;
+  if (framesEnded_ < r.requestedAt + static_cast<std::uint64_t>(kReadbackFrames)) return false;
   std::optional<std::vector<std::byte>> data = PollReadback(readback);
   if (!data) return false;
   r.data = std::move(*data);

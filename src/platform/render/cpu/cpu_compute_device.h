@@ -47,7 +47,7 @@ class CpuComputeDevice : public ComputeDevice {
   std::optional<std::vector<std::byte>> PollReadback(ReadbackId readback) override;
   void DropReadback(ReadbackId readback) override;
   void FrameEnded() override {}
-  int latencyFrames() const override { return kReadbackFrames; }
+  void WaitForQueuedWork() override {}
 
  private:
   struct Program {
