@@ -27,16 +27,16 @@ uniform vec4 xAxis;
 uniform float attractRadius;
 uniform float attractForce;
 
-layout(std430) buffer particles {
+layout(std430, binding = 0) buffer particles {
   float particleData[];
 };
-layout(std430) buffer positions {
+layout(std430, binding = 1) buffer positions {
   vec4 positionData[];
 };
-layout(std430) buffer numParticlesConsumed {
+layout(std430, binding = 2) buffer numParticlesConsumed {
   uint consumedCount[];
 };
-layout(r32f) uniform readonly highp image2D SpawnMap;
+layout(r32f, binding = 0) uniform readonly highp image2D SpawnMap;
 
 const float kFieldHalfSize = 10.0;
 const int kLayAttempts = 16;

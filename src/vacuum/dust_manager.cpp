@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
+#include "platform/render/mesh_builder.h"
 #include "vacuum/dust_cpu_kernels.h"
 #include "vacuum/vacuum_head.h"
 #include "vacuum/vacuum_sound_names.h"
@@ -32,7 +33,7 @@ void Report(const std::string& why) { LogError("DustManager: " + why + "; the du
 
 IndexedIndirectArguments DustManager::DrawArguments() const {
   IndexedIndirectArguments arguments;
-  arguments.indexCount = static_cast<std::uint32_t>(mesh.indices.size());
+  arguments.indexCount = meshIndexCount_;
   arguments.instanceCount = static_cast<std::uint32_t>(std::max(numParticles, 0));
   return arguments;
 }
@@ -54,6 +55,11 @@ void DustManager::Start() {
   if (vacuumHead == nullptr) LogError("DustManager: no VacuumHead in the scene; no dust is sucked");
 
   ComputeDevice& device = compute->device;
+  for (const auto& [name, data] : BuiltInMeshes()) {
+    if (name == mesh) meshIndexCount_ = static_cast<std::uint32_t>(data.indices.size());
+  }
+  if (meshIndexCount_ == 0)
+    LogError("DustManager: no built-in mesh named \"" + OneLineText(mesh) + "\"; the dust is not drawn");
   RegisterDustCpuKernels();
   if (dustCompute == 0 || !device.IsProgramValid(dustCompute)) {
     dustCompute = 0;
@@ -82,6 +88,15 @@ void DustManager::Start() {
 
   readbackRequest = device.RequestReadback(numParticlesConsumedBuffer);
   if (readbackRequest != 0) ++readbacksRequested_;
+  if (meshIndexCount_ != 0) AddRenderer();
+}
+
+void DustManager::AddRenderer() {
+  renderer = &gameObject().AddComponent<IndirectMeshRenderer>();
+  renderer->mesh = mesh;
+  renderer->material = instancedMaterial;
+  renderer->arguments = argsBuffer;
+  renderer->instances = positionBuffer;
 }
 
 bool DustManager::MakeBuffers(ComputeDevice& device) {
@@ -162,6 +177,11 @@ Vec3 DustManager::MouthPosition() const {
 void DustManager::OnDestroy() { ReleaseAll(); }
 
 void DustManager::ReleaseAll() {
+  if (renderer != nullptr) {
+    // The field's object may outlive it: its draw goes with the buffers.
+    scene().Destroy(*renderer);
+    renderer = nullptr;
+  }
   if (device_ == nullptr) return;
   ComputeDevice& device = *device_;
   ComputeHelper::Release(device, {particleBuffer, positionBuffer, argsBuffer, numParticlesConsumedBuffer});

@@ -21,13 +21,15 @@
 // (ComputeDevice::EndFrame), which moves the read-backs on.
 
 #include <cstdint>
+#include <string>
 
 #include "gpu/compute_context.h"
 #include "gpu/compute_texture.h"
 #include "platform/core/component.h"
 #include "platform/core/vec.h"
 #include "platform/render/compute_device.h"
-#include "platform/render/mesh_data.h"
+#include "platform/render/indirect_mesh_renderer.h"
+#include "platform/render/material.h"
 #include "vacuum/dust_patter.h"
 #include "vacuum/dust_spawn_map.h"
 
@@ -66,7 +68,13 @@ class DustManager : public Component, public DustManagerSettings {
   // The attraction point and orientation; left null, the nozzle's mouth.
   GameObject* vacuumMouth = nullptr;
   VacuumHead* vacuumHead = nullptr;  // found in the scene at Start
-  MeshData mesh;                     // one grain; its indices make the draw's index count
+  // One grain's look: a built-in mesh drawn at every grain's position and
+  // scale with the material, in one indirect instanced draw a frame.
+  std::string mesh = "sphere";
+  Material instancedMaterial;
+  // The field's draw, added to the field's object at Start (null until then,
+  // and when the mesh is unknown).
+  IndirectMeshRenderer* renderer = nullptr;
 
   // The device's resources, 0 until Start (and after the field is gone).
   ComputeTexture spawnMap;
@@ -85,8 +93,8 @@ class DustManager : public Component, public DustManagerSettings {
   // The attraction the last frame gave the update kernel: attractForce in
   // dust mode, 0 otherwise.
   float appliedAttractForce() const { return appliedForce_; }
-  // The indirect arguments the field is drawn with: every index of mesh,
-  // once per grain.
+  // The indirect arguments the field is drawn with: every index of the
+  // grain's mesh (none for an unknown mesh), once per grain.
   IndexedIndirectArguments DrawArguments() const;
 
   void Start() override;
@@ -97,12 +105,14 @@ class DustManager : public Component, public DustManagerSettings {
   bool MakeBuffers(ComputeDevice& device);
   void SetFrameParameters(ComputeDevice& device);
   void PollConsumedCount(ComputeDevice& device);
+  void AddRenderer();
   void PatterAtMouth(Vec3 mouth);
   Vec3 MouthPosition() const;
   void ReleaseAll();
 
   ComputeDevice* device_ = nullptr;
   bool ownsProgram_ = false;
+  std::uint32_t meshIndexCount_ = 0;
   std::uint32_t consumed_ = 0;
   int readbacksRequested_ = 0;
   int readbacksCompleted_ = 0;

@@ -69,7 +69,7 @@ struct DustScene {
 
   // Declared first: the device and the context outlive the scene.
   CpuComputeDevice device;
-  ComputeProgramLibrary library = ShippedComputePrograms();
+  ComputeProgramLibrary library{ShippedComputeProgramFolder()};
   ComputeContext context{device, library};
   NozzleScene nozzle;
   DustManager* dust = nullptr;

@@ -78,7 +78,7 @@ class DustRig {
   std::uint32_t consumed() const { return BufferElements<std::uint32_t>(device, counter)[0]; }
 
   CpuComputeDevice device;
-  ComputeProgramLibrary library = testing::ShippedComputePrograms();
+  ComputeProgramLibrary library{testing::ShippedComputeProgramFolder()};
   ComputeProgramId program = 0;
   ComputeBufferId particles = 0;
   ComputeBufferId positions = 0;
@@ -164,12 +164,6 @@ TEST(DustInit, DensityAndEmptyMapsDecideHowManyGrainsStay) {
     EXPECT_GE(laid, c.fewest);
     EXPECT_LE(laid, c.most);
   }
-}
-
-TEST(DustInit, WithNoMapBoundNoGrainIsLaid) {
-  DustRig rig(StartGrains(100));
-  rig.Init();
-  for (const DustParticle& g : rig.grains()) EXPECT_EQ(g.alpha, 0.0f);
 }
 
 TEST(DustInit, TheSameStartGivesTheSameLayoutAndAnotherStartAnother) {

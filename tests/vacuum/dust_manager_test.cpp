@@ -27,7 +27,6 @@ TEST(DustField, StartMakesTheBuffersLaysTheGrainsAndAsksForTheCount) {
   DustManagerSettings settings = SmallField(1000);
   settings.spawnMapSettings.clearPatches = {{{0.0f, 0.0f}, 5.0f}};
   DustScene s(settings);
-  s.dust->mesh.indices = {0, 1, 2, 2, 1, 3};
   s.Frames(1);
   DustManager& dust = *s.dust;
   ASSERT_TRUE(dust.running());
@@ -199,7 +198,7 @@ int LiveOnDevice(const ComputeDevice& device, std::uint32_t upTo) {
 
 TEST(DustField, ThreeFieldsInTurnLeaveNothingOnTheDevice) {
   CpuComputeDevice device;
-  const ComputeProgramLibrary library = testing::ShippedComputePrograms();
+  ComputeProgramLibrary library{testing::ShippedComputeProgramFolder()};
   ComputeContext context(device, library);
   std::uint32_t highestId = 0;
   for (int run = 0; run < 3; ++run) {
@@ -230,6 +229,7 @@ TEST(DustField, ThreeFieldsInTurnLeaveNothingOnTheDevice) {
 TEST(DustField, ASharedProgramIsUsedAndLeftToItsOwner) {
   DustScene s;
   ComputeProgramId shared = 0;
+  RegisterDustCpuKernels();  // as whoever loads the program for the scene must
   ASSERT_TRUE(ComputeHelper::LoadComputeShader(s.context, shared, kDustProgramName));
   s.dust->dustCompute = shared;
   s.Frames(3);
