@@ -18,7 +18,7 @@
 namespace fc {
 namespace {
 
-using testing::BackendFactory;
+using testing::Backend;
 
 std::vector<std::byte> ReadBuffer(ComputeDevice& device, ComputeBufferId buffer) {
   const ReadbackId readback = device.RequestReadback(buffer);
@@ -50,10 +50,11 @@ struct FieldRun {
 
 // Sweeps the nozzle across the field for a second and a half, then swings
 // it up for half a second so lifted grains fall back.
-std::optional<FieldRun> RunOn(const BackendFactory& factory, std::string* why) {
-  std::unique_ptr<testing::ComputeBackend> backend = factory.make(why);
-  if (!backend) return std::nullopt;
-  ComputeDevice& device = backend->device();
+std::optional<FieldRun> RunOn(Backend backend, std::string* why) {
+  testing::ComputeBackends backends;
+  std::unique_ptr<ComputeDevice> made = backends.Make(backend, why);
+  if (!made) return std::nullopt;
+  ComputeDevice& device = *made;
   ComputeProgramLibrary library(testing::ShippedComputeProgramFolder());
   ComputeContext context(device, library);
   FieldRun run;
@@ -88,12 +89,10 @@ bool Near(float a, float b) { return std::fabs(a - b) <= 1e-3f * (1.0f + std::fa
 bool Near(Vec3 a, Vec3 b) { return Near(a.x, b.x) && Near(a.y, b.y) && Near(a.z, b.z); }
 
 TEST(DustBackends, GiveTheSameGrainsAndCountFromTheSameInput) {
-  const std::vector<BackendFactory> backends = testing::ComputeBackends();
-  ASSERT_GE(backends.size(), 2u);
   std::string why;
-  const std::optional<FieldRun> cpu = RunOn(backends[0], &why);
+  const std::optional<FieldRun> cpu = RunOn(Backend::Cpu, &why);
   ASSERT_TRUE(cpu) << why;
-  const std::optional<FieldRun> gl = RunOn(backends[1], &why);
+  const std::optional<FieldRun> gl = RunOn(Backend::Gl, &why);
   if (!gl) GTEST_SKIP() << why;
 
   ASSERT_EQ(cpu->grains.size(), 3000u);

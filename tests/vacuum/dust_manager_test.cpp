@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -100,16 +101,33 @@ TEST(DustField, TheCountArrivesLaterOneReadBackAtATime) {
   }
   s.Frames(1);
   EXPECT_EQ(dust.readbacksCompleted(), 1);
+  EXPECT_EQ(dust.consumedCount(), 0u) << "the first copy was made at start, before any update";
   EXPECT_EQ(dust.readbacksRequested(), 2);
   EXPECT_NE(dust.readbackRequest, first);
 
   // Over many frames every arrival is followed by exactly one new request,
-  // and the count known is the device's count of some frames before.
-  s.Frames(240);
+  // and each arrival brings the device's count as it stood when that
+  // request was made (after its frame's update).
+  std::map<ReadbackId, std::uint32_t> countAtRequest{{dust.readbackRequest, s.deviceCount()}};
+  ReadbackId pending = dust.readbackRequest;
+  int arrivals = 0;
+  for (int frame = 0; frame < 240; ++frame) {
+    const int completedBefore = dust.readbacksCompleted();
+    s.Frames(1);
+    if (dust.readbacksCompleted() == completedBefore) {
+      EXPECT_EQ(dust.readbackRequest, pending) << "no new request while one is pending";
+      continue;
+    }
+    ++arrivals;
+    EXPECT_EQ(dust.consumedCount(), countAtRequest.at(pending)) << "frame " << frame;
+    ASSERT_NE(dust.readbackRequest, pending);
+    pending = dust.readbackRequest;
+    countAtRequest[pending] = s.deviceCount();
+  }
+  EXPECT_EQ(arrivals, 240 / kReadbackFrames);
   EXPECT_EQ(dust.readbacksRequested(), dust.readbacksCompleted() + 1);
-  EXPECT_EQ(dust.readbacksCompleted(), 1 + 240 / kReadbackFrames);
   EXPECT_GT(dust.consumedCount(), 0u);
-  EXPECT_LE(dust.consumedCount(), s.deviceCount());
+  EXPECT_LT(countAtRequest.begin()->second, s.deviceCount()) << "grains went in while the counts came back";
 }
 
 TEST(DustField, EverySuckedGrainIsCountedOnceOverManyFrames) {
