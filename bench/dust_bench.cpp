@@ -34,7 +34,6 @@ using namespace fc;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kGrains = 1 << 20;
-constexpr int kGroup = 64;
 
 struct Field {
   ComputeProgramId program = 0;
@@ -42,6 +41,7 @@ struct Field {
   ComputeBufferId positions = 0;
   ComputeBufferId counter = 0;
   ComputeImageId map = 0;
+  int groups = 0;
 };
 
 Field MakeField(ComputeDevice& device, ComputeProgramLibrary& library) {
@@ -75,7 +75,8 @@ Field MakeField(ComputeDevice& device, ComputeProgramLibrary& library) {
   device.SetVector(f.program, "xAxis", {1.0f, 0.0f, 0.0f, 0.0f});
   device.SetFloat(f.program, "attractRadius", 1.0f);
   device.SetFloat(f.program, "attractForce", 10.0f);
-  device.Dispatch(f.program, 0, kGrains / kGroup);
+  f.groups = (kGrains + device.ThreadGroupSizes(f.program, 1)->x - 1) / device.ThreadGroupSizes(f.program, 1)->x;
+  device.Dispatch(f.program, 0, f.groups);
   device.WaitIdle();
   return f;
 }
@@ -106,7 +107,7 @@ int main() {
     const Field f = MakeField(*gl, library);
     const ComputeBufferId copy = gl->CreateBuffer(kGrains, sizeof(DustParticle));
     const double update = MedianMs(21, [&] {
-      gl->Dispatch(f.program, 1, kGrains / kGroup);
+      gl->Dispatch(f.program, 1, f.groups);
       gl->WaitIdle();
     });
     const unsigned from = gl->BufferForDraw(f.particles);
@@ -127,7 +128,7 @@ int main() {
 
   CpuComputeDevice cpu;
   const Field f = MakeField(cpu, library);
-  const double update = MedianMs(11, [&] { cpu.Dispatch(f.program, 1, kGrains / kGroup); });
+  const double update = MedianMs(11, [&] { cpu.Dispatch(f.program, 1, f.groups); });
   std::printf("cpu dust update, %d grains: %.2f ms\n", kGrains, update);
   return 0;
 }
