@@ -3,7 +3,10 @@
 // (glCopyBufferSubData), each timed to the end of its GPU work; and the
 // same update on the CPU device (the kernel's C++ twin on one thread).
 // Prints milliseconds per run (the median of the runs) and the ratio of
-// the update to the copy.
+// the update to the copy. Then the cost of drawing the field: one indirect
+// instanced draw of a grain mesh at 1280 x 720 seen from the vacuum
+// scene's camera height, for several grain counts, to choose the count the
+// scene ships.
 //
 // The grains are laid by the init kernel over a full spawn map and the
 // mouth sucks at the field's centre, so the update takes its pulling,
@@ -24,6 +27,8 @@
 #include "platform/render/compute_program_library.h"
 #include "platform/render/cpu/cpu_compute_device.h"
 #include "platform/render/gl/gl_compute_device.h"
+#include "platform/render/gl/gl_render_device.h"
+#include "platform/render/mesh_builder.h"
 #include "platform/window/headless_gl_context.h"
 #include "vacuum/dust_cpu_kernels.h"
 #include "vacuum/dust_spawn_map.h"
@@ -102,7 +107,8 @@ int main() {
 
   std::string error;
   std::unique_ptr<HeadlessGlContext> context = HeadlessGlContext::Create(&error);
-  std::unique_ptr<GlComputeDevice> gl = context ? GlComputeDevice::Create(&error) : nullptr;
+  std::unique_ptr<GlRenderDevice> render = context ? GlRenderDevice::Create(&error) : nullptr;
+  auto* gl = render ? dynamic_cast<GlComputeDevice*>(&render->compute()) : nullptr;
   if (gl) {
     const Field f = MakeField(*gl, library);
     const ComputeBufferId copy = gl->CreateBuffer(kGrains, sizeof(DustParticle));
@@ -122,6 +128,38 @@ int main() {
     std::printf("gl  dust update, %d grains: %.2f ms\n", kGrains, update);
     std::printf("gl  buffer copy of the same %zu bytes: %.2f ms\n", kGrains * sizeof(DustParticle), copied);
     std::printf("gl  update / copy: %.2f\n", copied > 0.0 ? update / copied : 0.0);
+
+    FrameView view;
+    view.width = 1280;
+    view.height = 720;
+    view.cameraPosition = {0.0f, 8.0f, 0.0f};
+    view.view = Mat4::View(view.cameraPosition, Quat::Euler(90.0f, 0.0f, 0.0f));
+    view.projection = Mat4::Perspective(45.0f, 1280.0f / 720.0f, 0.3f, 100.0f);
+    const ComputeBufferId arguments = gl->CreateBuffer(1, 20, ComputeBufferKind::IndirectArguments);
+    for (const char* name : {"box", "plane", "sphere"}) {
+      MeshData data;
+      for (const auto& [meshName, mesh] : BuiltInMeshes()) {
+        if (meshName == name) data = mesh;
+      }
+      IndirectMeshBatch batch;
+      batch.mesh = render->CreateMesh(data);
+      batch.arguments = arguments;
+      batch.instances = f.positions;
+      batch.color = Rgba{0.6f, 0.55f, 0.5f, 1.0f};
+      for (int count : {16384, 65536, 262144}) {
+        const std::array<IndexedIndirectArguments, 1> drawn{
+            IndirectArgumentsFor(data, static_cast<std::uint32_t>(count))};
+        gl->SetBufferData<IndexedIndirectArguments>(arguments, drawn);
+        const double frame = MedianMs(7, [&] {
+          render->BeginFrame(view, 0);
+          render->DrawMeshesIndirect(batch);
+          render->EndFrame();
+          glFinish();
+        });
+        std::printf("gl  draw of %d grains as \"%s\" (%zu triangles each) at 1280 x 720: %.2f ms\n", count, name,
+                    data.indices.size() / 3, frame);
+      }
+    }
   } else {
     std::printf("gl  skipped: %s\n", error.c_str());
   }

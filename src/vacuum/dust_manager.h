@@ -68,9 +68,10 @@ class DustManager : public Component, public DustManagerSettings {
   // The attraction point and orientation; left null, the nozzle's mouth.
   GameObject* vacuumMouth = nullptr;
   VacuumHead* vacuumHead = nullptr;  // found in the scene at Start
-  // One grain's look: a built-in mesh drawn at every grain's position and
+  // One grain's look: a built-in mesh (a flat square by default: the
+  // cheapest on a software GPU) drawn at every grain's position and
   // scale with the material, in one indirect instanced draw a frame.
-  std::string mesh = "sphere";
+  std::string mesh = "plane";
   Material instancedMaterial;
   // The field's draw, added to the field's object at Start (null until then,
   // and when the mesh is unknown).

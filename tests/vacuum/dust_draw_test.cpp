@@ -24,7 +24,7 @@ namespace {
 // The nozzle scene with a dust field on the recording device's compute
 // device, and a camera above it.
 struct DrawnDust {
-  explicit DrawnDust(const std::string& mesh = "sphere") {
+  explicit DrawnDust(const std::string& mesh = "plane") {
     nozzle.scene->Provide(context);
     nozzle.scene->AddSystem<testing::ComputeFrameEnd>(device.compute());
     renderer = std::make_unique<SceneRenderer>(device, models, DefaultFontPath());
@@ -54,9 +54,9 @@ struct DrawnDust {
   DustManager* dust = nullptr;
 };
 
-std::uint32_t SphereIndices() {
+std::uint32_t PlaneIndices() {
   for (const auto& [name, data] : BuiltInMeshes()) {
-    if (name == "sphere") return static_cast<std::uint32_t>(data.indices.size());
+    if (name == "plane") return static_cast<std::uint32_t>(data.indices.size());
   }
   return 0;
 }
@@ -74,8 +74,8 @@ TEST(DustDraw, TheFieldIsOneIndirectDrawAFrameAtTheKernelsPositions) {
   const std::vector<IndexedIndirectArguments> arguments =
       testing::BufferElements<IndexedIndirectArguments>(w.device.compute(), w.dust->argsBuffer);
   ASSERT_EQ(arguments.size(), 1u);
-  ASSERT_GT(SphereIndices(), 0u);
-  EXPECT_EQ(arguments[0].indexCount, SphereIndices());
+  ASSERT_GT(PlaneIndices(), 0u);
+  EXPECT_EQ(arguments[0].indexCount, PlaneIndices());
   EXPECT_EQ(arguments[0].instanceCount, 800u);
   EXPECT_EQ(arguments[0].firstIndex, 0u);
   EXPECT_EQ(arguments[0].baseVertex, 0u);
