@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dust_fixture.h"
+#include "platform/render/compute_backends.h"
 
 namespace fc {
 namespace {
@@ -122,6 +123,55 @@ TEST(DustBackends, GiveTheSameGrainsAndCountFromTheSameInput) {
   }
   EXPECT_EQ(differing, 0u);
 }
+
+// The read-back cycle on each device: the first copy is not done in the
+// frame it was asked for, no new request is made while one is pending, an
+// arrival comes at least kReadbackFrames frames after its request, and the
+// counts that arrive only grow, up to the device's own.
+class DustReadbackCycle : public testing::ComputeBackendTest {};
+
+TEST_P(DustReadbackCycle, KeepsItsRulesOnEachDevice) {
+  ComputeProgramLibrary library(testing::ShippedComputeProgramFolder());
+  ComputeContext context(device(), library);
+  testing::NozzleScene nozzle;
+  nozzle.scene->Provide(context);
+  nozzle.scene->AddSystem<testing::ComputeFrameEnd>(device());
+  DustManager* dust = nullptr;
+  {
+    Scene::BuildScope build(*nozzle.scene);
+    dust = &nozzle.scene->CreateObject("Dust").AddComponent<DustManager>(testing::SmallField(3000));
+  }
+  nozzle.Frames(1);
+  ASSERT_TRUE(dust->running());
+  EXPECT_EQ(dust->readbacksCompleted(), 0);
+  ReadbackId pending = dust->readbackRequest;
+  int requestedAtFrame = 0;
+  std::uint32_t last = 0;
+  for (int frame = 1; frame <= 120; ++frame) {
+    nozzle.character->transform().setPosition({-2.0f + static_cast<float>(frame) / 40.0f, 0.0f, 0.0f});
+    const int completed = dust->readbacksCompleted();
+    nozzle.Frames(1);
+    if (dust->readbacksCompleted() == completed) {
+      ASSERT_EQ(dust->readbackRequest, pending) << "frame " << frame;
+      continue;
+    }
+    ASSERT_EQ(dust->readbacksCompleted(), completed + 1);
+    EXPECT_GE(frame - requestedAtFrame, kReadbackFrames) << "frame " << frame;
+    EXPECT_GE(dust->consumedCount(), last);
+    last = dust->consumedCount();
+    ASSERT_NE(dust->readbackRequest, pending);
+    pending = dust->readbackRequest;
+    requestedAtFrame = frame;
+  }
+  EXPECT_GT(dust->readbacksCompleted(), 10);
+  EXPECT_GT(last, 0u);
+  const std::vector<std::uint32_t> counter = ReadAs<std::uint32_t>(device(), dust->numParticlesConsumedBuffer);
+  ASSERT_EQ(counter.size(), 1u);
+  EXPECT_LE(last, counter[0]);
+  EXPECT_EQ(device().pendingReadbacks(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DustReadbackCycle, testing::kBackends, testing::BackendName);
 
 }  // namespace
 }  // namespace fc
