@@ -69,6 +69,7 @@ void DustManager::Start() {
     ownsProgram_ = true;
   }
   device_ = &device;
+  fieldCount_ = numParticles;
   if (!MakeBuffers(device)) {
     ReleaseAll();
     return Report("the device cannot hold the field");
@@ -134,7 +135,7 @@ void DustManager::Update() {
   if (device_ == nullptr) return;
   ComputeDevice& device = *device_;
   SetFrameParameters(device);
-  ComputeHelper::Dispatch(device, dustCompute, numParticles, 1, 1, UpdateDustKernel);
+  ComputeHelper::Dispatch(device, dustCompute, fieldCount_, 1, 1, UpdateDustKernel);
   PollConsumedCount(device);
   PatterAtMouth(MouthPosition());
 }
@@ -145,7 +146,7 @@ void DustManager::SetFrameParameters(ComputeDevice& device) {
   const Vec3 right = vacuumMouth != nullptr ? vacuumMouth->transform().right() : Vec3::Right();
   device.SetFloat(dustCompute, "deltaTime", scene().time().deltaTime());
   device.SetVector(dustCompute, "attractorPos", Point(transform().position()));
-  device.SetInt(dustCompute, "numParticles", numParticles);
+  device.SetInt(dustCompute, "numParticles", fieldCount_);
   device.SetFloat(dustCompute, "size", size);
   device.SetVector(dustCompute, "attractPos", Point(MouthPosition()));
   device.SetVector(dustCompute, "xAxis", Point(right));

@@ -114,6 +114,10 @@ class DustManager : public Component, public DustManagerSettings {
   ComputeDevice* device_ = nullptr;
   bool ownsProgram_ = false;
   std::uint32_t meshIndexCount_ = 0;
+  // The grains the buffers were made for: the kernels run over these
+  // every frame, whatever numParticles is set to later, so a larger
+  // number can never take them past the buffers' ends.
+  int fieldCount_ = 0;
   std::uint32_t consumed_ = 0;
   int readbacksRequested_ = 0;
   int readbacksCompleted_ = 0;
