@@ -1,6 +1,6 @@
 // The dust update kernel over 1,048,576 grains on the GL device, against a
 // copy of the grains' bytes between two buffers on the same device
-// (glCopyBufferSubData), each timed to the end of its GPU work; and the
+// (CopyBuffer: glCopyBufferSubData), each timed to the end of its GPU work; and the
 // same update on the CPU device (the kernel's C++ twin on one thread).
 // Prints milliseconds per run (the median of the runs) and the ratio of
 // the update to the copy. Then the cost of drawing the field: one indirect
@@ -11,8 +11,6 @@
 // The grains are laid by the init kernel over a full spawn map and the
 // mouth sucks at the field's centre, so the update takes its pulling,
 // resting and fading paths as in play.
-
-#include <GLES3/gl31.h>
 
 #include <algorithm>
 #include <array>
@@ -26,7 +24,6 @@
 #include "platform/core/random.h"
 #include "platform/render/compute_program_library.h"
 #include "platform/render/cpu/cpu_compute_device.h"
-#include "platform/render/gl/gl_compute_device.h"
 #include "platform/render/gl/gl_render_device.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/window/headless_gl_context.h"
@@ -108,7 +105,7 @@ int main() {
   std::string error;
   std::unique_ptr<HeadlessGlContext> context = HeadlessGlContext::Create(&error);
   std::unique_ptr<GlRenderDevice> render = context ? GlRenderDevice::Create(&error) : nullptr;
-  auto* gl = render ? dynamic_cast<GlComputeDevice*>(&render->compute()) : nullptr;
+  ComputeDevice* gl = render ? &render->compute() : nullptr;
   if (gl) {
     const Field f = MakeField(*gl, library);
     const ComputeBufferId copy = gl->CreateBuffer(kGrains, sizeof(DustParticle));
@@ -116,14 +113,9 @@ int main() {
       gl->Dispatch(f.program, 1, f.groups);
       gl->WaitIdle();
     });
-    const unsigned from = gl->BufferForDraw(f.particles);
-    const unsigned to = gl->BufferForDraw(copy);
     const double copied = MedianMs(21, [&] {
-      glBindBuffer(GL_COPY_READ_BUFFER, from);
-      glBindBuffer(GL_COPY_WRITE_BUFFER, to);
-      glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, 0,
-                          static_cast<GLsizeiptr>(kGrains) * static_cast<GLsizeiptr>(sizeof(DustParticle)));
-      glFinish();
+      gl->CopyBuffer(f.particles, copy);
+      gl->WaitIdle();
     });
     std::printf("gl  dust update, %d grains: %.2f ms\n", kGrains, update);
     std::printf("gl  buffer copy of the same %zu bytes: %.2f ms\n", kGrains * sizeof(DustParticle), copied);
@@ -154,7 +146,7 @@ int main() {
           render->BeginFrame(view, 0);
           render->DrawMeshesIndirect(batch);
           render->EndFrame();
-          glFinish();
+          render->Finish();
         });
         std::printf("gl  draw of %d grains as \"%s\" (%zu triangles each) at 1280 x 720: %.2f ms\n", count, name,
                     data.indices.size() / 3, frame);
