@@ -52,6 +52,14 @@ void DustManager::Start() {
     why += std::to_string(kMaxParticles);
     return Report(why);
   }
+  const int resolution = spawnMapSettings.resolution;
+  if (resolution < 1 || resolution > kMaxSpawnMapResolution) {
+    std::string why = "the spawn map's resolution ";
+    why += std::to_string(resolution);
+    why += " is not within 1..";
+    why += std::to_string(kMaxSpawnMapResolution);
+    return Report(why);
+  }
   if (vacuumHead == nullptr) LogError("DustManager: no VacuumHead in the scene; no dust is sucked");
 
   ComputeDevice& device = compute->device;
@@ -111,11 +119,9 @@ bool DustManager::MakeBuffers(ComputeDevice& device) {
   ComputeHelper::CreateStructuredBuffer<Vec4>(device, positionBuffer, numParticles);
 
   const int resolution = spawnMapSettings.resolution;
-  if (resolution >= 1) {
-    ComputeHelper::CreateRenderTexture(device, spawnMap, resolution, resolution, TextureFilter::Point,
-                                       ImageFormat::R32F, "SpawnMap");
-    if (spawnMap.image != 0) device.WriteImage(spawnMap.image, MakeDustSpawnMap(spawnMapSettings));
-  }
+  ComputeHelper::CreateRenderTexture(device, spawnMap, resolution, resolution, TextureFilter::Point, ImageFormat::R32F,
+                                     "SpawnMap");
+  if (spawnMap.image != 0) device.WriteImage(spawnMap.image, MakeDustSpawnMap(spawnMapSettings));
 
   argsBuffer =
       device.CreateBuffer(1, static_cast<int>(sizeof(IndexedIndirectArguments)), ComputeBufferKind::IndirectArguments);

@@ -61,6 +61,9 @@ class DustManager : public Component, public DustManagerSettings {
 
   // The most grains one dispatch covers: 65535 groups of 64.
   static constexpr int kMaxParticles = 65535 * 64;
+  // The largest spawn map side: far finer than grains need, and within
+  // every device's image size.
+  static constexpr int kMaxSpawnMapResolution = 4096;
 
   // The dust program on the device, shared with whoever loaded it; left 0,
   // Start loads it from the library and the field releases it when it goes.

@@ -182,19 +182,24 @@ TEST(DustField, AFieldWithoutWhatItNeedsReportsWhyAndDoesNothing) {
   struct Case {
     const char* what;
     int grains;
+    int resolution;
     bool compute;
     const char* says;
   };
   const Case cases[] = {
-      {"no compute device", 100, false, "no compute device"},
-      {"no grains", 0, true, "numParticles 0 is not within"},
-      {"negative grains", -5, true, "numParticles -5 is not within"},
-      {"more grains than one dispatch covers", DustManager::kMaxParticles + 1, true, "is not within"},
+      {"no compute device", 100, 32, false, "no compute device"},
+      {"no grains", 0, 32, true, "numParticles 0 is not within"},
+      {"negative grains", -5, 32, true, "numParticles -5 is not within"},
+      {"more grains than one dispatch covers", DustManager::kMaxParticles + 1, 32, true, "is not within"},
+      {"a spawn map of no texels", 100, 0, true, "resolution 0 is not within"},
+      {"a spawn map too large to make", 100, 1 << 20, true, "resolution 1048576 is not within"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LogCapture log;
-    DustScene s(SmallField(c.grains), c.compute);
+    DustManagerSettings settings = SmallField(c.grains);
+    settings.spawnMapSettings.resolution = c.resolution;
+    DustScene s(settings, c.compute);
     s.Frames(5);
     EXPECT_FALSE(s.dust->running());
     EXPECT_EQ(s.dust->particleBuffer, 0u);
