@@ -21,6 +21,7 @@
 #include "platform/render/generated_meshes.h"
 #include "platform/render/graphics.h"
 #include "platform/render/immediate_draw.h"
+#include "platform/render/indirect_mesh_renderer.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_filter.h"
@@ -273,6 +274,23 @@ struct SceneRenderer::Impl {
         .instances.push_back({Mat4::Identity(), material.color});
   }
 
+  // One indirect draw per renderer, of the positions its compute buffers
+  // hold now; the device skips (and reports) buffers it cannot draw from.
+  void AddIndirect(const IndirectMeshRenderer& renderer) {
+    const MeshId mesh = Mesh(renderer.mesh);
+    if (mesh == 0) return;
+    IndirectMeshBatch batch;
+    batch.mesh = mesh;
+    batch.arguments = renderer.arguments;
+    batch.argumentsOffset = renderer.argumentsOffset;
+    batch.instances = renderer.instances;
+    batch.color = renderer.material.color;
+    batch.lit = renderer.material.lit;
+    batch.blend = BlendOf(renderer.material, renderer.material.color);
+    batch.depthWrite = batch.blend == BlendMode::Opaque;
+    indirect.push_back(batch);
+  }
+
   // A generated mesh, in its object's pose; its device mesh is rewritten
   // only when the mesh changed since it was last drawn.
   void AddMeshFilter(RenderDevice& device, const MeshFilter& filter) {
@@ -351,6 +369,7 @@ struct SceneRenderer::Impl {
   // reused (the UI walk still builds its list of widgets each frame).
   std::vector<MeshBatch> batches;
   size_t used = 0;
+  std::vector<IndirectMeshBatch> indirect;
   std::vector<PosedPart> posed;
   std::vector<ParticleLayer> layers;
   size_t usedLayers = 0;
@@ -416,6 +435,7 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTarg
   f.used = 0;
   f.usedLayers = 0;
   f.usedClothMeshes = 0;
+  f.indirect.clear();
   f.lines.triangles.clear();
   if (camera != nullptr) {
     for (const auto& object : scene.objects()) {
@@ -431,6 +451,8 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTarg
           f.AddLine(*line, view.cameraPosition);
         } else if (const auto* cloth = dynamic_cast<const ClothRenderer*>(c)) {
           f.AddCloth(device_, *cloth);
+        } else if (const auto* indirect = dynamic_cast<const IndirectMeshRenderer*>(c)) {
+          f.AddIndirect(*indirect);
         } else if (const auto* filter = dynamic_cast<const MeshFilter*>(c)) {
           f.AddMeshFilter(device_, *filter);
         }
@@ -460,8 +482,14 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTarg
   for (size_t i = 0; i < f.used; ++i) {
     if (f.batches[i].blend == BlendMode::Opaque) device_.DrawMeshes(f.batches[i]);
   }
+  for (const IndirectMeshBatch& batch : f.indirect) {
+    if (batch.blend == BlendMode::Opaque) device_.DrawMeshesIndirect(batch);
+  }
   for (size_t i = 0; i < f.used; ++i) {
     if (f.batches[i].blend != BlendMode::Opaque) device_.DrawMeshes(f.batches[i]);
+  }
+  for (const IndirectMeshBatch& batch : f.indirect) {
+    if (batch.blend != BlendMode::Opaque) device_.DrawMeshesIndirect(batch);
   }
   for (BlendMode blend : {BlendMode::Alpha, BlendMode::Additive}) {
     for (size_t i = 0; i < f.usedLayers; ++i) {

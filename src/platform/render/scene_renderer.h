@@ -3,7 +3,8 @@
 // mesh renderers (character models posed by their animators, a soft shadow
 // under each), the cloths of cloth renderers (one mesh each, rewritten every
 // frame from the nodes), the generated meshes of mesh filters (each uploaded
-// when it changed, see generated_meshes.h), the particles of every emitter, the line renderers, the
+// when it changed, see generated_meshes.h), the indirect mesh renderers (one
+// indirect instanced draw each, at positions a kernel wrote), the particles of every emitter, the line renderers, the
 // components' immediate-mode drawing after the scene, and the UI on top. A frame takes a bounded number of draws: mesh
 // instances are grouped by mesh and material kind, and particles by blend mode and sprite (alpha-blended batches sorted
 // far to near and drawn before the additive ones), so the draw count does not grow with the number of objects.
