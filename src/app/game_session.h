@@ -10,6 +10,7 @@
 
 #include "app/data/firefighting_assets.h"
 #include "app/scenes/firefighting_scene.h"
+#include "app/session_audio.h"
 #include "app/sim/input_script.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/analytics.h"
@@ -24,13 +25,6 @@ class Input;
 struct SessionPaths {
   std::filesystem::path prefs;
   std::filesystem::path events;
-};
-
-// Where the session's sound goes: a back-end (none: silent, counting what
-// would play), and whether the command line muted it.
-struct SessionAudio {
-  std::unique_ptr<AudioBackend> backend;
-  bool muted = false;
 };
 
 class GameSession {

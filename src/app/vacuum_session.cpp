@@ -13,7 +13,7 @@
 namespace fc {
 
 VacuumSession::VacuumSession(const VacuumSceneData& data, std::uint32_t seed, std::vector<InputEvent> script,
-                             VacuumEffects effects)
+                             VacuumEffects effects, std::shared_ptr<const SoundBank> sounds, SessionAudio audio)
     : scene_(std::make_unique<Scene>(seed)) {
   if (effects.screenCol == nullptr) {
     ownScreenCol_ = std::make_unique<ScreenCol>();
@@ -25,6 +25,8 @@ VacuumSession::VacuumSession(const VacuumSceneData& data, std::uint32_t seed, st
   scene_->AddSystem<TouchControls>();
   scene_->AddSystem<PhysicsWorld>();
   scene_->AddSystem<UiSystem>();
+  audio_ = &scene_->AddSystem<AudioSystem>(std::move(sounds), std::move(audio.backend));
+  audio_->SetMuted(audio.muted);
   objects_ = BuildVacuumScene(*scene_, data, effects);
 }
 
@@ -49,6 +51,7 @@ nlohmann::json VacuumSession::Summary(const RunFacts& facts) const {
   summary["dashes"] = player.dashesStarted();
   summary["planks"] = objects_.floor->plankCount();
   summary["bodiesShoved"] = player.bodiesShoved();
+  summary["sounds"] = audio_->plays();
   summary["stateHash"] = StateHash();
   return summary;
 }

@@ -10,8 +10,10 @@
 
 #include "app/data/vacuum_scene_data.h"
 #include "app/scenes/vacuum_scene.h"
+#include "app/session_audio.h"
 #include "app/sim/input_script.h"
 #include "app/sim/sim_summary.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/scene.h"
 
 namespace fc {
@@ -23,9 +25,11 @@ class VacuumSession {
  public:
   // effects: the camera's chain and the shared tint (owned elsewhere and
   // outliving the session); without a tint the session keeps one of its own
-  // so the character always has one to drive.
+  // so the character always has one to drive. sounds: the bank the scene
+  // plays from (none: every play is an unknown, silent sound); audio: where
+  // it goes, and whether it starts muted.
   VacuumSession(const VacuumSceneData& data, std::uint32_t seed, std::vector<InputEvent> script = {},
-                VacuumEffects effects = {});
+                VacuumEffects effects = {}, std::shared_ptr<const SoundBank> sounds = nullptr, SessionAudio audio = {});
   VacuumSession(const VacuumSession&) = delete;
   VacuumSession& operator=(const VacuumSession&) = delete;
   ~VacuumSession();
@@ -37,11 +41,14 @@ class VacuumSession {
   Scene& scene() { return *scene_; }
   const Scene& scene() const { return *scene_; }
   Input& input() { return *input_; }
+  AudioSystem& audio() { return *audio_; }
+  const AudioSystem& audio() const { return *audio_; }
   const VacuumScene& objects() const { return objects_; }
   const ScreenCol& screenCol() const { return *screenCol_; }
 
   // scene, frames, seconds, player {x, y, z, yaw}, livesRemaining, red,
-  // greyScale, dashes, planks, bodiesShoved and stateHash.
+  // greyScale, dashes, planks, bodiesShoved, sounds (plays by name) and
+  // stateHash.
   nlohmann::json Summary(const RunFacts& facts) const;
   // Every object's name, activity and local pose, the character's values,
   // the tints and the random state: the same data, seed and input give the
@@ -53,6 +60,7 @@ class VacuumSession {
   ScreenCol* screenCol_ = nullptr;
   std::unique_ptr<Scene> scene_;
   Input* input_ = nullptr;
+  AudioSystem* audio_ = nullptr;
   VacuumScene objects_;
 };
 

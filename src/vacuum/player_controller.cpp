@@ -1,6 +1,7 @@
 #include "vacuum/player_controller.h"
 
 #include "gpu/screen_col.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/quat.h"
 #include "platform/core/scene.h"
@@ -11,6 +12,7 @@
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
 #include "vacuum/camera_follow.h"
+#include "vacuum/vacuum_sound_names.h"
 
 namespace fc {
 
@@ -108,6 +110,7 @@ void PlayerController::GhostHit(Vec3 f) {
   }
   if (colEffect != nullptr) colEffect->red = kHitRed;
   externalForce += f;
+  PlaySound(scene(), VacuumSoundNames::CharacterHit, transform().position());
 }
 
 void PlayerController::OnDestroy() {

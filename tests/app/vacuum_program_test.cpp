@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -138,6 +139,31 @@ TEST_F(VacuumProgramTest, BadSceneDataIsOneLineAndStatusTwo) {
     EXPECT_TRUE(run.out.empty()) << c.pointer;
     EXPECT_FALSE(std::filesystem::exists(Prefs())) << c.pointer;
   }
+}
+
+TEST_F(VacuumProgramTest, ARunsSoundIsCountedAndMixedIntoAFileAndTheScenesSoundsAreRequired) {
+  const std::filesystem::path wav = assets.scratch() / "vacuum.wav";
+  const ProgramRun run = Run({"sim", "--scene", "vacuum", "--seconds", "2", "--audio-out", wav.string(), "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json summary = json::parse(run.LastLine());
+  ASSERT_TRUE(summary.contains("sounds"));
+  ASSERT_TRUE(summary.contains("audioOut"));
+  EXPECT_NEAR(summary["audioOut"]["seconds"].get<double>(), 2.0, 0.05);
+  EXPECT_GT(std::filesystem::file_size(wav), 2u * 22050u) << "two seconds of samples";
+
+  const ProgramRun muted = Run({"sim", "--scene", "vacuum", "--seconds", "1", "--mute", "--json"});
+  ASSERT_EQ(muted.status, 0) << muted.err;
+  EXPECT_TRUE(json::parse(muted.LastLine())["sounds"].empty());
+
+  json sounds = assets.Read("sounds.json");
+  auto& list = sounds["sounds"];
+  list.erase(std::remove_if(list.begin(), list.end(), [](const json& s) { return s["name"] == "vacuumHum"; }),
+             list.end());
+  assets.WriteText("sounds.json", sounds.dump());
+  const ProgramRun refused = Run({"sim", "--scene", "vacuum", "--json"});
+  EXPECT_EQ(refused.status, 2);
+  ASSERT_EQ(refused.ErrLines().size(), 1u) << refused.err;
+  EXPECT_NE(refused.err.find("must define the sound \"vacuumHum\""), std::string::npos) << refused.err;
 }
 
 TEST_F(VacuumProgramTest, BalanceRefusesTheScenesWithoutStages) {

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/data/effect_assets.h"
+#include "app/data/sound_data.h"
 #include "app/data/vacuum_scene_data.h"
 #include "gpu/post_processing_manager.h"
 #include "gpu/screen_col.h"
@@ -21,6 +22,7 @@
 #include "platform/render/camera.h"
 #include "vacuum/floor_spawner.h"
 #include "vacuum/player_controller.h"
+#include "vacuum/vacuum_sound_names.h"
 
 namespace fc {
 namespace {
@@ -100,6 +102,32 @@ TEST(VacuumSession, TheHitsOfAGhostShowInTheTintAndTheSummary) {
   EXPECT_DOUBLE_EQ(summary["red"].get<double>(), 0.5);
   EXPECT_DOUBLE_EQ(summary["greyScale"].get<double>(), 1.0);
   EXPECT_FALSE(session.objects().capeColliders->activeSelf());
+}
+
+std::shared_ptr<const SoundBank> ShippedSounds() {
+  const std::filesystem::path file = std::filesystem::path(FIRECREW_TEST_ASSETS) / "sounds.json";
+  return LoadSoundBank(file, file.string(), VacuumSounds());
+}
+
+TEST(VacuumSession, EachHitOnTheCharacterIsHeardOnceAndAMutedSessionHearsNone) {
+  for (const bool muted : {false, true}) {
+    VacuumSession session(ShippedData(), 1, {}, {}, ShippedSounds(), SessionAudio{nullptr, muted});
+    RunFor(session, 1);
+    for (int i = 0; i < 2; ++i) {
+      session.objects().player->GhostHit({0.0f, 0.0f, 2.0f});
+      RunFor(session, 30);
+    }
+    const auto& plays = session.audio().plays();
+    const auto hits = plays.find(VacuumSoundNames::CharacterHit);
+    if (muted) {
+      EXPECT_TRUE(plays.empty());
+    } else {
+      ASSERT_NE(hits, plays.end());
+      EXPECT_EQ(hits->second, 2);
+      RunFacts facts;
+      EXPECT_EQ(session.Summary(facts)["sounds"][VacuumSoundNames::CharacterHit], 2);
+    }
+  }
 }
 
 // The shipped camera draws through the shared effects the scene names, and

@@ -39,19 +39,12 @@ int RunSim(const Options& options, const FirefightingAssets& assets, std::vector
   std::unique_ptr<HeadlessView> view;
   if (const int status = OpenSimView(options, recorder, view, err); status != 0) return status;
 
-  // Headless, sound is counted, and mixed into a file when asked; no sound
-  // device is ever opened.
+  // Headless, sound is counted, and mixed into a file when asked.
   std::unique_ptr<OfflineMixer> mixerOwned;
-  OfflineMixer* mixer = nullptr;
-  if (options.audioOut) {
-    mixerOwned = std::make_unique<OfflineMixer>();
-    std::string error;
-    if (!mixerOwned->OpenFile(*options.audioOut, assets.sounds->sampleRate(), &error)) {
-      err << "firecrew: " << error << "\n";
-      return kExitCannotWrite;
-    }
-    mixer = mixerOwned.get();
+  if (const int status = OpenAudioOut(options, assets.sounds->sampleRate(), mixerOwned, err); status != 0) {
+    return status;
   }
+  OfflineMixer* mixer = mixerOwned.get();
   auto session = MakeSession(options, assets, std::move(script), std::move(mixerOwned));
   const bool played = PlayFrames(frames, console, err, [&](std::uint64_t frame) {
     StepFrame(*session, options, frame);
@@ -63,14 +56,7 @@ int RunSim(const Options& options, const FirefightingAssets& assets, std::vector
 
   nlohmann::json summary = BuildSimSummary(*session, RunFactsOf(options, frames));
   recorder.AddTo(summary);
-  if (mixer != nullptr) {
-    std::string error;
-    if (!mixer->Finish(&error)) {
-      err << "firecrew: " << error << "\n";
-      return kExitCannotWrite;
-    }
-    summary["audioOut"] = MixSummary(mixer->figures(), *options.audioOut);
-  }
+  if (const int status = FinishAudioOut(options, mixer, summary, err); status != 0) return status;
   PrintSummary(options, summary, out);
   return 0;
 }

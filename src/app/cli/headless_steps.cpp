@@ -1,6 +1,7 @@
 #include "app/cli/headless_steps.h"
 
 #include <string>
+#include <utility>
 
 #include "app/play/window_play.h"
 #include "platform/render/png_file.h"
@@ -27,6 +28,29 @@ int OpenSimView(const Options& options, const FrameRecorder& recorder, std::uniq
     if (!view) return kExitNoRenderer;
   }
   if (!recorder.PrepareShotFolder(err)) return kExitCannotWrite;
+  return 0;
+}
+
+int OpenAudioOut(const Options& options, int sampleRate, std::unique_ptr<OfflineMixer>& mixer, std::ostream& err) {
+  if (!options.audioOut) return 0;
+  auto opened = std::make_unique<OfflineMixer>();
+  std::string error;
+  if (!opened->OpenFile(*options.audioOut, sampleRate, &error)) {
+    err << "firecrew: " << error << "\n";
+    return kExitCannotWrite;
+  }
+  mixer = std::move(opened);
+  return 0;
+}
+
+int FinishAudioOut(const Options& options, OfflineMixer* mixer, nlohmann::json& summary, std::ostream& err) {
+  if (mixer == nullptr || !options.audioOut) return 0;
+  std::string error;
+  if (!mixer->Finish(&error)) {
+    err << "firecrew: " << error << "\n";
+    return kExitCannotWrite;
+  }
+  summary["audioOut"] = MixSummary(mixer->figures(), *options.audioOut);
   return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "app/data/data_error.h"
 #include "app/sim/sim_summary.h"
 #include "app/view/headless_view.h"
+#include "platform/audio/offline_mixer.h"
 
 namespace fc {
 
@@ -48,6 +49,14 @@ int RunSceneCommand(const Options& options, std::ostream& err, const SceneRuns& 
 // with the shot folder made: 0, or the exit status with one line on err.
 int OpenSimView(const Options& options, const FrameRecorder& recorder, std::unique_ptr<HeadlessView>& view,
                 std::ostream& err);
+
+// The offline mix of a sim's sound into --audio-out (left empty without
+// the option): 0, or the exit status with one line on err when the file
+// cannot be written. Headless runs never open a sound device.
+int OpenAudioOut(const Options& options, int sampleRate, std::unique_ptr<OfflineMixer>& mixer, std::ostream& err);
+// Ends the mix (if any) and adds its figures to the summary as "audioOut":
+// 0, or the exit status with one line on err.
+int FinishAudioOut(const Options& options, OfflineMixer* mixer, nlohmann::json& summary, std::ostream& err);
 
 // Plays frames frames with the progress line on err; frameStep(frame) steps
 // (and draws) one and returns false when the run must stop. False when one

@@ -4,10 +4,12 @@
 
 #include "app/cli/headless_steps.h"
 #include "app/data/effect_assets.h"
+#include "app/data/sound_data.h"
 #include "app/play/vacuum_window_play.h"
 #include "app/vacuum_session.h"
 #include "app/view/headless_view.h"
 #include "gpu/screen_col.h"
+#include "vacuum/vacuum_sound_names.h"
 
 namespace fc {
 
@@ -26,20 +28,34 @@ VacuumEffects ChainOf(const EffectRegistry& registry, const VacuumSceneData& dat
   return effects;
 }
 
-std::unique_ptr<VacuumSession> MakeSession(const Options& options, const VacuumSceneData& data,
-                                           std::vector<InputEvent> script, const VacuumEffects& effects) {
-  auto session = std::make_unique<VacuumSession>(data, options.seed.value_or(kDefaultSeed), std::move(script), effects);
+// What a run of the scene reads from its data files.
+struct VacuumAssets {
+  VacuumSceneData data;
+  std::shared_ptr<const SoundBank> sounds;
+};
+
+std::unique_ptr<VacuumSession> MakeSession(const Options& options, const VacuumAssets& assets,
+                                           std::vector<InputEvent> script, const VacuumEffects& effects,
+                                           std::unique_ptr<AudioBackend> audioBackend = nullptr) {
+  auto session =
+      std::make_unique<VacuumSession>(assets.data, options.seed.value_or(kDefaultSeed), std::move(script), effects,
+                                      assets.sounds, SessionAudio{std::move(audioBackend), options.mute});
   session->SetScreenSize(options.width, options.height);
   return session;
 }
 
-int RunSim(const Options& options, const VacuumSceneData& data, std::vector<InputEvent> script,
+int RunSim(const Options& options, const VacuumAssets& assets, std::vector<InputEvent> script,
            const VacuumEffects& effects, std::ostream& out, std::ostream& err, const Console& console) {
   const std::uint64_t frames = FramesIn(SecondsToRun(options));
   FrameRecorder recorder(options);
   std::unique_ptr<HeadlessView> gpu;
   if (const int status = OpenSimView(options, recorder, gpu, err); status != 0) return status;
-  auto session = MakeSession(options, data, std::move(script), effects);
+  std::unique_ptr<OfflineMixer> mixerOwned;
+  if (const int status = OpenAudioOut(options, assets.sounds->sampleRate(), mixerOwned, err); status != 0) {
+    return status;
+  }
+  OfflineMixer* mixer = mixerOwned.get();
+  auto session = MakeSession(options, assets, std::move(script), effects, std::move(mixerOwned));
   const bool played = PlayFrames(frames, console, err, [&](std::uint64_t frame) {
     session->Step(kFrameTime);
     if (!gpu) return true;
@@ -49,16 +65,17 @@ int RunSim(const Options& options, const VacuumSceneData& data, std::vector<Inpu
   if (!played) return kExitCannotWrite;
   nlohmann::json summary = session->Summary(RunFactsOf(options, frames));
   recorder.AddTo(summary);
+  if (const int status = FinishAudioOut(options, mixer, summary, err); status != 0) return status;
   PrintSummary(options, summary, out, VacuumSummaryInWords);
   return 0;
 }
 
-int RunShot(const Options& options, const VacuumSceneData& data, std::vector<InputEvent> script,
+int RunShot(const Options& options, const VacuumAssets& assets, std::vector<InputEvent> script,
             const VacuumEffects& effects, std::ostream& out, std::ostream& err) {
   auto view = MakeHeadlessView(options, err);
   if (!view) return kExitNoRenderer;
   const std::uint64_t frames = ShotFrames(options);
-  auto session = MakeSession(options, data, std::move(script), effects);
+  auto session = MakeSession(options, assets, std::move(script), effects);
   for (std::uint64_t frame = 0; frame < frames; ++frame) session->Step(kFrameTime);
   view->Render(session->scene());
   return WriteShotFile(options, *view, frames, out, err);
@@ -68,7 +85,7 @@ int RunShot(const Options& options, const VacuumSceneData& data, std::vector<Inp
 
 int RunVacuum(const Options& options, const std::filesystem::path& assetsDirectory, std::ostream& out,
               std::ostream& err, const Console& console) {
-  VacuumSceneData data;
+  VacuumAssets assets;
   std::vector<InputEvent> script;
   // The shared effects outlive the scene (and the session) built on them.
   EffectRegistry registry;
@@ -76,18 +93,21 @@ int RunVacuum(const Options& options, const std::filesystem::path& assetsDirecto
   const bool loaded = LoadedOrReported(
       [&] {
         const std::filesystem::path file = assetsDirectory / "scenes/vacuum.json";
-        data = LoadVacuumSceneData(file, file.string());
+        assets.data = LoadVacuumSceneData(file, file.string());
+        const std::filesystem::path soundFile = assetsDirectory / "sounds.json";
+        assets.sounds = LoadSoundBank(soundFile, soundFile.string(), VacuumSounds());
         registry = LoadEffectAssets(assetsDirectory);
-        effects = ChainOf(registry, data, file.string());
+        effects = ChainOf(registry, assets.data, file.string());
         if (options.input) script = LoadInputScript(*options.input);
       },
       err);
   if (!loaded) return kExitBadInput;
   return RunSceneCommand(
       options, err,
-      {.window = [&] { return RunVacuumWindow(options, data, std::move(script), effects, out, err); },
-       .sim = [&] { return RunSim(options, data, std::move(script), effects, out, err, console); },
-       .shot = [&] { return RunShot(options, data, std::move(script), effects, out, err); }});
+      {.window =
+           [&] { return RunVacuumWindow(options, assets.data, assets.sounds, std::move(script), effects, out, err); },
+       .sim = [&] { return RunSim(options, assets, std::move(script), effects, out, err, console); },
+       .shot = [&] { return RunShot(options, assets, std::move(script), effects, out, err); }});
 }
 
 }  // namespace fc

@@ -35,18 +35,8 @@ FirefightingAssets LoadFirefightingAssets(const std::filesystem::path& assetsDir
                       "is required: the scene's " + name + " objects use it");
     }
   }
-  const SoundData sounds = load("sounds.json", LoadSoundData);
-  for (const char* name : FirefightingSounds()) {
-    const bool defined = std::any_of(sounds.sounds.begin(), sounds.sounds.end(),
-                                     [name](const SoundRecipe& recipe) { return recipe.name == name; });
-    if (!defined) {
-      std::string rule = "must define the sound \"";
-      rule += name;
-      rule += "\", which the scene plays";
-      throw DataError((assetsDirectory / "sounds.json").string(), "sounds", rule);
-    }
-  }
-  assets.sounds = std::make_shared<const SoundBank>(sounds.sounds, sounds.sampleRate);
+  const std::filesystem::path soundFile = assetsDirectory / "sounds.json";
+  assets.sounds = LoadSoundBank(soundFile, soundFile.string(), FirefightingSounds());
   return assets;
 }
 

@@ -1,7 +1,9 @@
 #include "app/data/sound_data.h"
 
+#include <algorithm>
 #include <set>
 
+#include "app/data/data_error.h"
 #include "app/data/json_reader.h"
 #include "platform/audio/audio_system.h"
 
@@ -101,6 +103,22 @@ SoundData LoadSoundData(const std::filesystem::path& file, const std::string& di
   }
   root.RejectUnknownKeys();
   return data;
+}
+
+std::shared_ptr<const SoundBank> LoadSoundBank(const std::filesystem::path& file, const std::string& displayName,
+                                               std::span<const char* const> required) {
+  const SoundData sounds = LoadSoundData(file, displayName);
+  for (const char* name : required) {
+    const bool defined = std::any_of(sounds.sounds.begin(), sounds.sounds.end(),
+                                     [name](const SoundRecipe& recipe) { return recipe.name == name; });
+    if (!defined) {
+      std::string rule = "must define the sound \"";
+      rule += name;
+      rule += "\", which the scene plays";
+      throw DataError(displayName, "sounds", rule);
+    }
+  }
+  return std::make_shared<const SoundBank>(sounds.sounds, sounds.sampleRate);
 }
 
 }  // namespace fc

@@ -5,9 +5,12 @@
 // ends) is a DataError naming the field.
 
 #include <filesystem>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/audio/sound_bank.h"
 #include "platform/audio/sound_recipe.h"
 
 namespace fc {
@@ -18,5 +21,10 @@ struct SoundData {
 };
 
 SoundData LoadSoundData(const std::filesystem::path& file, const std::string& displayName);
+
+// The recipes of the file synthesized into a bank, refusing (DataError)
+// a file that lacks one of the sounds a scene plays.
+std::shared_ptr<const SoundBank> LoadSoundBank(const std::filesystem::path& file, const std::string& displayName,
+                                               std::span<const char* const> required);
 
 }  // namespace fc

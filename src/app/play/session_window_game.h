@@ -28,6 +28,10 @@ class SessionWindowGame : public WindowGame {
   const Scene& scene() const override { return session_.scene(); }
   void SetScreenSize(int width, int height) override { session_.SetScreenSize(width, height); }
   void Step(float seconds, std::uint64_t /*frame*/) override { session_.Step(seconds); }
+  // Nothing is heard while the window has lost its focus.
+  void ShowFocusPaused(bool paused) override {
+    if constexpr (requires { session_.audio().SetSuspended(paused); }) session_.audio().SetSuspended(paused);
+  }
   void PrintSummary(const RunFacts& facts, std::ostream& out) const override {
     fc::PrintSummary(options_, session_.Summary(facts), out, inWords_);
   }

@@ -5,6 +5,7 @@
 // closes or the optional --seconds have passed; a script given with
 // --input is played through the window's events at a fixed 1/60 s a frame.
 
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -12,12 +13,15 @@
 #include "app/data/vacuum_scene_data.h"
 #include "app/scenes/vacuum_scene.h"
 #include "app/sim/input_script.h"
+#include "platform/audio/sound_bank.h"
 
 namespace fc {
 
 // effects: the camera's chain and the character's tint, owned by the
-// caller for the whole run.
-int RunVacuumWindow(const Options& options, const VacuumSceneData& data, std::vector<InputEvent> script,
-                    const VacuumEffects& effects, std::ostream& out, std::ostream& err);
+// caller for the whole run. The scene's sounds play through the sound
+// device when there is one; without one the device logs a line and play
+// goes on silent.
+int RunVacuumWindow(const Options& options, const VacuumSceneData& data, std::shared_ptr<const SoundBank> sounds,
+                    std::vector<InputEvent> script, const VacuumEffects& effects, std::ostream& out, std::ostream& err);
 
 }  // namespace fc

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gpu/post_processing_manager.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/input/floating_joystick.h"
@@ -51,6 +52,8 @@ Camera& BuildCamera(Scene& scene, const VacuumSceneData& data, const VacuumEffec
   camera.backgroundColor = data.camera.backgroundColor;
   built.cameraFollow = &object.AddComponent<CameraFollow>(data.camera);
   object.AddComponent<PostProcessingManager>().effects = effects.chain;
+  // The scene is heard from the camera, so a sound to the left sounds left.
+  object.AddComponent<AudioListener>();
   return camera;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/audio/audio_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -63,6 +64,13 @@ void AudioSystem::SetGain(VoiceId voice, float gain) {
   if (VoiceParams* params = Find(voice)) {
     params->gain = bank_->at(params->sound).recipe.gain * std::max(0.0f, gain);
     playing_[voice].playGain = gain;
+    backend_->Update(voice, *params);
+  }
+}
+
+void AudioSystem::SetPitch(VoiceId voice, float pitch) {
+  if (VoiceParams* params = Find(voice); params != nullptr && std::isfinite(pitch)) {
+    params->pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
     backend_->Update(voice, *params);
   }
 }

@@ -36,6 +36,9 @@ class AudioSystem : public SceneSystem {
   // for a phone's mixer, and with the per-sound limits a burst of events
   // cannot add up to a clipping sum.
   static constexpr int kMaxVoices = 24;
+  // The playback rates SetPitch accepts.
+  static constexpr float kMinPitch = 0.5f;
+  static constexpr float kMaxPitch = 2.0f;
 
   // No back-end: silent. The bank may be empty (every play is then an
   // unknown sound).
@@ -50,6 +53,10 @@ class AudioSystem : public SceneSystem {
   // a voice that has ended is left alone.
   void SetGain(VoiceId voice, float gain);
   void SetPosition(VoiceId voice, Vec3 position);
+  // Changes a playing voice's playback rate (a hum that rises with the
+  // machine's effort), kept within 0.5..2 as every back-end can play it.
+  // Meant for loops: a one-shot keeps the end time it started with.
+  void SetPitch(VoiceId voice, float pitch);
   void Stop(VoiceId voice);
   bool IsPlaying(VoiceId voice) const;
 

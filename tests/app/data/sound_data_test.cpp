@@ -9,22 +9,28 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/data/data_error.h"
 #include "app/data/firefighting_assets.h"
 #include "asset_copy.h"
 #include "game/sound_names.h"
+#include "vacuum/vacuum_sound_names.h"
 
 namespace fc {
 namespace {
 
 using nlohmann::json;
 
-TEST(ShippedSounds, EverySoundTheSceneNamesIsSynthesizedAtItsDeclaredLength) {
+TEST(ShippedSounds, EverySoundTheScenesNameIsSynthesizedAtItsDeclaredLength) {
   const FirefightingAssets assets = LoadFirefightingAssets(FIRECREW_TEST_ASSETS);
   ASSERT_NE(assets.sounds, nullptr);
   const SoundBank& bank = *assets.sounds;
-  for (const char* name : FirefightingSounds()) {
+  const auto firefighting = FirefightingSounds();
+  const auto vacuum = VacuumSounds();
+  std::vector<const char*> names(firefighting.begin(), firefighting.end());
+  names.insert(names.end(), vacuum.begin(), vacuum.end());
+  for (const char* name : names) {
     const auto index = bank.Find(name);
     ASSERT_TRUE(index.has_value()) << name;
     const SoundBuffer& sound = bank.at(*index);

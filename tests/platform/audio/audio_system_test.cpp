@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <memory>
 
 #include "audio_test_sounds.h"
@@ -92,6 +94,46 @@ TEST(AudioSystemTest, ALoopsGainFollowsTheGameUntilItIsStopped) {
   loud.audio->Stop(l);
   EXPECT_FALSE(loud.audio->IsPlaying(l));
   EXPECT_EQ(loud.mixer->voicesPlaying(), 0u);
+}
+
+// Keeps the parameters each voice was last given.
+class ParamsSpy final : public AudioBackend {
+ public:
+  void Load(const SoundBank&) override {}
+  void Start(VoiceId voice, const VoiceParams& params) override { last[voice] = params; }
+  void Update(VoiceId voice, const VoiceParams& params) override { last[voice] = params; }
+  void Stop(VoiceId) override {}
+  void SetListener(const ListenerPose&) override {}
+  void SetMasterGain(float) override {}
+  void Advance(double) override {}
+  std::map<VoiceId, VoiceParams> last;
+};
+
+TEST(AudioSystemTest, ALoopsPitchFollowsTheGameWithinWhatEveryBackEndPlays) {
+  auto owned = std::make_unique<ParamsSpy>();
+  ParamsSpy& spy = *owned;
+  AudioSystem audio(Bank({SteadyTone("hum", 0.5f, 1, true), SteadyTone("blip", 0.05f)}), std::move(owned));
+  const VoiceId hum = audio.Play("hum");
+  struct Case {
+    float asked;
+    float played;
+  };
+  for (const Case c : {Case{1.4f, 1.4f}, Case{3.0f, AudioSystem::kMaxPitch}, Case{0.1f, AudioSystem::kMinPitch},
+                       Case{-2.0f, AudioSystem::kMinPitch}}) {
+    audio.SetPitch(hum, c.asked);
+    EXPECT_FLOAT_EQ(spy.last.at(hum).pitch, c.played) << "asked " << c.asked;
+  }
+  audio.SetPitch(hum, 1.2f);
+  audio.SetPitch(hum, std::nanf(""));
+  EXPECT_FLOAT_EQ(spy.last.at(hum).pitch, 1.2f);
+
+  // A voice that has ended is left alone.
+  const VoiceId blip = audio.Play("blip");
+  audio.Advance(0.2);
+  EXPECT_FALSE(audio.IsPlaying(blip));
+  const float before = spy.last.at(blip).pitch;
+  audio.SetPitch(blip, 1.9f);
+  EXPECT_FLOAT_EQ(spy.last.at(blip).pitch, before);
 }
 
 TEST(AudioSystemTest, TheListenerRidesItsObjectAndUnpositionedSoundsStayAtIt) {
