@@ -20,6 +20,7 @@ declare -A seeds=(
   [input_script_fuzz]="$root/docs/examples/*.txt"
   [effects_fuzz]="$root/assets/effects/*.json"
   [shader_program_fuzz]="$root/assets/shaders/*.glsl"
+  [compute_program_fuzz]="$root/docs/examples/*.compute.glsl"
   [sounds_fuzz]="$root/assets/sounds.json"
 )
 

@@ -7,13 +7,13 @@
 uniform int kernelSize;
 uniform int width;
 uniform int height;
-layout(std430) buffer kernelValues {
+layout(std430, binding = 0) buffer kernelValues {
   float weights[];
 };
 
 #pragma kernel Horizontal 8 8 1
-layout(rgba32f) uniform readonly highp image2D Source;
-layout(rgba32f) uniform writeonly highp image2D HorizontalPassTexture;
+layout(rgba32f, binding = 0) uniform readonly highp image2D Source;
+layout(rgba32f, binding = 1) uniform writeonly highp image2D HorizontalPassTexture;
 void main() {
   ivec2 texel = ivec2(gl_GlobalInvocationID.xy);
   if (texel.x >= width || texel.y >= height) return;
@@ -27,8 +27,8 @@ void main() {
 }
 
 #pragma kernel Vertical 8 8 1
-layout(rgba32f) uniform readonly highp image2D HorizontalPassTexture;
-layout(rgba32f) uniform writeonly highp image2D Source;
+layout(rgba32f, binding = 1) uniform readonly highp image2D HorizontalPassTexture;
+layout(rgba32f, binding = 0) uniform writeonly highp image2D Source;
 void main() {
   ivec2 texel = ivec2(gl_GlobalInvocationID.xy);
   if (texel.x >= width || texel.y >= height) return;

@@ -2,7 +2,7 @@
 
 uniform int width;
 uniform int height;
-layout(rgba32f) uniform writeonly highp image2D Source;
+layout(rgba32f, binding = 0) uniform writeonly highp image2D Source;
 
 #pragma kernel Clear 8 8 1
 void main() {

@@ -2,8 +2,8 @@
 // "dimensions" (width, height, depth of the target).
 
 uniform int dimensions[3];
-layout(r32f) uniform readonly highp image3D Source;
-layout(r32f) uniform writeonly highp image3D Target;
+layout(r32f, binding = 0) uniform readonly highp image3D Source;
+layout(r32f, binding = 1) uniform writeonly highp image3D Target;
 
 #pragma kernel Copy 4 4 4
 void main() {

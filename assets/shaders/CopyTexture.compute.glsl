@@ -10,8 +10,8 @@ uniform int sourceHeight;
 uniform int width;
 uniform int height;
 uniform bool pointFilter;
-layout(rgba32f) uniform readonly highp image2D Source;
-layout(rgba32f) uniform writeonly highp image2D Target;
+layout(rgba32f, binding = 0) uniform readonly highp image2D Source;
+layout(rgba32f, binding = 1) uniform writeonly highp image2D Target;
 
 vec4 SourceTexel(int x, int y) {
   return imageLoad(Source, ivec2(clamp(x, 0, sourceWidth - 1), clamp(y, 0, sourceHeight - 1)));

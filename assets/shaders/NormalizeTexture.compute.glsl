@@ -15,10 +15,10 @@
 
 uniform int width;
 uniform int height;
-layout(std430) buffer minMaxBuffer {
+layout(std430, binding = 0) buffer minMaxBuffer {
   int minMax[];
 };
-layout(rgba32f) uniform readonly highp image2D Source;
+layout(rgba32f, binding = 0) uniform readonly highp image2D Source;
 
 int OrderedBits(float value) {
   int bits = floatBitsToInt(value);
@@ -43,7 +43,7 @@ void main() {
 }
 
 #pragma kernel Rescale 8 8 1
-layout(rgba32f) uniform writeonly highp image2D Result;
+layout(rgba32f, binding = 1) uniform writeonly highp image2D Result;
 void main() {
   ivec2 texel = ivec2(gl_GlobalInvocationID.xy);
   if (texel.x >= width || texel.y >= height) return;

@@ -10,8 +10,8 @@ uniform vec4 x;
 uniform vec4 y;
 uniform vec4 z;
 uniform vec4 w;
-layout(rgba32f) uniform readonly highp image2D Source;
-layout(rgba32f) uniform writeonly highp image2D Result;
+layout(rgba32f, binding = 0) uniform readonly highp image2D Source;
+layout(rgba32f, binding = 1) uniform writeonly highp image2D Result;
 
 #pragma kernel Swizzle 8 8 1
 void main() {

@@ -4,7 +4,7 @@
 
 namespace fc {
 
-ComputeContext::ComputeContext(ComputeDevice& computeDevice, const ComputeProgramLibrary& programLibrary)
+ComputeContext::ComputeContext(ComputeDevice& computeDevice, ComputeProgramLibrary& programLibrary)
     : device(computeDevice), library(programLibrary) {
   RegisterToolkitCpuKernels();
 }

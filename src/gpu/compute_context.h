@@ -8,8 +8,8 @@
 //   ComputeContext compute(device, library);
 //   ComputeHelper::ClearRenderTexture(compute, texture);
 
-#include "gpu/compute_program_library.h"
 #include "platform/render/compute_device.h"
+#include "platform/render/compute_program_library.h"
 
 namespace fc {
 
@@ -26,13 +26,13 @@ class ComputeContext {
  public:
   // Registers the toolkit kernels' C++ twins for the CPU device (once per
   // process), so that the programs run on either device.
-  ComputeContext(ComputeDevice& device, const ComputeProgramLibrary& library);
+  ComputeContext(ComputeDevice& device, ComputeProgramLibrary& library);
   ~ComputeContext();
   ComputeContext(const ComputeContext&) = delete;
   ComputeContext& operator=(const ComputeContext&) = delete;
 
   ComputeDevice& device;
-  const ComputeProgramLibrary& library;
+  ComputeProgramLibrary& library;
   ComputeProgramCache programs;
 };
 

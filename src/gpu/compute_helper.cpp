@@ -227,14 +227,9 @@ Vec4 ComputeHelper::ChannelToMask(Channel channel) {
 bool ComputeHelper::LoadComputeShader(ComputeContext& compute, ComputeProgramId& shader, std::string_view name) {
   if (shader != 0 && compute.device.IsProgramValid(shader)) return true;
   shader = 0;
-  const ComputeProgramSource* source = compute.library.Find(name);
-  if (source == nullptr) {
-    std::string line = "compute program \"";
-    line += OneLineText(name);
-    line += "\" not found";
-    LogError(line);
-    return false;
-  }
+  // The library reports a program it cannot find or read, once per name.
+  const std::shared_ptr<const ComputeProgramSource> source = compute.library.Find(name);
+  if (!source) return false;
   shader = compute.device.CreateProgram(*source);
   return shader != 0;
 }

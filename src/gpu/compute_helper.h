@@ -186,8 +186,9 @@ class ComputeHelper {
 
   // Loads the named program from the library onto the device into an
   // empty slot; a slot that holds a valid program is left as it is. A
-  // program the library lacks (or the device cannot build) is reported and
-  // leaves the slot empty. True when the slot holds a program.
+  // program the library lacks (or the device cannot build) leaves the slot
+  // empty (the library and the device report why). True when the slot
+  // holds a program.
   static bool LoadComputeShader(ComputeContext& compute, ComputeProgramId& shader, std::string_view name);
 
  private:

@@ -42,8 +42,8 @@ uniform vec4 aspotb;
 uniform vec4 atintb;
 uniform int asharedb;
 uniform float speed;
-layout(std430) buffer data { float values[]; };
-layout(std430) buffer other { float moreValues[]; };
+layout(std430, binding = 0) buffer data { float values[]; };
+layout(std430, binding = 1) buffer other { float moreValues[]; };
 #pragma kernel Probe )" + std::to_string(groupSizeX) +
                            R"( 1 1
 void main() {}

@@ -1,44 +1,29 @@
 #pragma once
 // The toolkit's shipped compute programs, read from the assets folder, and
-// the compute devices the toolkit tests run them on. Every back-end this
-// machine can make is listed; the CPU one always is.
+// the compute devices the toolkit tests run them on: the CPU one always,
+// the GL one on a headless context where the machine has one (skipped
+// with the reason elsewhere).
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gpu/compute_context.h"
 #include "gpu/compute_helper.h"
-#include "gpu/compute_program_library.h"
-#include "platform/render/compute_program.h"
+#include "platform/render/compute_program_library.h"
 #include "platform/render/cpu/cpu_compute_device.h"
+#include "platform/render/gl/gl_compute_device.h"
+#include "platform/window/headless_gl_context.h"
 
 namespace fc::testing {
 
-// Every assets/shaders/NAME.compute.glsl as the program NAME.
-inline ComputeProgramLibrary ShippedComputePrograms() {
-  ComputeProgramLibrary library;
-  const std::filesystem::path folder = std::filesystem::path(FIRECREW_TEST_ASSETS) / "shaders";
-  const std::string ending = ".compute.glsl";
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string file = entry.path().filename().string();
-    if (file.size() <= ending.size() || file.compare(file.size() - ending.size(), ending.size(), ending) != 0) continue;
-    std::ifstream in(entry.path());
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    std::optional<ComputeProgramSource> source =
-        ParseComputeProgram(file.substr(0, file.size() - ending.size()), text.str(), &error);
-    EXPECT_TRUE(source) << file << ": " << error;
-    if (source) library.Add(std::move(*source));
-  }
-  return library;
+// The shipped compute programs, by name.
+inline std::filesystem::path ShippedComputeProgramFolder() {
+  return std::filesystem::path(FIRECREW_TEST_ASSETS) / "shaders";
 }
 
 // A compute device of one back-end, with whatever it needs kept alive.
@@ -63,8 +48,27 @@ struct BackendFactory {
   std::function<std::unique_ptr<ComputeBackend>(std::string* why)> make;
 };
 
+class GlBackend : public ComputeBackend {
+ public:
+  static std::unique_ptr<ComputeBackend> Make(std::string* why) {
+    auto backend = std::unique_ptr<GlBackend>(new GlBackend);
+    backend->context_ = HeadlessGlContext::Create(why);
+    if (!backend->context_) return nullptr;
+    backend->device_ = GlComputeDevice::Create(why);
+    if (!backend->device_) return nullptr;
+    return backend;
+  }
+  ~GlBackend() override { device_.reset(); }  // while the context is current
+  ComputeDevice& device() override { return *device_; }
+
+ private:
+  GlBackend() = default;
+  std::unique_ptr<HeadlessGlContext> context_;
+  std::unique_ptr<GlComputeDevice> device_;
+};
+
 inline std::vector<BackendFactory> ComputeBackends() {
-  return {{"cpu", [](std::string*) { return std::make_unique<CpuBackend>(); }}};
+  return {{"cpu", [](std::string*) { return std::make_unique<CpuBackend>(); }}, {"gl", GlBackend::Make}};
 }
 
 // A fixture per back-end: the device, the shipped programs and a context
@@ -77,7 +81,10 @@ class ToolkitOnBackend : public ::testing::TestWithParam<BackendFactory> {
     if (!backend_) GTEST_SKIP() << why;
     compute_ = std::make_unique<ComputeContext>(backend_->device(), library_);
   }
-  void TearDown() override { compute_.reset(); }
+  void TearDown() override {
+    compute_.reset();
+    backend_.reset();
+  }
 
   ComputeDevice& device() { return backend_->device(); }
   ComputeContext& compute() { return *compute_; }
@@ -91,7 +98,7 @@ class ToolkitOnBackend : public ::testing::TestWithParam<BackendFactory> {
     return texture;
   }
 
-  ComputeProgramLibrary library_ = ShippedComputePrograms();
+  ComputeProgramLibrary library_{ShippedComputeProgramFolder()};
   std::unique_ptr<ComputeBackend> backend_;
   std::unique_ptr<ComputeContext> compute_;
 };

@@ -14,6 +14,7 @@
 #include "compute_toolkit_support.h"
 #include "gpu/gaussian_blur.h"
 #include "platform/core/log.h"
+#include "platform/core/scratch_directory.h"
 
 namespace fc::testing {
 namespace {
@@ -254,7 +255,8 @@ TEST_P(ToolkitPrograms, BlurWithHalfSizeZeroLeavesTheTexture) {
 }
 
 TEST_P(ToolkitPrograms, AMissingProgramIsReportedChangesNothingAndIsLookedForAgain) {
-  ComputeProgramLibrary partial;
+  const ScratchDirectory folder("programs");
+  ComputeProgramLibrary partial(folder.path());
   ComputeContext withoutSwizzle(device(), partial);
   const std::vector<float> values = Numbered(4);
   ComputeTexture texture = Texture(2, 2, values);
@@ -262,13 +264,15 @@ TEST_P(ToolkitPrograms, AMissingProgramIsReportedChangesNothingAndIsLookedForAga
     LogCapture log;
     ComputeHelper::SwizzleTexture(withoutSwizzle, texture, Channel::Zero, Channel::Zero, Channel::Zero, Channel::Zero);
     GaussianBlur::Blur(withoutSwizzle, texture);
-    EXPECT_EQ(log.Count("compute program \"Swizzle\" not found"), 1u);
-    EXPECT_EQ(log.Count("compute program \"Blur\" not found"), 1u);
+    EXPECT_EQ(log.Count("compute program \"Swizzle\" cannot be loaded"), 1u);
+    EXPECT_EQ(log.Count("compute program \"Blur\" cannot be loaded"), 1u);
   }
   EXPECT_EQ(withoutSwizzle.programs.swizzleTextureCompute, 0u);
+  EXPECT_EQ(withoutSwizzle.programs.blurCompute, 0u);
   EXPECT_TRUE(AllNear(device().ReadImage(texture.image), values));
 
-  partial.Add(*library_.Find("Swizzle"));
+  std::filesystem::copy_file(ShippedComputeProgramFolder() / "Swizzle.compute.glsl",
+                             folder.path() / "Swizzle.compute.glsl");
   ComputeHelper::SwizzleTexture(withoutSwizzle, texture, Channel::Zero, Channel::Zero, Channel::Zero, Channel::Zero);
   EXPECT_NE(withoutSwizzle.programs.swizzleTextureCompute, 0u);
   EXPECT_TRUE(AllNear(device().ReadImage(texture.image), std::vector<float>(16, 0.0f)));

@@ -241,6 +241,11 @@ void ComputeDevice::SetImage(ComputeProgramId program, int kernel, std::string_v
              (is3D ? std::string("2D image, not a 3D one") : std::string("3D image, not a 2D one")));
     return;
   }
+  const ComputeParameter& declared = *state->source->FindParameter(name);
+  if (declared.kind == ComputeParameterKind::Image && declared.format != found->second.format) {
+    LogError("SetImage \"" + OneLineText(name) + "\": the kernel declares another format than the image's");
+    return;
+  }
   state->images.insert_or_assign({kernel, std::string(name)}, image);
 }
 
@@ -394,6 +399,17 @@ bool ComputeDevice::Dispatch(ComputeProgramId program, int kernel, int groupsX, 
     }
   }
   if (groupsX == 0 || groupsY == 0 || groupsZ == 0) return false;
+  // A kernel never runs with a buffer or image it uses left unset: the GPU
+  // would read and write whatever is bound there.
+  const ComputeKernel& code = state->source->kernels[static_cast<size_t>(kernel)];
+  for (const std::string& used : code.uses) {
+    const auto key = std::make_pair(kernel, used);
+    if (state->buffers.count(key) != 0 || state->images.count(key) != 0) continue;
+    ReportOnce(program, "#unset " + FormatInt(kernel) + " " + used,
+               "Dispatch of \"" + OneLineText(state->source->name) + "\" kernel " + FormatInt(kernel) + " (" +
+                   OneLineText(code.name) + "): \"" + OneLineText(used) + "\" is not set; nothing runs");
+    return false;
+  }
   RunDispatch(*state, kernel, groups);
   ++dispatchesThisFrame_;
   return true;

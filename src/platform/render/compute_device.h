@@ -23,7 +23,9 @@
 //   error (once per program and name) and change nothing; none crashes.
 // - Parameters belong to the program object: a CopyProgram has its own.
 //   Numbers are shared by all kernels; buffers and images are bound per
-//   kernel. A parameter never set reads as 0 (an unbound buffer as empty).
+//   kernel. A number never set reads as 0. A kernel whose code (or the
+//   shared part) refers to a buffer or image not set for it does not run
+//   (logged once).
 // - Work items past the caller's count are the kernel's to ignore: the
 //   device runs whole groups.
 // - A released buffer, image or program is gone for the caller at once,
@@ -36,6 +38,8 @@
 //   fence has signalled and at least one EndFrame has passed. Polling
 //   never waits. Its data stays until ReleaseReadback.
 // - Fences follow the same timing as read-backs.
+// - The game's frame loop calls EndFrame once per game frame, drawn or
+//   not, so read-backs take the same frames with and without a GPU.
 
 #include <array>
 #include <cstddef>
@@ -71,9 +75,6 @@ inline constexpr int kReadbackFrames = 2;
 enum class ComputeBufferKind { Structured, IndirectArguments };
 
 enum class ImageDimension { Image2D, Image3D };
-// The formats kernels may write at random on every GL ES 3.1 device.
-// There is no single-channel half float: R32F stands for it.
-enum class ImageFormat { RGBA32F, RGBA16F, RGBA8, R32F };
 int ImageChannels(ImageFormat format);
 enum class ImageWrap { Clamp, Repeat };
 
@@ -194,6 +195,10 @@ class ComputeDevice {
   void ReleaseReadback(ReadbackId readback);
   int pendingReadbacks() const;
 
+  // Waits until the work queued so far has run: for tests and tools,
+  // never in a frame. Read-backs still keep their frames of latency.
+  void WaitIdle() { WaitForQueuedWork(); }
+
   // The end of a frame's compute work: the frame count read-backs wait on
   // moves on, finished work lets released resources go.
   void EndFrame();
@@ -239,6 +244,7 @@ class ComputeDevice {
   virtual std::optional<std::vector<std::byte>> PollReadback(ReadbackId readback) = 0;
   virtual void DropReadback(ReadbackId readback) = 0;
   virtual void FrameEnded() = 0;
+  virtual void WaitForQueuedWork() = 0;
   // EndFrames a read-back or a fence waits at least (kReadbackFrames on
   // the CPU, 1 on the GPU, where its fence decides the rest).
   virtual int latencyFrames() const = 0;

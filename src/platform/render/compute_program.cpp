@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/core/log.h"
@@ -104,7 +106,7 @@ std::vector<Token> Tokens(std::string_view code, int firstLine) {
 }
 
 ComputeParameter ParameterOfType(const std::string& type, const std::string& name, int arraySize) {
-  ComputeParameter parameter{name, ComputeParameterKind::Other, 0, false};
+  ComputeParameter parameter{name, ComputeParameterKind::Other};
   if ((type == "int" || type == "uint") && arraySize > 0) {
     parameter.kind = ComputeParameterKind::IntArray;
     parameter.arraySize = arraySize;
@@ -141,6 +143,84 @@ bool AddParameter(ComputeProgramSource& source, const ComputeParameter& paramete
   return true;
 }
 
+// The qualifiers of the layout(...) before tokens[at] (past any memory
+// and precision qualifiers): each name with its number, -1 for none.
+std::vector<std::pair<std::string, int>> LayoutBefore(const std::vector<Token>& tokens, size_t at) {
+  static const std::vector<std::string> kSkipped = {"readonly", "writeonly", "coherent", "restrict",
+                                                    "volatile", "highp",     "mediump",  "lowp"};
+  size_t i = at;
+  while (i > 0 && std::find(kSkipped.begin(), kSkipped.end(), tokens[i - 1].text) != kSkipped.end()) --i;
+  if (i == 0 || tokens[i - 1].text != ")") return {};
+  size_t open = i - 1;
+  while (open > 0 && tokens[open].text != "(") --open;
+  if (open == 0 || tokens[open].text != "(" || tokens[open - 1].text != "layout") return {};
+  std::vector<std::pair<std::string, int>> qualifiers;
+  for (size_t k = open + 1; k < i - 1; ++k) {
+    if (!IsIdentifier(tokens[k].text)) continue;
+    int value = -1;
+    if (k + 2 < i - 1 && tokens[k + 1].text == "=") {
+      const std::string& number = tokens[k + 2].text;
+      if (!number.empty() && number.size() < 6 && std::all_of(number.begin(), number.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+          })) {
+        value = std::stoi(number);
+      }
+      qualifiers.emplace_back(tokens[k].text, value);
+      k += 2;
+      continue;
+    }
+    qualifiers.emplace_back(tokens[k].text, value);
+  }
+  return qualifiers;
+}
+
+int BindingOf(const std::vector<std::pair<std::string, int>>& qualifiers) {
+  for (const auto& [name, value] : qualifiers) {
+    if (name == "binding") return value;
+  }
+  return -1;
+}
+
+std::optional<ImageFormat> FormatOf(const std::vector<std::pair<std::string, int>>& qualifiers) {
+  for (const auto& [name, value] : qualifiers) {
+    if (name == "rgba32f") return ImageFormat::RGBA32F;
+    if (name == "rgba16f") return ImageFormat::RGBA16F;
+    if (name == "rgba8") return ImageFormat::RGBA8;
+    if (name == "r32f") return ImageFormat::R32F;
+  }
+  return std::nullopt;
+}
+
+// Buffers and images need a binding of their own, images a format.
+bool CheckBinding(const ComputeProgramSource& source, ComputeParameter& parameter,
+                  const std::vector<std::pair<std::string, int>>& layout, int line, std::string* error) {
+  const bool buffer = parameter.kind == ComputeParameterKind::Buffer;
+  if (!buffer && parameter.kind != ComputeParameterKind::Image) return true;
+  const char* what = buffer ? "buffer" : "image";
+  parameter.binding = BindingOf(layout);
+  if (parameter.binding < 0) {
+    Fail(error, line, std::string(what) + " \"" + parameter.name + "\" needs layout(binding = N)");
+    return false;
+  }
+  if (!buffer) {
+    const std::optional<ImageFormat> format = FormatOf(layout);
+    if (!format) {
+      Fail(error, line, "image \"" + parameter.name + "\" needs a format: rgba32f, rgba16f, rgba8 or r32f");
+      return false;
+    }
+    parameter.format = *format;
+  }
+  for (const ComputeParameter& known : source.parameters) {
+    if (known.kind == parameter.kind && known.binding == parameter.binding && known.name != parameter.name) {
+      Fail(error, line,
+           std::string(what) + " \"" + parameter.name + "\" takes binding " + FormatInt(parameter.binding) + " of \"" +
+               known.name + "\"");
+      return false;
+    }
+  }
+  return true;
+}
+
 // Finds `uniform ... TYPE NAME [N];` and `buffer NAME {` in one part.
 bool ScanDeclarations(ComputeProgramSource& source, std::string_view code, int firstLine, std::string* error) {
   const std::vector<Token> tokens = Tokens(WithoutComments(code), firstLine);
@@ -157,7 +237,9 @@ bool ScanDeclarations(ComputeProgramSource& source, std::string_view code, int f
     }
     if (depth != 0) continue;
     if (word == "buffer" && i + 2 < tokens.size() && IsIdentifier(tokens[i + 1].text) && tokens[i + 2].text == "{") {
-      if (!AddParameter(source, {tokens[i + 1].text, ComputeParameterKind::Buffer, 0, false}, tokens[i].line, error)) {
+      ComputeParameter parameter{tokens[i + 1].text, ComputeParameterKind::Buffer};
+      if (!CheckBinding(source, parameter, LayoutBefore(tokens, i), tokens[i].line, error) ||
+          !AddParameter(source, parameter, tokens[i].line, error)) {
         return false;
       }
       continue;
@@ -181,10 +263,73 @@ bool ScanDeclarations(ComputeProgramSource& source, std::string_view code, int f
     if (nameAt < i + 3 || !IsIdentifier(tokens[nameAt - 1].text) || !IsIdentifier(tokens[nameAt - 2].text)) continue;
     const std::string& name = tokens[nameAt - 1].text;
     const std::string& type = tokens[nameAt - 2].text;
-    if (!AddParameter(source, ParameterOfType(type, name, arraySize), tokens[i].line, error)) return false;
+    ComputeParameter parameter = ParameterOfType(type, name, arraySize);
+    if (!CheckBinding(source, parameter, LayoutBefore(tokens, i), tokens[i].line, error) ||
+        !AddParameter(source, parameter, tokens[i].line, error)) {
+      return false;
+    }
     i = end;
   }
   return true;
+}
+
+// The names code refers to outside declarations (uniforms, buffer
+// blocks), with the members each buffer block declares.
+struct References {
+  std::set<std::string> names;
+  std::map<std::string, std::vector<std::string>> members;  // block -> member and instance names
+};
+
+void AddReferences(std::string_view code, References& references) {
+  const std::vector<Token> tokens = Tokens(WithoutComments(code), 1);
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const std::string& word = tokens[i].text;
+    if (word == "uniform") {
+      while (i < tokens.size() && tokens[i].text != ";") ++i;
+      continue;
+    }
+    if (word == "buffer" && i + 2 < tokens.size() && tokens[i + 2].text == "{") {
+      std::vector<std::string>& members = references.members[tokens[i + 1].text];
+      i += 3;
+      for (int depth = 1; i < tokens.size() && depth > 0; ++i) {
+        if (tokens[i].text == "{") ++depth;
+        if (tokens[i].text == "}") --depth;
+        const bool named = i + 1 < tokens.size() && (tokens[i + 1].text == ";" || tokens[i + 1].text == "[");
+        if (depth > 0 && named && IsIdentifier(tokens[i].text)) members.push_back(tokens[i].text);
+      }
+      // An instance name after the block: "} particles;"
+      if (i < tokens.size() && IsIdentifier(tokens[i].text)) members.push_back(tokens[i].text);
+      while (i < tokens.size() && tokens[i].text != ";") ++i;
+      continue;
+    }
+    if (IsIdentifier(word)) references.names.insert(word);
+  }
+}
+
+// Buffers and images a kernel's code or the shared part refers to.
+std::vector<std::string> UsedBy(const ComputeProgramSource& source, const ComputeKernel& kernel) {
+  References references;
+  AddReferences(source.common, references);
+  for (const ComputeKernel& k : source.kernels) {
+    // Every kernel's blocks give members; only this kernel's code counts.
+    References scratch;
+    AddReferences(k.code, scratch);
+    for (auto& [block, members] : scratch.members) {
+      references.members[block].insert(references.members[block].end(), members.begin(), members.end());
+    }
+    if (&k == &kernel) references.names.insert(scratch.names.begin(), scratch.names.end());
+  }
+  std::vector<std::string> used;
+  for (const ComputeParameter& parameter : source.parameters) {
+    const bool bound = parameter.kind == ComputeParameterKind::Buffer ||
+                       parameter.kind == ComputeParameterKind::Image || parameter.kind == ComputeParameterKind::Sampler;
+    if (!bound) continue;
+    bool refers = references.names.count(parameter.name) != 0;
+    for (const std::string& member : references.members[parameter.name])
+      refers = refers || references.names.count(member) != 0;
+    if (refers) used.push_back(parameter.name);
+  }
+  return used;
 }
 
 // A line the device writes itself and a file must leave out.
@@ -253,7 +398,7 @@ std::optional<ComputeProgramSource> ParseComputeProgram(std::string name, std::s
       Fail(error, lineNumber, "kernel \"" + words[0] + "\" is given twice");
       return std::nullopt;
     }
-    source.kernels.push_back({words[0], {*x, *y, *z}, "", lineNumber + 1});
+    source.kernels.push_back({words[0], {*x, *y, *z}, "", lineNumber + 1, {}});
     into = &source.kernels.back().code;
   }
   if (source.kernels.empty()) {
@@ -264,6 +409,7 @@ std::optional<ComputeProgramSource> ParseComputeProgram(std::string name, std::s
   for (const ComputeKernel& kernel : source.kernels) {
     if (!ScanDeclarations(source, kernel.code, kernel.firstLine, error)) return std::nullopt;
   }
+  for (ComputeKernel& kernel : source.kernels) kernel.uses = UsedBy(source, kernel);
   return source;
 }
 

@@ -143,6 +143,17 @@ void NullRenderDevice::DrawMeshes(const MeshBatch& batch) {
   running_.meshInstances += static_cast<int>(batch.instances.size());
 }
 
+void NullRenderDevice::DrawMeshesIndirect(const IndirectMeshBatch& batch) {
+  std::optional<std::string> problem = IndirectBatchProblem(batch, compute_);
+  if (!problem && mesh(batch.mesh) == nullptr) problem = "its mesh is unknown";
+  if (problem) {
+    if (reportedIndirect_.insert(*problem).second) LogError("render: an indirect batch is not drawn: " + *problem);
+    return;
+  }
+  current_.indirectMeshes.push_back(batch);
+  running_.drawCalls += 1;
+}
+
 void NullRenderDevice::DrawParticles(const ParticleBatch& batch) {
   if (batch.particles.empty()) return;
   current_.particles.push_back(batch);

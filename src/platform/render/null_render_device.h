@@ -5,12 +5,15 @@
 // sprite outlines. Full-screen passes are recorded with the
 // program's name, and program variants are "compiled" (counted) once per
 // program, pass and set of declared keywords that are on, as on the GPU.
+// Its compute device runs the kernels' C++ twins; indirect draws are
+// recorded with the batch as it was asked for.
 
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "platform/render/cpu/cpu_compute_device.h"
 #include "platform/render/render_device.h"
 #include "platform/render/sprite_outline.h"
 
@@ -31,6 +34,7 @@ class NullRenderDevice : public RenderDevice {
     RenderTargetId finalTarget = 0;  // the target after the last RetargetFrame
     std::vector<RecordedBlit> blits;
     std::vector<MeshBatch> meshes;
+    std::vector<IndirectMeshBatch> indirectMeshes;
     std::vector<ParticleBatch> particles;
     std::vector<LineBatch> lines;
     std::vector<ImmediateBatch> immediate;
@@ -50,6 +54,7 @@ class NullRenderDevice : public RenderDevice {
 
   void BeginFrame(const FrameView& view, RenderTargetId target) override;
   void DrawMeshes(const MeshBatch& batch) override;
+  void DrawMeshesIndirect(const IndirectMeshBatch& batch) override;
   void DrawParticles(const ParticleBatch& batch) override;
   void DrawLines(const LineBatch& batch) override;
   void DrawImmediate(const ImmediateBatch& batch) override;
@@ -62,6 +67,7 @@ class NullRenderDevice : public RenderDevice {
   // A picture of the target's size filled with the frame's background.
   PixelImage ReadPixels(RenderTargetId target) override;
   std::string name() const override { return "null"; }
+  CpuComputeDevice& compute() override { return compute_; }
 
   // The last frame completed by EndFrame.
   const RecordedFrame& lastFrame() const { return last_; }
@@ -81,7 +87,9 @@ class NullRenderDevice : public RenderDevice {
   const Target* FindTarget(RenderTargetId id) const;
   const SpriteOutline& OutlineFor(TextureId id) const;
 
+  CpuComputeDevice compute_;
   std::vector<MeshData> meshes_;
+  std::set<std::string> reportedIndirect_;
   std::vector<ShaderSource> shaders_;
   std::set<std::tuple<ShaderId, int, std::uint32_t>> variants_;
   std::set<std::tuple<ShaderId, int, std::uint32_t>> reportedBlits_;

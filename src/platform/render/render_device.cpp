@@ -39,3 +39,34 @@ int ImmediateDrawCalls(const ImmediateBatch& batch) {
 }
 
 }  // namespace fc
+
+namespace fc {
+
+IndexedIndirectArguments IndirectArgumentsFor(const MeshData& mesh, std::uint32_t instanceCount) {
+  IndexedIndirectArguments arguments;
+  arguments.indexCount = static_cast<std::uint32_t>(mesh.indices.size());
+  arguments.instanceCount = instanceCount;
+  return arguments;
+}
+
+std::optional<std::string> IndirectBatchProblem(const IndirectMeshBatch& batch, const ComputeDevice& compute) {
+  if (!compute.IsBufferValid(batch.arguments)) return "its arguments buffer is unknown";
+  if (compute.BufferKind(batch.arguments) != ComputeBufferKind::IndirectArguments) {
+    return "its arguments buffer is not of the indirect-arguments kind";
+  }
+  const long long bytes =
+      static_cast<long long>(compute.BufferCount(batch.arguments)) * compute.BufferStride(batch.arguments);
+  if (batch.argumentsOffset < 0 || batch.argumentsOffset % 4 != 0) {
+    return "its arguments offset is not a whole number of 4-byte words";
+  }
+  if (batch.argumentsOffset + static_cast<long long>(sizeof(IndexedIndirectArguments)) > bytes) {
+    return "its arguments offset leaves less than 20 bytes of the buffer";
+  }
+  if (!compute.IsBufferValid(batch.instances)) return "its instances buffer is unknown";
+  if (compute.BufferStride(batch.instances) != static_cast<int>(sizeof(Vec4))) {
+    return "its instances buffer does not hold one 4-vector per element";
+  }
+  return std::nullopt;
+}
+
+}  // namespace fc

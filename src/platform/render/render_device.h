@@ -4,6 +4,8 @@
 //
 //   BeginFrame(view, target)   clears the target with the view's background
 //   DrawMeshes(batch)          one instanced draw of one mesh
+//   DrawMeshesIndirect(batch)  one indirect instanced draw of one mesh at
+//                              positions a compute kernel wrote
 //   DrawParticles(batch)       one instanced draw of camera-facing quads
 //   DrawLines(batch)           one draw of world-space ribbons
 //   DrawImmediate(batch)       immediate-mode clears and triangles issued by
@@ -21,7 +23,9 @@
 //
 // Back-ends: NullRenderDevice records what would be drawn (logic tests read
 // it) and GlRenderDevice draws with OpenGL ES 3.1 on the context that is
-// current when it is created.
+// current when it is created. Each has a compute device (compute()): the
+// null one runs the kernels' C++ twins, the GL one the GLSL kernels, and
+// indirect draws read that device's buffers.
 //
 // Ids are never 0 for a live resource; 0 means "none" (no texture, the
 // default target).
@@ -33,6 +37,7 @@
 
 #include "platform/core/color.h"
 #include "platform/core/vec.h"
+#include "platform/render/compute_device.h"
 #include "platform/render/mat4.h"
 #include "platform/render/mesh_data.h"
 #include "platform/render/render_texture.h"
@@ -82,6 +87,29 @@ struct MeshBatch {
   Vec2 uvScale{1.0f, 1.0f};  // texture coordinates are multiplied by this (tiling)
   std::vector<MeshInstance> instances;
 };
+
+// One mesh drawn once per instance, with the draw's arguments and the
+// instances' places in compute buffers (so a kernel can write both):
+// `arguments` holds IndexedIndirectArguments at argumentsOffset bytes
+// (a multiple of 4), `instances` one Vec4 per instance: the world position
+// in xyz and a uniform scale in w, applied to the mesh about its origin.
+// The arguments' instance count must not pass the instances buffer's count.
+struct IndirectMeshBatch {
+  MeshId mesh = 0;
+  ComputeBufferId arguments = 0;
+  int argumentsOffset = 0;
+  ComputeBufferId instances = 0;
+  Rgba color = Rgba::White();
+  bool lit = true;
+  BlendMode blend = BlendMode::Opaque;
+  bool depthWrite = true;
+};
+
+// The indirect arguments that draw every index of a mesh instanceCount times.
+IndexedIndirectArguments IndirectArgumentsFor(const MeshData& mesh, std::uint32_t instanceCount);
+// Why a batch cannot be drawn with the buffers of `compute` (the mesh
+// aside, which each device knows), or nothing when it can.
+std::optional<std::string> IndirectBatchProblem(const IndirectMeshBatch& batch, const ComputeDevice& compute);
 
 struct ParticleInstance {
   Vec3 position;      // world
@@ -215,6 +243,12 @@ class RenderDevice {
   // target 0 is the default framebuffer (the window, or nothing headless).
   virtual void BeginFrame(const FrameView& view, RenderTargetId target) = 0;
   virtual void DrawMeshes(const MeshBatch& batch) = 0;
+  // Inside a frame. A batch naming an unknown mesh or buffer, an arguments
+  // buffer that is not of the indirect kind or too short for the offset, or
+  // an instances buffer whose stride is not 16, is skipped (reported once).
+  // Counts one draw call; its instances are counted where the GPU draws
+  // them, not in the stats.
+  virtual void DrawMeshesIndirect(const IndirectMeshBatch& batch) = 0;
   virtual void DrawParticles(const ParticleBatch& batch) = 0;
   virtual void DrawLines(const LineBatch& batch) = 0;
   virtual void DrawImmediate(const ImmediateBatch& batch) = 0;
@@ -255,6 +289,9 @@ class RenderDevice {
   virtual bool timesWithTimerQueries() const { return false; }
 
   virtual std::string name() const = 0;  // "null" or "gl"
+
+  // The compute device whose buffers this device draws from.
+  virtual ComputeDevice& compute() = 0;
 
  private:
   bool countsParticleCoverage_ = true;

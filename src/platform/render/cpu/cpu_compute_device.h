@@ -47,6 +47,7 @@ class CpuComputeDevice : public ComputeDevice {
   std::optional<std::vector<std::byte>> PollReadback(ReadbackId readback) override;
   void DropReadback(ReadbackId readback) override;
   void FrameEnded() override {}
+  void WaitForQueuedWork() override {}
   int latencyFrames() const override { return kReadbackFrames; }
 
  private:

@@ -41,8 +41,9 @@ GLuint CompileShader(GLenum stage, const char* source, std::string_view label, s
   glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
   if (compiled != GL_TRUE) {
     if (error) {
-      *error = "gl: the " + std::string(label) + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-               " shader does not compile: " + ShaderLog(shader);
+      const char* kind =
+          stage == GL_VERTEX_SHADER ? " vertex" : (stage == GL_COMPUTE_SHADER ? " compute" : " fragment");
+      *error = "gl: the " + std::string(label) + kind + " shader does not compile: " + ShaderLog(shader);
     }
     glDeleteShader(shader);
     return 0;
@@ -72,6 +73,23 @@ unsigned BuildProgram(std::string_view label, const char* vertexSource, const ch
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
   if (linked != GL_TRUE) {
     if (error) *error = "gl: the " + std::string(label) + " program does not link: " + ProgramLog(program);
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+unsigned BuildComputeProgram(std::string_view label, const char* source, std::string* error) {
+  GLuint shader = CompileShader(GL_COMPUTE_SHADER, source, label, error);
+  if (shader == 0) return 0;
+  GLuint program = glCreateProgram();
+  glAttachShader(program, shader);
+  glLinkProgram(program);
+  glDeleteShader(shader);
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (linked != GL_TRUE) {
+    if (error) *error = "gl: the " + std::string(label) + " compute program does not link: " + ProgramLog(program);
     glDeleteProgram(program);
     return 0;
   }

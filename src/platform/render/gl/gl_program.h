@@ -11,5 +11,7 @@ namespace fc::gl {
 // returns 0 and puts one line in *error naming `label` and carrying the
 // compiler's or linker's log.
 unsigned BuildProgram(std::string_view label, const char* vertexSource, const char* fragmentSource, std::string* error);
+// The same for one compute shader.
+unsigned BuildComputeProgram(std::string_view label, const char* source, std::string* error);
 
 }  // namespace fc::gl

@@ -46,6 +46,8 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string* error) {
   if (!ContextIsUsable(error)) return nullptr;
   std::unique_ptr<GlRenderDevice> device(new GlRenderDevice(DefaultFramebufferExists()));
   if (!device->BuildPrograms(error)) return nullptr;
+  device->compute_ = GlComputeDevice::Create(error);
+  if (!device->compute_) return nullptr;
   const gl::ProgramSource copy = gl::CopyPass();
   device->copyPass_.program = gl::BuildProgram("copy", copy.vertex.c_str(), copy.fragment.c_str(), error);
   if (device->copyPass_.program == 0) return nullptr;
@@ -67,6 +69,7 @@ GlRenderDevice::~GlRenderDevice() {
   glBindVertexArray(0);
   for (const Mesh& mesh : meshes_) {
     glDeleteVertexArrays(1, &mesh.vertexArray);
+    if (mesh.indirectArray != 0) glDeleteVertexArrays(1, &mesh.indirectArray);
     glDeleteBuffers(1, &mesh.vertexBuffer);
     glDeleteBuffers(1, &mesh.indexBuffer);
   }
@@ -86,7 +89,8 @@ GlRenderDevice::~GlRenderDevice() {
   glDeleteBuffers(1, &particleOutlines_);
   if (frameTimer_ != 0) glDeleteQueries(1, &frameTimer_);
   glDeleteBuffers(1, &frameUniforms_);
-  for (GLuint program : {programs_.mesh, programs_.particle, programs_.line, programs_.immediate, programs_.ui})
+  for (GLuint program :
+       {programs_.mesh, programs_.indirectMesh, programs_.particle, programs_.line, programs_.immediate, programs_.ui})
     glDeleteProgram(program);
 }
 
@@ -96,6 +100,8 @@ bool GlRenderDevice::BuildPrograms(std::string* error) {
   };
   programs_.mesh = build("mesh", gl::MeshProgram());
   if (programs_.mesh == 0) return false;
+  programs_.indirectMesh = build("indirect mesh", gl::IndirectMeshProgram());
+  if (programs_.indirectMesh == 0) return false;
   programs_.particle = build("particle", gl::ParticleProgram());
   if (programs_.particle == 0) return false;
   programs_.line = build("line", gl::LineProgram());

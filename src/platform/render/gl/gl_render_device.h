@@ -20,6 +20,11 @@
 //   soft round sprite. Each quad is drawn as its sprite's visible outline
 //   (sprite_outline.h), a fan that leaves out the sprite's transparent
 //   texels; render targets' pictures and tiled pictures keep the square.
+// - Indirect meshes: glDrawElementsIndirect from the compute device's
+//   arguments buffer, each instance's vec4 (position, scale) read as an
+//   instanced vertex attribute straight from the compute buffer (every
+//   ES 3.1 device has those; storage buffers in vertex shaders are
+//   optional), lit as meshes are, in one colour.
 // - Lines: one draw of the triangles, alpha-blended, depth tested, never
 //   written (ribbons are see-through).
 // - Immediate: clears of the target, and runs of triangles through their
@@ -62,6 +67,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/render/gl/gl_compute_device.h"
 #include "platform/render/gl/gl_stream_buffer.h"
 #include "platform/render/render_device.h"
 #include "platform/render/sprite_outline.h"
@@ -91,6 +97,7 @@ class GlRenderDevice : public RenderDevice {
 
   void BeginFrame(const FrameView& view, RenderTargetId target) override;
   void DrawMeshes(const MeshBatch& batch) override;
+  void DrawMeshesIndirect(const IndirectMeshBatch& batch) override;
   void DrawParticles(const ParticleBatch& batch) override;
   void DrawLines(const LineBatch& batch) override;
   void DrawImmediate(const ImmediateBatch& batch) override;
@@ -108,6 +115,7 @@ class GlRenderDevice : public RenderDevice {
   double FullScreenBlendMs(int width, int height) override;
   bool timesWithTimerQueries() const override { return frameTimer_ != 0 && timerTrusted_; }
   std::string name() const override { return "gl"; }
+  GlComputeDevice& compute() override { return *compute_; }
 
  private:
   // GL object names; 0 is none.
@@ -116,6 +124,7 @@ class GlRenderDevice : public RenderDevice {
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
     int indexCount = 0;
+    unsigned indirectArray = 0;  // made at the first indirect draw of the mesh
   };
   struct Target {
     unsigned framebuffer = 0;
@@ -135,6 +144,7 @@ class GlRenderDevice : public RenderDevice {
   using VariantKey = std::tuple<ShaderId, int, std::uint32_t>;
   struct Programs {
     unsigned mesh = 0;
+    unsigned indirectMesh = 0;
     unsigned particle = 0;
     unsigned line = 0;
     unsigned immediate = 0;
@@ -179,7 +189,12 @@ class GlRenderDevice : public RenderDevice {
   void StopFrameTimer();
   void DrawFullScreenQuads(int width, int height, int count);
 
+  // The vertex array of indirect draws of mesh: its vertices and indices,
+  // the instances attribute on kPerInstanceBinding.
+  unsigned IndirectArrayFor(Mesh& mesh);
+
   const bool hasDefaultFramebuffer_;
+  std::unique_ptr<GlComputeDevice> compute_;
   Programs programs_;
   unsigned frameUniforms_ = 0;
   gl::StreamBuffer meshInstances_;
@@ -210,6 +225,7 @@ class GlRenderDevice : public RenderDevice {
   Target screenStandIn_;  // target 0 when there is no default framebuffer
   std::unordered_set<MeshId> reportedMeshes_;
   std::unordered_set<TextureId> reportedTextures_;
+  std::unordered_set<std::string> reportedIndirect_;
   std::vector<float> uiScratch_;  // the UI batch's vertices, reused frame after frame
 
   bool frameHasTarget_ = false;

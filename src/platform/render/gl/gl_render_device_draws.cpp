@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/render/gl/gl_render_device.h"
 #include "platform/render/gl/gl_shaders.h"
+#include "platform/render/gl/gl_vertex_layout.h"
 #include "platform/render/particle_coverage.h"
 
 namespace fc {
@@ -85,6 +86,49 @@ void GlRenderDevice::DrawMeshes(const MeshBatch& batch) {
 
   running_.drawCalls += 1;
   running_.meshInstances += count;
+}
+
+unsigned GlRenderDevice::IndirectArrayFor(Mesh& mesh) {
+  if (mesh.indirectArray != 0) return mesh.indirectArray;
+  glGenVertexArrays(1, &mesh.indirectArray);
+  glBindVertexArray(mesh.indirectArray);
+  gl::AttachBuffer(gl::kPerVertexBinding, mesh.vertexBuffer, sizeof(MeshVertex));
+  gl::FloatAttribute(gl::kMeshPosition, 3, offsetof(MeshVertex, position), gl::kPerVertexBinding);
+  gl::FloatAttribute(gl::kMeshNormal, 3, offsetof(MeshVertex, normal), gl::kPerVertexBinding);
+  gl::FloatAttribute(gl::kMeshUv, 2, offsetof(MeshVertex, uv), gl::kPerVertexBinding);
+  gl::FloatAttribute(gl::kIndirectInstance, 4, 0, gl::kPerInstanceBinding);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+  glBindVertexArray(0);
+  return mesh.indirectArray;
+}
+
+void GlRenderDevice::DrawMeshesIndirect(const IndirectMeshBatch& batch) {
+  if (!drawing()) return;
+  std::optional<std::string> problem = IndirectBatchProblem(batch, *compute_);
+  if (!problem && (batch.mesh == 0 || batch.mesh > meshes_.size())) problem = "its mesh is unknown";
+  if (problem) {
+    if (reportedIndirect_.insert(*problem).second) LogError("render: an indirect batch is not drawn: " + *problem);
+    return;
+  }
+  Mesh& mesh = meshes_[batch.mesh - 1];
+  const GLuint instances = compute_->BufferForDraw(batch.instances);
+  const GLuint arguments = compute_->BufferForDraw(batch.arguments);
+
+  glUseProgram(programs_.indirectMesh);
+  glUniform1i(gl::kMeshLitUniform, batch.lit ? 1 : 0);
+  glUniform4f(gl::kIndirectColorUniform, batch.color.r, batch.color.g, batch.color.b, batch.color.a);
+  BindTexture(whiteTexture_);
+  ApplyBlend(batch.blend);
+  ApplyDepth(true, batch.depthWrite);
+  glBindVertexArray(IndirectArrayFor(mesh));
+  gl::AttachBuffer(gl::kPerInstanceBinding, instances, sizeof(Vec4));
+  glBindBuffer(GL_DRAW_INDIRECT_BUFFER, arguments);
+  glDrawElementsIndirect(GL_TRIANGLES, GL_UNSIGNED_INT,
+                         reinterpret_cast<const void*>(static_cast<std::uintptr_t>(batch.argumentsOffset)));
+  glBindBuffer(GL_DRAW_INDIRECT_BUFFER, 0);
+  glBindVertexArray(0);
+
+  running_.drawCalls += 1;
 }
 
 void GlRenderDevice::DrawParticles(const ParticleBatch& batch) {

@@ -82,6 +82,27 @@ in vec2 v_uv;
 out vec4 o_color;
 )";
 
+// Lit or unlit meshes: the vertex colour times the texture on unit 0.
+constexpr const char* kMeshFragment = R"(
+layout(location = 0) uniform int u_lit;
+layout(binding = 0) uniform sampler2D u_texture;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+  vec4 color = v_color * texture(u_texture, v_uv);
+  if (u_lit != 0) {
+    float normalLength = length(v_normal);
+    vec3 normal = normalLength > 0.0 ? v_normal / normalLength : vec3(0.0);
+    float facing = max(0.0, dot(normal, -frame.lightDirection.xyz));
+    float ambient = frame.settings.x;
+    color.rgb *= (ambient + (1.0 - ambient) * facing) * frame.lightColor.rgb;
+  }
+  o_color = color;
+}
+)";
+
 }  // namespace
 
 ProgramSource FullScreenPass(const ShaderSource& source, int pass, std::uint32_t keywordMask) {
@@ -137,25 +158,30 @@ void main() {
   gl_Position = Place(frame.projection * frame.view * model * vec4(a_position, 1.0));
 }
 )"),
-          Stage(R"(
-layout(location = 0) uniform int u_lit;
-layout(binding = 0) uniform sampler2D u_texture;
-in vec3 v_normal;
-in vec2 v_uv;
-in vec4 v_color;
-out vec4 o_color;
-void main() {
-  vec4 color = v_color * texture(u_texture, v_uv);
-  if (u_lit != 0) {
-    float normalLength = length(v_normal);
-    vec3 normal = normalLength > 0.0 ? v_normal / normalLength : vec3(0.0);
-    float facing = max(0.0, dot(normal, -frame.lightDirection.xyz));
-    float ambient = frame.settings.x;
-    color.rgb *= (ambient + (1.0 - ambient) * facing) * frame.lightColor.rgb;
-  }
-  o_color = color;
+          Stage(kMeshFragment)};
 }
-)")};
+
+ProgramSource IndirectMeshProgram() {
+  return {VertexStage(R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_instance;
+layout(location = 2) uniform vec4 u_color;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  // xyz places the instance, w scales it uniformly: normals keep their
+  // direction.
+  v_normal = a_normal;
+  v_uv = a_uv;
+  v_color = u_color;
+  vec3 world = a_instance.xyz + a_position * a_instance.w;
+  gl_Position = Place(frame.projection * frame.view * vec4(world, 1.0));
+}
+)"),
+          Stage(kMeshFragment)};
 }
 
 ProgramSource ParticleProgram() {

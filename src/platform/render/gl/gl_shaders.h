@@ -39,6 +39,9 @@ inline constexpr unsigned kMeshInstanceColor = 7;
 inline constexpr int kMeshLitUniform = 0;
 inline constexpr int kMeshUvScaleUniform = 1;
 
+inline constexpr unsigned kIndirectInstance = 3;
+inline constexpr int kIndirectColorUniform = 2;
+
 // Particle attributes: the quad's corner per vertex, the rest per instance.
 inline constexpr unsigned kParticleCorner = 0;
 inline constexpr unsigned kParticlePositionSize = 1;  // xyz position, w size
@@ -71,6 +74,9 @@ ProgramSource FullScreenPass(const ShaderSource& source, int pass, std::uint32_t
 ProgramSource CopyPass();
 
 ProgramSource MeshProgram();
+// Meshes drawn indirectly: per instance one vec4 at kIndirectInstance
+// (position, scale), the colour a uniform.
+ProgramSource IndirectMeshProgram();
 ProgramSource ParticleProgram();
 ProgramSource LineProgram();
 ProgramSource ImmediateProgram();
