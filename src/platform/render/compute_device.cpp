@@ -426,7 +426,7 @@ bool ComputeDevice::FenceDone(FenceId fence) {
   const auto found = fenceFrames_.find(fence);
   // Fences are done in order: one no longer listed was done before.
   if (found == fenceFrames_.end()) return fence < nextFence_;
-  if (framesEnded_ < found->second + static_cast<std::uint64_t>(latencyFrames())) return false;
+  if (framesEnded_ < found->second + static_cast<std::uint64_t>(kReadbackFrames)) return false;
   if (!FenceSignalled(fence)) return false;
   fenceFrames_.erase(fenceFrames_.begin(), std::next(found));
   return true;
@@ -448,7 +448,7 @@ bool ComputeDevice::ReadbackDone(ReadbackId readback) {
   if (found == readbacks_.end()) return false;
   Readback& r = found->second;
   if (r.done) return true;
-  if (framesEnded_ < r.requestedAt + static_cast<std::uint64_t>(latencyFrames())) return false;
+  if (framesEnded_ < r.requestedAt + static_cast<std::uint64_t>(kReadbackFrames)) return false;
   std::optional<std::vector<std::byte>> data = PollReadback(readback);
   if (!data) return false;
   r.data = std::move(*data);

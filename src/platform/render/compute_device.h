@@ -20,7 +20,8 @@
 // - Ids are never 0 for a live resource; 0 means "none". Calls with an
 //   unknown or released id, an unknown kernel index, or a parameter name
 //   the program does not declare (or declares as another kind) are a logged
-//   error (once per program and name) and change nothing; none crashes.
+//   error and change nothing (a parameter name is reported once per
+//   program); none crashes.
 // - Parameters belong to the program object: a CopyProgram has its own.
 //   Numbers are shared by all kernels; buffers and images are bound per
 //   kernel. A number never set reads as 0. A kernel whose code (or the
@@ -34,9 +35,9 @@
 //   gives that dispatch its data).
 // - A read-back copies the buffer as the work queued before it leaves it.
 //   It is never done in the frame it was asked for: the CPU device
-//   completes it kReadbackFrames EndFrames later, the GL device once its
-//   fence has signalled and at least one EndFrame has passed. Polling
-//   never waits. Its data stays until ReleaseReadback.
+//   completes it kReadbackFrames EndFrames later, the GL device at the same
+//   frame or, if the GPU lags, once its fence has signalled after it.
+//   Polling never waits. Its data stays until ReleaseReadback.
 // - Fences follow the same timing as read-backs.
 // - The game's frame loop calls EndFrame once per game frame, drawn or
 //   not, so read-backs take the same frames with and without a GPU.
@@ -67,7 +68,8 @@ using ComputeImageId = std::uint32_t;
 using ReadbackId = std::uint32_t;
 using FenceId = std::uint64_t;
 
-// EndFrames after which the CPU device's read-backs and fences are done.
+// EndFrames after which read-backs and fences are done (on the GPU, later
+// only if its fence has not signalled by then).
 inline constexpr int kReadbackFrames = 2;
 
 // Indirect arguments hold draw arguments (IndexedIndirectArguments) and
@@ -245,9 +247,6 @@ class ComputeDevice {
   virtual void DropReadback(ReadbackId readback) = 0;
   virtual void FrameEnded() = 0;
   virtual void WaitForQueuedWork() = 0;
-  // EndFrames a read-back or a fence waits at least (kReadbackFrames on
-  // the CPU, 1 on the GPU, where its fence decides the rest).
-  virtual int latencyFrames() const = 0;
 
  private:
   struct Readback {

@@ -10,8 +10,10 @@
 #include <numeric>
 #include <vector>
 
+#include "compute_backends.h"
 #include "compute_test_bed.h"
 #include "platform/core/log.h"
+#include "platform/render/compute_program_library.h"
 
 namespace fc::testing {
 namespace {
@@ -29,7 +31,7 @@ std::vector<float> HundredAndSentinels() {
 }
 
 TEST_P(ComputeKernels, AddAndCountOverWholeGroupsLeavesItemsPastTheCountAlone) {
-  const ComputeProgramId program = MakeTestProgram();
+  const ComputeProgramId program = MakeTestProgram(device());
   const ComputeBufferId values = FloatBuffer(HundredAndSentinels());
   const ComputeBufferId counter = device().CreateBuffer(1, 4);
   device().SetBuffer(program, kAddAndCount, "values", values);
@@ -49,7 +51,7 @@ TEST_P(ComputeKernels, AddAndCountOverWholeGroupsLeavesItemsPastTheCountAlone) {
 }
 
 TEST_P(ComputeKernels, ParametersAreReadAtEachDispatchAndCountersAccumulate) {
-  const ComputeProgramId program = MakeTestProgram();
+  const ComputeProgramId program = MakeTestProgram(device());
   const ComputeBufferId values = FloatBuffer({1.0f, 2.0f, 3.0f});
   const ComputeBufferId counter = device().CreateBuffer(1, 4);
   device().SetBuffer(program, kAddAndCount, "values", values);
@@ -70,7 +72,7 @@ TEST_P(ComputeKernels, ParametersAreReadAtEachDispatchAndCountersAccumulate) {
 }
 
 TEST_P(ComputeKernels, ACopiedProgramHasParametersOfItsOwn) {
-  const ComputeProgramId original = MakeTestProgram();
+  const ComputeProgramId original = MakeTestProgram(device());
   const ComputeBufferId a = FloatBuffer({10.0f});
   const ComputeBufferId b = FloatBuffer({10.0f});
   const ComputeBufferId counter = device().CreateBuffer(1, 4);
@@ -81,19 +83,20 @@ TEST_P(ComputeKernels, ACopiedProgramHasParametersOfItsOwn) {
   ASSERT_NE(copy, 0u);
   ASSERT_NE(copy, original);
   device().SetFloat(copy, "addend", 5.0f);
+  device().SetBool(copy, "negate", true);  // the original never sets it: it stays off there
   device().SetBuffer(original, kAddAndCount, "values", a);
   device().SetBuffer(copy, kAddAndCount, "values", b);
-  device().Dispatch(original, kAddAndCount, 1);
   device().Dispatch(copy, kAddAndCount, 1);
+  device().Dispatch(original, kAddAndCount, 1);
   // Releasing the original leaves the copy's kernels running.
   device().ReleaseProgram(original);
   device().Dispatch(copy, kAddAndCount, 1);
   EXPECT_THAT(ReadBackAs<float>(a), ::testing::ElementsAre(::testing::FloatNear(11.0f, kTolerance)));
-  EXPECT_THAT(ReadBackAs<float>(b), ::testing::ElementsAre(::testing::FloatNear(20.0f, kTolerance)));
+  EXPECT_THAT(ReadBackAs<float>(b), ::testing::ElementsAre(::testing::FloatNear(0.0f, kTolerance)));
 }
 
 TEST_P(ComputeKernels, ABufferReleasedRightAfterItsDispatchStillGivesItsData) {
-  const ComputeProgramId program = MakeTestProgram();
+  const ComputeProgramId program = MakeTestProgram(device());
   std::vector<float> data(256);
   std::iota(data.begin(), data.end(), 1.0f);
   const ComputeBufferId source = FloatBuffer(data);
@@ -119,7 +122,7 @@ TEST_P(ComputeKernels, ABufferReleasedRightAfterItsDispatchStillGivesItsData) {
 }
 
 TEST_P(ComputeKernels, AReadBackIsNeverDoneInItsFrameAndHoldsTheBufferAsItWasAsked) {
-  const ComputeProgramId program = MakeTestProgram();
+  const ComputeProgramId program = MakeTestProgram(device());
   const ComputeBufferId values = FloatBuffer({1.0f, 2.0f});
   device().SetBuffer(program, kAddAndCount, "counter", device().CreateBuffer(1, 4));
   device().SetInt(program, "count", 2);
@@ -140,7 +143,7 @@ TEST_P(ComputeKernels, AReadBackIsNeverDoneInItsFrameAndHoldsTheBufferAsItWasAsk
     device().WaitIdle();
   }
   ASSERT_TRUE(device().ReadbackDone(readback));
-  EXPECT_EQ(frames, GetParam() == Backend::Cpu ? kReadbackFrames : 1);
+  EXPECT_EQ(frames, kReadbackFrames);
   EXPECT_EQ(device().pendingReadbacks(), 0);
   EXPECT_EQ(device().stats().readbacksCompleted, 1);
   const std::vector<std::uint32_t> words = device().ReadbackUints(readback);
@@ -164,7 +167,7 @@ TEST_P(ComputeKernels, FencesPassAfterTheirWorkAndAFrame) {
 }
 
 TEST_P(ComputeKernels, KernelsWriteTwoAndThreeDimensionalImages) {
-  const ComputeProgramId program = MakeTestProgram();
+  const ComputeProgramId program = MakeTestProgram(device());
   ComputeImageDescriptor flat;
   flat.width = 5;
   flat.height = 3;
@@ -211,7 +214,7 @@ TEST_P(ComputeKernels, KernelsWriteTwoAndThreeDimensionalImages) {
 }
 
 TEST_P(ComputeKernels, KernelsSampleAnUploadedPicture) {
-  const ComputeProgramId program = MakeTestProgram();
+  const ComputeProgramId program = MakeTestProgram(device());
   ComputeImageDescriptor row;
   row.width = 4;
   row.height = 1;
@@ -232,7 +235,7 @@ TEST_P(ComputeKernels, KernelsSampleAnUploadedPicture) {
 }
 
 TEST_P(ComputeKernels, BadCallsAreLoggedAndChangeNothing) {
-  const ComputeProgramId program = MakeTestProgram();
+  const ComputeProgramId program = MakeTestProgram(device());
   const ComputeBufferId values = FloatBuffer({1.0f});
   device().SetBuffer(program, kAddAndCount, "values", values);
   device().SetBuffer(program, kAddAndCount, "counter", device().CreateBuffer(1, 4));
@@ -300,14 +303,14 @@ TEST_P(ComputeKernels, BadCallsAreLoggedAndChangeNothing) {
 }
 
 TEST_P(ComputeKernels, AnUnknownNameIsReportedOncePerProgram) {
-  const ComputeProgramId program = MakeTestProgram();
+  const ComputeProgramId program = MakeTestProgram(device());
   LogCapture log;
   for (int frame = 0; frame < 3; ++frame) device().SetFloat(program, "speed", 1.0f);
   EXPECT_EQ(log.Count("has no parameter \"speed\""), 1u);
 }
 
 TEST_P(ComputeKernels, ReleasedResourcesAreGoneForTheCaller) {
-  const ComputeProgramId program = MakeTestProgram();
+  const ComputeProgramId program = MakeTestProgram(device());
   const ComputeBufferId buffer = device().CreateBuffer(8, 28);
   EXPECT_EQ(device().BufferCount(buffer), 8);
   EXPECT_EQ(device().BufferStride(buffer), 28);
@@ -344,7 +347,7 @@ TEST(ComputeBackendsAgree, OnTheTestKernels) {
   std::vector<float> input(300);
   for (size_t i = 0; i < input.size(); ++i) input[i] = std::sin(static_cast<float>(i) * 0.37f) * 10.0f;
   auto run = [&](ComputeDevice& device) {
-    const ComputeProgramId program = device.CreateProgram(TestProgramSource());
+    const ComputeProgramId program = MakeTestProgram(device);
     const ComputeBufferId values = device.CreateBuffer(static_cast<int>(input.size()), 4);
     device.SetBufferData<float>(values, input);
     const ComputeBufferId counter = device.CreateBuffer(1, 4);
@@ -374,6 +377,7 @@ TEST(ComputeBackendsAgree, OnTheTestKernels) {
 
 TEST(CpuComputeDevice, AProgramWithoutTwinsIsRefused) {
   CpuComputeDevice device;
+  RegisterTestProgramTwins();  // under another name: no twin for this one
   ComputeProgramSource source = TestProgramSource();
   source.name = "NoTwins";
   LogCapture log;
@@ -395,6 +399,39 @@ TEST(GlComputeDevice, AKernelThatDoesNotCompileIsRefusedWithTheCompilersWords) {
   EXPECT_EQ(device->CreateProgram(*source), 0u);
   EXPECT_TRUE(log.Contains(
       "compute program \"Broken\" cannot run: gl: the Broken kernel Main compute shader does not compile"));
+  device.reset();
+}
+
+TEST(GlComputeDevice, TheDocumentedExampleBuildsAndRuns) {
+  std::string why;
+  auto context = HeadlessGlContext::Create(&why);
+  if (!context) GTEST_SKIP() << why;
+  auto device = GlComputeDevice::Create(&why);
+  ASSERT_NE(device, nullptr) << why;
+  ComputeProgramLibrary library(std::filesystem::path(FIRECREW_TEST_ASSETS) / ".." / "docs" / "examples");
+  const auto drift = library.Find("drift");
+  ASSERT_NE(drift, nullptr);
+  const ComputeProgramId program = device->CreateProgram(*drift);
+  ASSERT_NE(program, 0u);
+  const ComputeBufferId points = device->CreateBuffer(3, 16);
+  const ComputeBufferId positions = device->CreateBuffer(3, 16);
+  for (int kernel = 0; kernel < 2; ++kernel) {
+    device->SetBuffer(program, kernel, "points", points);
+    device->SetBuffer(program, kernel, "positions", positions);
+  }
+  device->SetInt(program, "numPoints", 3);
+  device->SetFloat(program, "deltaTime", 0.5f);
+  device->SetVector(program, "target", {2.0f, 4.0f, 0.0f, 0.0f});
+  ASSERT_TRUE(device->Dispatch(program, 0, 1));
+  ASSERT_TRUE(device->Dispatch(program, 1, 1));
+  const ReadbackId readback = device->RequestReadback(positions);
+  device->WaitIdle();
+  for (int frame = 0; frame < kReadbackFrames; ++frame) device->EndFrame();
+  ASSERT_TRUE(device->ReadbackDone(readback));
+  std::vector<Vec4> drawn(3);
+  std::memcpy(drawn.data(), device->ReadbackData(readback).data(), sizeof(Vec4) * drawn.size());
+  // Point 2 starts at (2, 0, 0) and goes half way to (2, 4, 0).
+  EXPECT_EQ(drawn[2], (Vec4{2.0f, 2.0f, 0.0f, 0.1f}));
   device.reset();
 }
 

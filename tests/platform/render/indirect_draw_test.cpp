@@ -9,6 +9,7 @@
 #include "compute_test_bed.h"
 #include "gl_test_bed.h"
 #include "platform/core/log.h"
+#include "platform/render/cpu/cpu_compute_device.h"
 #include "platform/render/null_render_device.h"
 
 namespace fc::testing {
@@ -19,10 +20,9 @@ class GlIndirectDraw : public GlDeviceTest {
   // Three squares' places at z = 5, 1.5 apart from x = -1.5; the kernel
   // writes the first `placed` of them and that many as the instance count.
   void PlaceSquares(int placed) {
-    RegisterTestProgramTwins();
     ComputeDevice& compute = device().compute();
     square = device().CreateMesh(FacingSquare());
-    program = compute.CreateProgram(TestProgramSource());
+    program = MakeTestProgram(compute);
     ASSERT_NE(program, 0u);
     positions = compute.CreateBuffer(3, 16);
     // The third place is uploaded, so only the arguments keep it from the picture.

@@ -48,7 +48,6 @@ class CpuComputeDevice : public ComputeDevice {
   void DropReadback(ReadbackId readback) override;
   void FrameEnded() override {}
   void WaitForQueuedWork() override {}
-  int latencyFrames() const override { return kReadbackFrames; }
 
  private:
   struct Program {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "platform/core/log.h"
 #include "platform/render/gl/gl_program.h"
@@ -77,6 +78,44 @@ void main() {
 
 int GroupsFor(int items, int size) { return (items + size - 1) / size; }
 
+// The kernel's uniform of that GL type from the parameter's value; 0 for
+// none (or a value of another kind, which the device never lets through).
+void SetUniform(int location, GLenum type, int size, const ComputeNumber* value) {
+  const auto* one = value ? std::get_if<int>(value) : nullptr;
+  const auto* many = value ? std::get_if<std::vector<int>>(value) : nullptr;
+  switch (type) {
+    case GL_INT:
+    case GL_BOOL:
+    case GL_UNSIGNED_INT: {
+      std::vector<int> ints(static_cast<size_t>(std::max(1, size)), 0);
+      if (one) ints[0] = *one;
+      if (many) std::copy_n(many->begin(), std::min(many->size(), ints.size()), ints.begin());
+      if (const bool* b = value ? std::get_if<bool>(value) : nullptr) ints[0] = *b ? 1 : 0;
+      if (type == GL_UNSIGNED_INT) {
+        std::vector<GLuint> uints(ints.size());
+        std::transform(ints.begin(), ints.end(), uints.begin(),
+                       [](int v) { return static_cast<GLuint>(std::max(0, v)); });
+        glUniform1uiv(location, static_cast<GLsizei>(uints.size()), uints.data());
+      } else {
+        glUniform1iv(location, static_cast<GLsizei>(ints.size()), ints.data());
+      }
+      return;
+    }
+    case GL_FLOAT: {
+      const float* f = value ? std::get_if<float>(value) : nullptr;
+      glUniform1f(location, f ? *f : 0.0f);
+      return;
+    }
+    case GL_FLOAT_VEC4: {
+      const Vec4 v = value && std::holds_alternative<Vec4>(*value) ? std::get<Vec4>(*value) : Vec4{};
+      glUniform4f(location, v.x, v.y, v.z, v.w);
+      return;
+    }
+    default:
+      return;  // a kernel's own uniform of another type: not a parameter
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<GlComputeDevice> GlComputeDevice::Create(std::string* error) {
@@ -90,6 +129,12 @@ std::unique_ptr<GlComputeDevice> GlComputeDevice::Create(std::string* error) {
   }
   std::unique_ptr<GlComputeDevice> device(new GlComputeDevice());
   if (!device->BuildImageReaders(error)) return nullptr;
+  GLint extensions = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+  for (GLint i = 0; i < extensions; ++i) {
+    const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (name != nullptr && std::string_view(name) == "GL_OES_texture_float_linear") device->floatLinear_ = true;
+  }
   return device;
 }
 
@@ -156,7 +201,7 @@ std::uint32_t GlComputeDevice::BuildProgram(const ComputeProgramSource& source, 
       glGetActiveUniform(kernel.program, static_cast<GLuint>(i), sizeof(name), nullptr, &size, &type, name);
       std::string uniform = name;
       if (uniform.size() > 3 && uniform.compare(uniform.size() - 3, 3, "[0]") == 0) uniform.resize(uniform.size() - 3);
-      kernel.uniforms[uniform] = {glGetUniformLocation(kernel.program, name), type};
+      kernel.uniforms[uniform] = {glGetUniformLocation(kernel.program, name), type, size};
     }
     built.kernels.push_back(std::move(kernel));
   }
@@ -220,7 +265,11 @@ void GlComputeDevice::MakeImage(ComputeImageId image, const ComputeImageDescript
   } else {
     glTexStorage2D(GL_TEXTURE_2D, 1, InternalFormat(d.format), d.width, d.height);
   }
-  const GLint filter = d.filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
+  // 32-bit float images filter linearly only where the device says so;
+  // elsewhere a linear one would read as incomplete (zeros).
+  const bool thirtyTwoBit = d.format == ImageFormat::RGBA32F || d.format == ImageFormat::R32F;
+  const bool linear = d.filter == TextureFilter::Bilinear && (floatLinear_ || !thirtyTwoBit);
+  const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
   const GLint wrap = d.wrap == ImageWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(made.target, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(made.target, GL_TEXTURE_MAG_FILTER, filter);
@@ -328,34 +377,12 @@ void GlComputeDevice::RunDispatch(const ProgramState& state, int kernelIndex, st
   const ComputeProgramSource& source = *state.source;
 
   glUseProgram(kernel.program);
-  for (const auto& [name, value] : state.numbers) {
-    const auto found = kernel.uniforms.find(name);
-    if (found == kernel.uniforms.end() || found->second.location < 0) continue;  // not used by this kernel
-    const Uniform& uniform = found->second;
-    const bool unsignedInt = uniform.type == GL_UNSIGNED_INT;
-    if (const int* i = std::get_if<int>(&value)) {
-      if (unsignedInt) {
-        glUniform1ui(uniform.location, static_cast<GLuint>(std::max(0, *i)));
-      } else {
-        glUniform1i(uniform.location, *i);
-      }
-    } else if (const auto* ints = std::get_if<std::vector<int>>(&value)) {
-      if (ints->empty()) continue;
-      if (unsignedInt) {
-        std::vector<GLuint> values(ints->size());
-        std::transform(ints->begin(), ints->end(), values.begin(),
-                       [](int v) { return static_cast<GLuint>(std::max(0, v)); });
-        glUniform1uiv(uniform.location, static_cast<GLsizei>(values.size()), values.data());
-      } else {
-        glUniform1iv(uniform.location, static_cast<GLsizei>(ints->size()), ints->data());
-      }
-    } else if (const float* f = std::get_if<float>(&value)) {
-      glUniform1f(uniform.location, *f);
-    } else if (const bool* b = std::get_if<bool>(&value)) {
-      glUniform1i(uniform.location, *b ? 1 : 0);
-    } else if (const Vec4* v = std::get_if<Vec4>(&value)) {
-      glUniform4f(uniform.location, v->x, v->y, v->z, v->w);
-    }
+  // Every number the kernel reads is set at each dispatch, those never set
+  // to 0: copies of a program share the GL program, and its uniforms.
+  for (const auto& [name, uniform] : kernel.uniforms) {
+    if (uniform.location < 0 || IsSamplerType(uniform.type) || IsImageType(uniform.type)) continue;
+    const auto found = state.numbers.find(name);
+    SetUniform(uniform.location, uniform.type, uniform.size, found == state.numbers.end() ? nullptr : &found->second);
   }
   for (const auto& [binding, id] : state.buffers) {
     if (binding.first != kernelIndex) continue;

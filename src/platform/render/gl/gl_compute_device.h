@@ -9,13 +9,16 @@
 // - Buffers are shader storage buffers bound at their declared bindings;
 //   images are immutable textures bound to image units at their declared
 //   bindings (read-write, whole volume for 3D); samplers take texture
-//   units from 0 in the order of the file.
+//   units from 0 in the order of the file. 32-bit float images sample
+//   with nearest filtering on devices without GL_OES_texture_float_linear.
 // - Every dispatch ends with a memory barrier over all kinds of access, so
 //   later dispatches, copies, draws and read-backs see what it wrote.
 // - Read-back: glCopyBufferSubData into a buffer of its own and a fence;
 //   polled with glClientWaitSync and a timeout of 0; the copy is mapped
 //   (glMapBufferRange) only once the fence has signalled, so the CPU never
-//   waits. ReadImage alone waits (tests and tools).
+//   waits; and not before kReadbackFrames EndFrames, as on the CPU, so a
+//   GPU that keeps up gives the same frames. ReadImage alone waits (tests
+//   and tools).
 // - Keep-alive: a released buffer or image that work has used gets a fence
 //   and is deleted once that fence has signalled; released programs wait
 //   the same way.
@@ -63,12 +66,12 @@ class GlComputeDevice : public ComputeDevice {
   void DropReadback(ReadbackId readback) override;
   void FrameEnded() override;
   void WaitForQueuedWork() override;
-  int latencyFrames() const override { return 1; }
 
  private:
   struct Uniform {
     int location = -1;
     unsigned type = 0;  // GL_INT, GL_UNSIGNED_INT, GL_FLOAT, GL_BOOL, GL_FLOAT_VEC4, sampler types
+    int size = 1;       // array elements
   };
   struct Kernel {
     unsigned program = 0;
@@ -115,6 +118,7 @@ class GlComputeDevice : public ComputeDevice {
   unsigned imageReader2D_ = 0;  // copy an image's texels into a buffer
   unsigned imageReader3D_ = 0;
   unsigned nearestSampler_ = 0;
+  bool floatLinear_ = false;  // GL_OES_texture_float_linear: 32-bit float images filter linearly
 };
 
 }  // namespace fc
