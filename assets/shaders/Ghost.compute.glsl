@@ -24,8 +24,8 @@ uniform float speedMultiplier;
 uniform float orbitRadiusMultiplier;
 uniform float time;
 uniform float moveToTargetSpeed;
-layout(std430) buffer particles { float particleData[]; };
-layout(std430) buffer positions { vec4 positionData[]; };
+layout(std430, binding = 0) buffer particles { float particleData[]; };
+layout(std430, binding = 1) buffer positions { vec4 positionData[]; };
 
 vec3 ReadVec3(int at) { return vec3(particleData[at], particleData[at + 1], particleData[at + 2]); }
 

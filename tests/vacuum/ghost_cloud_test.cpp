@@ -200,7 +200,7 @@ TEST(GhostCloud, WithoutComputeTheGhostPlaysTheSameWithNoCloud) {
 // theirs.
 TEST(GhostCloud, ThreeScenesInTurnLeaveNoBufferOrProgramBehind) {
   testing::CountingCpuDevice device;
-  const ComputeProgramLibrary library = testing::ShippedComputePrograms();
+  ComputeProgramLibrary library{testing::ShippedComputeProgramFolder()};
   ComputeContext compute(device, library);
   const int buffersAtStart = device.liveBuffers();
   for (int round = 0; round < 3; ++round) {

@@ -135,7 +135,7 @@ struct GhostScene {
   // The device, its context and the screen tint outlive the scene, as the
   // program's do.
   CountingCpuDevice device;
-  ComputeProgramLibrary library = ShippedComputePrograms();
+  ComputeProgramLibrary library{ShippedComputeProgramFolder()};
   ComputeContext compute;
   ScreenCol tint;
   std::unique_ptr<Scene> scene;

@@ -154,6 +154,7 @@ TEST_P(GhostKernelOnBackend, RunsTheLawOverTheCountedParticles) {
   const ReadbackId positionCopy = device().RequestReadback(positions);
   for (int frame = 0; frame < 100 && !(device().ReadbackDone(particleCopy) && device().ReadbackDone(positionCopy));
        ++frame) {
+    device().WaitIdle();
     device().EndFrame();
   }
   ASSERT_TRUE(device().ReadbackDone(particleCopy) && device().ReadbackDone(positionCopy));
