@@ -13,6 +13,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/vec.h"
 #include "platform/core/vec4.h"
+#include "platform/render/indirect_mesh_renderer.h"
 #include "platform/render/mesh_builder.h"
 #include "vacuum/ghost_kernel.h"
 #include "vacuum/ghost_particles.h"
@@ -106,6 +107,12 @@ void Ghost::CreateCloud(ComputeContext& compute) {
   argsBuffer =
       device.CreateBuffer(1, static_cast<int>(sizeof(IndexedIndirectArguments)), ComputeBufferKind::IndirectArguments);
   if (argsBuffer != 0) device.SetBufferData<IndexedIndirectArguments>(argsBuffer, std::span(&arguments, 1));
+
+  cloudRenderer_ = &gameObject().AddComponent<IndirectMeshRenderer>();
+  cloudRenderer_->mesh = mesh;
+  cloudRenderer_->arguments = argsBuffer;
+  cloudRenderer_->instances = positionBuffer;
+  cloudRenderer_->material = materialInstance;
 }
 
 void Ghost::Update() {
@@ -190,6 +197,7 @@ void Ghost::UpdateCloud(float deltaTime, double now) {
                                  : Rgba::Lerp(materialInstance.color, material.color, deltaTime * kRestColourRate);
   }
   if (compute_ == nullptr) return;
+  cloudRenderer_->material.color = materialInstance.color;
   ComputeDevice& device = compute_->device;
   const float spawn = std::min(1.0f, timeSinceSpawn);
   const Vec3 position = transform().position();

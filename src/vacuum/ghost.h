@@ -15,8 +15,10 @@
 //
 // The ghost is drawn as a cloud of numParticles particles that orbit it
 // (ghost_kernel.h), moved by one dispatch a frame of its own copy of the
-// ghost program on the scene's ComputeContext; the cloud grows from nothing
-// over the ghost's first second. Its gameplay is all on the CPU: with no
+// ghost program on the scene's ComputeContext and drawn as instances of
+// `mesh` with one indirect draw a frame (an IndirectMeshRenderer it adds to
+// its object, in the colour of materialInstance); the cloud grows from
+// nothing over the ghost's first second. Its gameplay is all on the CPU: with no
 // ComputeContext (or no ghost program) it plays the same with no cloud.
 // Its buffers and program go when it is destroyed.
 //
@@ -35,6 +37,7 @@
 
 namespace fc {
 
+class IndirectMeshRenderer;
 class PlayerController;
 class VacuumHead;
 
@@ -102,6 +105,8 @@ class Ghost : public Component, public GhostSettings {
   float drawnOrbitRadius() const { return drawnOrbitRadius_; }
   // Whether the ghost has its cloud on the device.
   bool hasCloud() const { return compute_ != nullptr; }
+  // What draws the cloud; null without one.
+  IndirectMeshRenderer* cloudRenderer() const { return cloudRenderer_; }
 
   void Start() override;
   void Update() override;
@@ -116,6 +121,7 @@ class Ghost : public Component, public GhostSettings {
   void ReleaseCloud();
 
   ComputeContext* compute_ = nullptr;  // the context the cloud lives on; null without one
+  IndirectMeshRenderer* cloudRenderer_ = nullptr;
   float drawnSize_ = 0.0f;
   float drawnOrbitRadius_ = 0.0f;
 };

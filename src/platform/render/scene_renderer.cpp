@@ -20,6 +20,7 @@
 #include "platform/render/font_atlas.h"
 #include "platform/render/graphics.h"
 #include "platform/render/immediate_draw.h"
+#include "platform/render/indirect_mesh_renderer.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
@@ -271,6 +272,18 @@ struct SceneRenderer::Impl {
         .instances.push_back({Mat4::Identity(), material.color});
   }
 
+  // One indirect draw per renderer: its instances are on the GPU, so they
+  // cannot join a batch.
+  void AddIndirect(const IndirectMeshRenderer& renderer) {
+    if (renderer.arguments == 0 || renderer.instances == 0) return;
+    const MeshId mesh = Mesh(renderer.mesh);
+    if (mesh == 0) return;
+    const Material& material = renderer.material;
+    const BlendMode blend = BlendOf(material, material.color);
+    indirect.push_back({mesh, renderer.arguments, renderer.argumentsOffset, renderer.instances, material.color,
+                        material.lit, blend, blend == BlendMode::Opaque});
+  }
+
   void AddSubmittedMesh(const SubmittedMesh& queued) {
     const MeshId mesh = Mesh(queued.mesh);
     if (mesh == 0) return;
@@ -322,8 +335,9 @@ struct SceneRenderer::Impl {
   std::unordered_set<std::string> reportedMeshes;
   std::unordered_map<std::string, TextureId> pictures;
   std::unordered_set<std::string> reportedPictures;
-  MeshId disc = 0;                  // shadows and floor patches
-  std::vector<MeshId> clothMeshes;  // rewritten each frame, one per cloth drawn
+  MeshId disc = 0;                          // shadows and floor patches
+  std::vector<MeshId> clothMeshes;          // rewritten each frame, one per cloth drawn
+  std::vector<IndirectMeshBatch> indirect;  // this frame's, one per renderer
   size_t usedClothMeshes = 0;
   MeshData clothScratch;
   TextureId softSprite = 0;
@@ -399,6 +413,7 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTarg
   f.used = 0;
   f.usedLayers = 0;
   f.usedClothMeshes = 0;
+  f.indirect.clear();
   f.lines.triangles.clear();
   if (camera != nullptr) {
     for (const auto& object : scene.objects()) {
@@ -414,6 +429,8 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTarg
           f.AddLine(*line, view.cameraPosition);
         } else if (const auto* cloth = dynamic_cast<const ClothRenderer*>(c)) {
           f.AddCloth(device_, *cloth);
+        } else if (const auto* indirect = dynamic_cast<const IndirectMeshRenderer*>(c)) {
+          f.AddIndirect(*indirect);
         }
       }
     }
@@ -440,8 +457,14 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTarg
   for (size_t i = 0; i < f.used; ++i) {
     if (f.batches[i].blend == BlendMode::Opaque) device_.DrawMeshes(f.batches[i]);
   }
+  for (const IndirectMeshBatch& batch : f.indirect) {
+    if (batch.blend == BlendMode::Opaque) device_.DrawMeshesIndirect(batch);
+  }
   for (size_t i = 0; i < f.used; ++i) {
     if (f.batches[i].blend != BlendMode::Opaque) device_.DrawMeshes(f.batches[i]);
+  }
+  for (const IndirectMeshBatch& batch : f.indirect) {
+    if (batch.blend != BlendMode::Opaque) device_.DrawMeshesIndirect(batch);
   }
   for (BlendMode blend : {BlendMode::Alpha, BlendMode::Additive}) {
     for (size_t i = 0; i < f.usedLayers; ++i) {
