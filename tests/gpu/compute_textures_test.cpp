@@ -111,7 +111,7 @@ TEST_P(ComputeTextures, ReleasingAListSkipsEmptySlots) {
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ComputeTextures, ::testing::ValuesIn(ComputeBackends()), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ComputeTextures, kBackends, BackendName);
 
 }  // namespace
 }  // namespace fc::testing

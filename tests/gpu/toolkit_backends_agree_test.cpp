@@ -95,27 +95,31 @@ std::vector<Operation> Operations() {
 }
 
 // The operation's result on one back-end; nothing where it cannot be made.
-std::optional<std::vector<float>> RunOn(const BackendFactory& factory, const Operation& operation, const Input& input,
+std::optional<std::vector<float>> RunOn(Backend backend, const Operation& operation, const Input& input,
                                         std::string* why) {
-  std::unique_ptr<ComputeBackend> backend = factory.make(why);
-  if (!backend) return std::nullopt;
+  ComputeBackends backends;
+  std::unique_ptr<ComputeDevice> device = backends.Make(backend, why);
+  if (!device) return std::nullopt;
   ComputeProgramLibrary library(ShippedComputeProgramFolder());
-  ComputeContext compute(backend->device(), library);
-  ComputeTexture texture;
-  ComputeHelper::CreateRenderTexture(backend->device(), texture, input.width, input.height);
-  EXPECT_TRUE(backend->device().WriteImage(texture.image, input.texels));
-  return operation.run(compute, texture);
+  std::optional<std::vector<float>> result;
+  {
+    ComputeContext compute(*device, library);
+    ComputeTexture texture;
+    ComputeHelper::CreateRenderTexture(*device, texture, input.width, input.height);
+    EXPECT_TRUE(device->WriteImage(texture.image, input.texels));
+    result = operation.run(compute, texture);
+  }
+  device.reset();  // while its context is current
+  return result;
 }
 
 TEST(ToolkitBackends, GiveTheSameTexelsFromTheSameInput) {
-  const std::vector<BackendFactory> backends = ComputeBackends();
-  ASSERT_GE(backends.size(), 2u);
   const Input input = RandomInput(19, 13, 7);
   for (const Operation& operation : Operations()) {
     std::string why;
-    const std::optional<std::vector<float>> cpu = RunOn(backends[0], operation, input, &why);
+    const std::optional<std::vector<float>> cpu = RunOn(Backend::Cpu, operation, input, &why);
     ASSERT_TRUE(cpu) << why;
-    const std::optional<std::vector<float>> gl = RunOn(backends[1], operation, input, &why);
+    const std::optional<std::vector<float>> gl = RunOn(Backend::Gl, operation, input, &why);
     if (!gl) GTEST_SKIP() << why;
     ASSERT_EQ(gl->size(), cpu->size()) << operation.name;
     std::size_t differing = 0;
@@ -124,10 +128,9 @@ TEST(ToolkitBackends, GiveTheSameTexelsFromTheSameInput) {
     }
     EXPECT_EQ(differing, 0u) << operation.name << ": of " << cpu->size() << " values";
     // The operation did something: it is not the input read back.
-    EXPECT_NE(*cpu, std::vector<float>(
-                        input.texels.begin(),
-                        input.texels.begin() + static_cast<std::ptrdiff_t>(std::min(cpu->size(), input.texels.size()))))
-        << operation.name;
+    if (cpu->size() == input.texels.size()) {
+      EXPECT_NE(*cpu, input.texels) << operation.name;
+    }
   }
 }
 

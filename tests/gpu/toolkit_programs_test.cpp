@@ -310,7 +310,7 @@ TEST_P(ToolkitPrograms, ATextureTheProgramsDoNotTakeIsReportedAndLeftAlone) {
   EXPECT_EQ(device().ReadImage(bytes.image), bytesBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ToolkitPrograms, ::testing::ValuesIn(ComputeBackends()), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ToolkitPrograms, kBackends, BackendName);
 
 }  // namespace
 }  // namespace fc::testing

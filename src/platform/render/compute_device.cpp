@@ -184,8 +184,9 @@ void ComputeDevice::SetInt(ComputeProgramId program, std::string_view name, int 
 void ComputeDevice::SetInts(ComputeProgramId program, std::string_view name, std::span<const int> values) {
   if (ProgramState* state = FindProgramToSet(program, name, ComputeParameterKind::IntArray)) {
     // As GL takes an array: the declared length at most.
-    const auto length = std::min(values.size(), static_cast<size_t>(state->source->FindParameter(name)->arraySize));
-    state->numbers.insert_or_assign(std::string(name), std::vector<int>(values.begin(), values.begin() + length));
+    const std::span<const int> kept =
+        values.first(std::min(values.size(), static_cast<size_t>(state->source->FindParameter(name)->arraySize)));
+    state->numbers.insert_or_assign(std::string(name), std::vector<int>(kept.begin(), kept.end()));
   }
 }
 

@@ -8,6 +8,7 @@
 //   ComputeProgramLibrary programs(assets / "shaders");
 //   std::shared_ptr<const ComputeProgramSource> blur = programs.Find("Blur");
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -35,6 +36,6 @@ class ComputeProgramLibrary {
 };
 
 // The largest program file read: far past any kernel's text.
-inline constexpr std::uintmax_t kMaxComputeProgramBytes = 1024 * 1024;
+inline constexpr std::uintmax_t kMaxComputeProgramBytes = std::uintmax_t{1024} * 1024;
 
 }  // namespace fc

@@ -123,8 +123,10 @@ void GlRenderDevice::DrawMeshesIndirect(const IndirectMeshBatch& batch) {
   glBindVertexArray(IndirectArrayFor(mesh));
   gl::AttachBuffer(gl::kPerInstanceBinding, instances, sizeof(Vec4));
   glBindBuffer(GL_DRAW_INDIRECT_BUFFER, arguments);
+  // GL takes the offset into the bound arguments buffer as a pointer.
+  const auto offset = static_cast<std::uintptr_t>(batch.argumentsOffset);
   glDrawElementsIndirect(GL_TRIANGLES, GL_UNSIGNED_INT,
-                         reinterpret_cast<const void*>(static_cast<std::uintptr_t>(batch.argumentsOffset)));
+                         reinterpret_cast<const void*>(offset));  // NOLINT(performance-no-int-to-ptr)
   glBindBuffer(GL_DRAW_INDIRECT_BUFFER, 0);
   glBindVertexArray(0);
 
