@@ -8,6 +8,7 @@
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "vacuum/ease.h"
@@ -90,6 +91,13 @@ void VacuumHead::PullLooseBodies() {
     if (body == nullptr) continue;
     body->AddForce((mouthPosition - body->position()).Normalized() * suckObjectForce, ForceMode::Impulse);
   }
+}
+
+void VacuumHead::OnCollisionEnter(Collision& collision) {
+  if (collision.collider == nullptr || collision.gameObject == nullptr) return;
+  Rigidbody* body = collision.collider->attachedRigidbody();
+  if (body == nullptr || collision.gameObject->CompareTag("IgnoreForce")) return;
+  body->AddForceAtPosition(Vec3::Up() * collisionForce, collision.point, ForceMode::VelocityChange);
 }
 
 void VacuumHead::OnDestroy() { pool.reset(); }

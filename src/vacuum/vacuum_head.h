@@ -16,6 +16,9 @@
 //     sphere of radius 5 half the cone's reach ahead of the mouth whose own
 //     object has a Rigidbody gives that body an impulse of suckObjectForce
 //     towards the mouth (a body with two colliders there gets two).
+// It gives bodies it bumps into, unless they are tagged "IgnoreForce", an
+// upward velocity change of collisionForce at the contact point, whatever
+// their mass, so an off-centre bump also spins them.
 //
 // Clock time is the scene's scaled time and random numbers come from the
 // scene's Random, so a pause (time scale 0) holds the mode, the pose and
@@ -75,6 +78,7 @@ class VacuumHead : public Component, public VacuumHeadSettings {
   // mouth it logs one error and the nozzle does nothing at all.
   void Start() override;
   void Update() override;
+  void OnCollisionEnter(Collision& collision) override;
   // The streaks go with the nozzle.
   void OnDestroy() override;
 

@@ -53,6 +53,30 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
   }
 }
 
+void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
+  AddForce(force, mode);
+  const Vec3 moment = Vec3::Cross(worldPoint - position(), force);
+  switch (mode) {
+    case ForceMode::Force:
+      queuedForceMoment_ += moment;
+      break;
+    case ForceMode::Acceleration:
+      queuedAccelerationMoment_ += moment;
+      break;
+    case ForceMode::Impulse:
+      queuedImpulseMoment_ += moment;
+      break;
+    case ForceMode::VelocityChange:
+      queuedVelocityChangeMoment_ += moment;
+      break;
+  }
+}
+
+void Rigidbody::ClearQueuedPushes() {
+  queuedForce_ = queuedAcceleration_ = queuedImpulse_ = queuedVelocityChange_ = Vec3::Zero();
+  queuedForceMoment_ = queuedAccelerationMoment_ = queuedImpulseMoment_ = queuedVelocityChangeMoment_ = Vec3::Zero();
+}
+
 void Rigidbody::MovePosition(Vec3 worldPosition) { queuedPosition_ = worldPosition; }
 
 void Rigidbody::MoveRotation(Quat worldRotation) { queuedRotation_ = worldRotation.Normalized(); }

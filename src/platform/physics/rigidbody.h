@@ -91,6 +91,13 @@ class Rigidbody : public Component, public RigidbodySettings {
   // Queued for the next physics step (see ForceMode); velocity() does not
   // show it before then. Kinematic bodies drop it.
   void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
+  // force applied at a world point: the linear part as AddForce, and the turn
+  // it gives about the centre of mass (an off-centre push spins the body).
+  // The turn is the moment (worldPoint - position()) x force of the
+  // equivalent impulse (the mode's mass and step scaling, as for the linear
+  // part) through the body's world inverse inertia. Queued like AddForce;
+  // kinematic bodies drop it.
+  void AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);
 
   // Moves the body to a world pose at the next physics step. A kinematic
   // body sweeps there (pushing what is in the way); a dynamic one is placed
@@ -119,6 +126,9 @@ class Rigidbody : public Component, public RigidbodySettings {
  private:
   friend class BulletWorld;
 
+  // Drops every push queued (the world has applied them, or a kinematic body ignores them).
+  void ClearQueuedPushes();
+
   BodyRecord* record_ = nullptr;  // set while the body is in a world
   // Velocities while no physics body exists; the world starts the body with them.
   Vec3 velocity_;
@@ -128,6 +138,11 @@ class Rigidbody : public Component, public RigidbodySettings {
   Vec3 queuedAcceleration_;
   Vec3 queuedImpulse_;
   Vec3 queuedVelocityChange_;
+  // Moments of the off-centre pushes queued, by mode (lever arm x push).
+  Vec3 queuedForceMoment_;
+  Vec3 queuedAccelerationMoment_;
+  Vec3 queuedImpulseMoment_;
+  Vec3 queuedVelocityChangeMoment_;
   std::optional<Vec3> queuedPosition_;
   std::optional<Quat> queuedRotation_;
 };

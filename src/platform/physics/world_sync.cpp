@@ -54,10 +54,6 @@ int ChildIndex(const btCompoundShape& compound, const btCollisionShape* shape) {
   return -1;
 }
 
-void ClearQueuedPushes(Vec3& force, Vec3& acceleration, Vec3& impulse, Vec3& velocityChange) {
-  force = acceleration = impulse = velocityChange = Vec3::Zero();
-}
-
 }  // namespace
 
 void BulletWorld::Step(Scene& scene, float dt) {
@@ -276,7 +272,7 @@ void BulletWorld::SyncBodyMotion(float dt) {
     Rigidbody& body = *record.rigidbody;
     btRigidBody& b = *record.body;
     if (record.builtKinematic) {
-      ClearQueuedPushes(body.queuedForce_, body.queuedAcceleration_, body.queuedImpulse_, body.queuedVelocityChange_);
+      body.ClearQueuedPushes();
       continue;
     }
     if (record.massDirty || !SameBits(body.mass, record.appliedMassInput)) UpdateMass(record);
@@ -285,8 +281,14 @@ void BulletWorld::SyncBodyMotion(float dt) {
     Vec3 velocity = FromBullet(b.getLinearVelocity());
     velocity += (body.queuedForce_ * inverseMass + body.queuedAcceleration_) * dt;
     velocity += body.queuedImpulse_ * inverseMass + body.queuedVelocityChange_;
-    ClearQueuedPushes(body.queuedForce_, body.queuedAcceleration_, body.queuedImpulse_, body.queuedVelocityChange_);
     Vec3 spin = FromBullet(b.getAngularVelocity());
+    // The off-centre pushes as one angular impulse: the modes that ignore
+    // the mass for the linear part stand for an impulse of mass x push.
+    const float massScale = inverseMass > 0.0f ? 1.0f / inverseMass : 0.0f;
+    const Vec3 angularImpulse = (body.queuedForceMoment_ + body.queuedAccelerationMoment_ * massScale) * dt +
+                                body.queuedImpulseMoment_ + body.queuedVelocityChangeMoment_ * massScale;
+    if (angularImpulse != Vec3::Zero()) spin += FromBullet(b.getInvInertiaTensorWorld() * ToBullet(angularImpulse));
+    body.ClearQueuedPushes();
     // Negative or non-finite drag counts as none.
     const float drag = std::isfinite(body.drag) ? std::max(0.0f, body.drag) : 0.0f;
     const float angularDrag = std::isfinite(body.angularDrag) ? std::max(0.0f, body.angularDrag) : 0.0f;

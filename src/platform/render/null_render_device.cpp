@@ -31,6 +31,7 @@ bool NullRenderDevice::UpdateMesh(MeshId id, const MeshData& mesh) {
     return false;
   }
   meshes_[id - 1] = mesh;
+  ++meshUpdates_;
   return true;
 }
 

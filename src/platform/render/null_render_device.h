@@ -71,7 +71,9 @@ class NullRenderDevice : public RenderDevice {
 
   // The last frame completed by EndFrame.
   const RecordedFrame& lastFrame() const { return last_; }
+  // Meshes created, and the successful UpdateMesh calls since the device was made.
   int meshCount() const { return static_cast<int>(meshes_.size()); }
+  int meshUpdates() const { return meshUpdates_; }
   // Render targets made and not destroyed.
   int liveRenderTargets() const;
   int renderTargetsCreated() const { return static_cast<int>(targets_.size()); }
@@ -90,6 +92,7 @@ class NullRenderDevice : public RenderDevice {
   CpuComputeDevice compute_;
   std::vector<MeshData> meshes_;
   std::set<std::string> reportedIndirect_;
+  int meshUpdates_ = 0;
   std::vector<ShaderSource> shaders_;
   std::set<std::tuple<ShaderId, int, std::uint32_t>> variants_;
   std::set<std::tuple<ShaderId, int, std::uint32_t>> reportedBlits_;

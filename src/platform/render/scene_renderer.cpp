@@ -18,11 +18,13 @@
 #include "platform/render/cloth_renderer.h"
 #include "platform/render/debug_lines.h"
 #include "platform/render/font_atlas.h"
+#include "platform/render/generated_meshes.h"
 #include "platform/render/graphics.h"
 #include "platform/render/immediate_draw.h"
 #include "platform/render/indirect_mesh_renderer.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_builder.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model.h"
 #include "platform/render/soft_sprite.h"
@@ -284,6 +286,20 @@ struct SceneRenderer::Impl {
                         material.lit, blend, blend == BlendMode::Opaque});
   }
 
+  // A generated mesh, in its object's pose; its device mesh is rewritten
+  // only when the mesh changed since it was last drawn.
+  void AddMeshFilter(RenderDevice& device, const MeshFilter& filter) {
+    if (filter.mesh == nullptr) return;
+    const MeshId mesh = generated.Use(device, *filter.mesh);
+    if (mesh == 0) return;
+    const Transform& transform = filter.gameObject().transform();
+    const Material& material = filter.material;
+    const BlendMode blend = BlendOf(material, material.color);
+    Batch({mesh, Picture(material.texture), material.lit, blend, blend == BlendMode::Opaque, material.tiling})
+        .instances.push_back(
+            {Mat4::TRS(transform.position(), transform.rotation(), transform.lossyScale()), material.color});
+  }
+
   void AddSubmittedMesh(const SubmittedMesh& queued) {
     const MeshId mesh = Mesh(queued.mesh);
     if (mesh == 0) return;
@@ -340,6 +356,7 @@ struct SceneRenderer::Impl {
   std::vector<IndirectMeshBatch> indirect;  // this frame's, one per renderer
   size_t usedClothMeshes = 0;
   MeshData clothScratch;
+  GeneratedMeshes generated;  // of the mesh filters
   TextureId softSprite = 0;
   std::unique_ptr<FontAtlas> font;
   std::unique_ptr<UiPainter> painter;
@@ -431,9 +448,12 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTarg
           f.AddCloth(device_, *cloth);
         } else if (const auto* indirect = dynamic_cast<const IndirectMeshRenderer*>(c)) {
           f.AddIndirect(*indirect);
+        } else if (const auto* filter = dynamic_cast<const MeshFilter*>(c)) {
+          f.AddMeshFilter(device_, *filter);
         }
       }
     }
+    f.generated.EndFrame();
     for (const SubmittedMesh& mesh : f.submitted) f.AddSubmittedMesh(mesh);
     if (const DebugLines* debug = scene.system<DebugLines>()) {
       for (const DebugLines::Line& line : debug->lines()) {

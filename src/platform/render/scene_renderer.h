@@ -2,7 +2,8 @@
 // Draws a scene through a render device: the main camera's view of the
 // mesh renderers (character models posed by their animators, a soft shadow
 // under each), the cloths of cloth renderers (one mesh each, rewritten every
-// frame from the nodes), the particles of every emitter, the line renderers, the
+// frame from the nodes), the generated meshes of mesh filters (each uploaded
+// when it changed, see generated_meshes.h), the particles of every emitter, the line renderers, the
 // kernel-placed instances of each indirect mesh renderer (one indirect draw each), the
 // components' immediate-mode drawing after the scene, and the UI on top. A frame takes a bounded number of draws: mesh
 // instances are grouped by mesh and material kind, and particles by blend mode and sprite (alpha-blended batches sorted

@@ -125,6 +125,10 @@ class GlRenderDevice : public RenderDevice {
     unsigned indexBuffer = 0;
     int indexCount = 0;
     unsigned indirectArray = 0;  // made at the first indirect draw of the mesh
+    // Bytes allocated for each buffer: an update that fits is written in
+    // place, a larger one allocates anew.
+    std::size_t vertexBytes = 0;
+    std::size_t indexBytes = 0;
   };
   struct Target {
     unsigned framebuffer = 0;

@@ -27,6 +27,17 @@ void ClearGlErrors() {
   }
 }
 
+// Writes bytes into the buffer bound to target: in place when they fit
+// what it holds (allocated bytes), else into a new, larger store.
+void WriteBuffer(GLenum target, const void* bytes, std::size_t size, std::size_t& allocated) {
+  if (size <= allocated) {
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(size), bytes);
+    return;
+  }
+  glBufferData(target, static_cast<GLsizeiptr>(size), bytes, GL_DYNAMIC_DRAW);
+  allocated = size;
+}
+
 }  // namespace
 
 MeshId GlRenderDevice::CreateMesh(const MeshData& data) {
@@ -39,6 +50,8 @@ MeshId GlRenderDevice::CreateMesh(const MeshData& data) {
 
   Mesh mesh;
   mesh.indexCount = static_cast<int>(data.indices.size());
+  mesh.vertexBytes = data.vertices.size() * sizeof(MeshVertex);
+  mesh.indexBytes = data.indices.size() * sizeof(std::uint32_t);
   glGenVertexArrays(1, &mesh.vertexArray);
   glBindVertexArray(mesh.vertexArray);
   glGenBuffers(1, &mesh.vertexBuffer);
@@ -82,15 +95,15 @@ bool GlRenderDevice::UpdateMesh(MeshId id, const MeshData& data) {
   Mesh& mesh = meshes_[id - 1];
   mesh.indexCount = static_cast<int>(data.indices.size());
   // The vertex array keeps its bindings to these buffers; only their
-  // contents change. Rewritten every frame, so the driver is told so.
+  // contents change. Data that fits the buffer is written into it; only a
+  // mesh that grew allocates, marked as rewritten often.
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-               data.vertices.data(), GL_DYNAMIC_DRAW);
+  WriteBuffer(GL_ARRAY_BUFFER, data.vertices.data(), data.vertices.size() * sizeof(MeshVertex), mesh.vertexBytes);
   glBindVertexArray(mesh.vertexArray);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-               data.indices.data(), GL_DYNAMIC_DRAW);
+  WriteBuffer(GL_ELEMENT_ARRAY_BUFFER, data.indices.data(), data.indices.size() * sizeof(std::uint32_t),
+              mesh.indexBytes);
   glBindVertexArray(0);
   return true;
 }
