@@ -183,8 +183,7 @@ TEST_P(GhostKernelOnBackend, RunsTheLawOverTheCountedParticles) {
   device().ReleaseProgram(program);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, GhostKernelOnBackend, ::testing::ValuesIn(testing::ComputeBackends()),
-                         testing::BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, GhostKernelOnBackend, testing::kBackends, testing::BackendName);
 
 }  // namespace
 }  // namespace fc
