@@ -289,6 +289,22 @@ bool ComputeDevice::SetBufferBytes(ComputeBufferId buffer, std::span<const std::
   return true;
 }
 
+bool ComputeDevice::CopyBuffer(ComputeBufferId source, ComputeBufferId target) {
+  const BufferInfo* from = FindBuffer(source);
+  const BufferInfo* to = FindBuffer(target);
+  if (!from || !to) {
+    LogError("CopyBuffer: no buffer " + FormatInt(from ? target : source));
+    return false;
+  }
+  const auto bytes = static_cast<size_t>(from->count) * static_cast<size_t>(from->stride);
+  if (static_cast<size_t>(to->count) * static_cast<size_t>(to->stride) < bytes) {
+    LogError("CopyBuffer: buffer " + FormatInt(target) + " is smaller than buffer " + FormatInt(source));
+    return false;
+  }
+  CopyBufferBytes(source, target, bytes);
+  return true;
+}
+
 void ComputeDevice::ReleaseBuffer(ComputeBufferId buffer) {
   if (buffers_.erase(buffer) == 0) return;
   // Bindings that still name it would bind nothing: drop them.

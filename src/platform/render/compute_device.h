@@ -158,6 +158,10 @@ class ComputeDevice {
   bool SetBufferData(ComputeBufferId buffer, std::span<const T> data, int firstElement = 0) {
     return SetBufferBytes(buffer, std::as_bytes(data), firstElement);
   }
+  // Queues a copy of all of source's bytes into the start of target, after
+  // the work queued before it. False (logged) for an unknown buffer or a
+  // target with fewer bytes.
+  bool CopyBuffer(ComputeBufferId source, ComputeBufferId target);
   void ReleaseBuffer(ComputeBufferId buffer);
   bool IsBufferValid(ComputeBufferId buffer) const;
   int BufferCount(ComputeBufferId buffer) const;  // 0 for an unknown one
@@ -233,6 +237,7 @@ class ComputeDevice {
   virtual void DropProgram(std::uint32_t backendProgram) = 0;
   virtual void MakeBuffer(ComputeBufferId buffer, const BufferInfo& info) = 0;
   virtual void WriteBuffer(ComputeBufferId buffer, std::size_t byteOffset, std::span<const std::byte> bytes) = 0;
+  virtual void CopyBufferBytes(ComputeBufferId source, ComputeBufferId target, std::size_t bytes) = 0;
   virtual void DropBuffer(ComputeBufferId buffer) = 0;  // keeps it while queued work uses it
   virtual void MakeImage(ComputeImageId image, const ComputeImageDescriptor& descriptor) = 0;
   virtual void WriteImageTexels(ComputeImageId image, std::span<const float> texels) = 0;

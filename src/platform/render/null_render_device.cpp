@@ -1,5 +1,6 @@
 #include "platform/render/null_render_device.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/core/log.h"
@@ -144,9 +145,37 @@ void NullRenderDevice::DrawMeshes(const MeshBatch& batch) {
   running_.meshInstances += static_cast<int>(batch.instances.size());
 }
 
+namespace {
+
+// Why draw arguments would read past the mesh or the instances, or nothing.
+std::optional<std::string> ArgumentsProblem(const IndexedIndirectArguments& arguments, const MeshData& mesh,
+                                            int instances) {
+  if (arguments.instanceCount > static_cast<std::uint32_t>(instances)) {
+    return "its arguments ask for more instances than its instances buffer holds";
+  }
+  const std::uint64_t end = static_cast<std::uint64_t>(arguments.firstIndex) + arguments.indexCount;
+  if (end > mesh.indices.size()) return "its arguments reach past the mesh's indices or vertices";
+  for (std::uint64_t i = arguments.firstIndex; i < end; ++i) {
+    if (static_cast<std::uint64_t>(mesh.indices[i]) + arguments.baseVertex >= mesh.vertices.size()) {
+      return "its arguments reach past the mesh's indices or vertices";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 void NullRenderDevice::DrawMeshesIndirect(const IndirectMeshBatch& batch) {
   std::optional<std::string> problem = IndirectBatchProblem(batch, compute_);
   if (!problem && mesh(batch.mesh) == nullptr) problem = "its mesh is unknown";
+  if (!problem) {
+    // The twins wrote the arguments where the CPU can see them: a count a
+    // GPU would read past its buffers with is caught here.
+    IndexedIndirectArguments arguments;
+    const std::span<const std::byte> bytes = compute_.BufferContents(batch.arguments);
+    std::memcpy(&arguments, bytes.data() + batch.argumentsOffset, sizeof(arguments));
+    problem = ArgumentsProblem(arguments, *mesh(batch.mesh), compute_.BufferCount(batch.instances));
+  }
   if (problem) {
     if (reportedIndirect_.insert(*problem).second) LogError("render: an indirect batch is not drawn: " + *problem);
     return;

@@ -6,7 +6,9 @@
 // program's name, and program variants are "compiled" (counted) once per
 // program, pass and set of declared keywords that are on, as on the GPU.
 // Its compute device runs the kernels' C++ twins; indirect draws are
-// recorded with the batch as it was asked for.
+// recorded with the batch as it was asked for, and skipped (reported once)
+// where their arguments, which the CPU holds, ask for more instances than
+// the instances buffer has or reach past the mesh.
 
 #include <set>
 #include <string>

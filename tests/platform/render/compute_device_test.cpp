@@ -155,6 +155,24 @@ TEST_P(ComputeKernels, AReadBackIsNeverDoneInItsFrameAndHoldsTheBufferAsItWasAsk
   EXPECT_FALSE(device().ReadbackDone(readback));
 }
 
+TEST_P(ComputeKernels, ACopyOfABufferFollowsTheWorkQueuedBeforeIt) {
+  const ComputeProgramId program = MakeTestProgram(device());
+  const ComputeBufferId values = FloatBuffer({1.0f, 2.0f, 3.0f});
+  const ComputeBufferId wider = FloatBuffer({9.0f, 9.0f, 9.0f, 9.0f});
+  const ComputeBufferId narrower = device().CreateBuffer(2, 4);
+  device().SetBuffer(program, kAddAndCount, "values", values);
+  device().SetBuffer(program, kAddAndCount, "counter", device().CreateBuffer(1, 4));
+  device().SetInt(program, "count", 3);
+  device().SetFloat(program, "addend", 10.0f);
+  device().Dispatch(program, kAddAndCount, 1);
+  ASSERT_TRUE(device().CopyBuffer(values, wider));
+  device().Dispatch(program, kAddAndCount, 1);  // after the copy: not in it
+  EXPECT_THAT(ReadBackAs<float>(wider), ::testing::ElementsAre(11.0f, 12.0f, 13.0f, 9.0f));
+  LogCapture log;
+  EXPECT_FALSE(device().CopyBuffer(values, narrower));
+  EXPECT_TRUE(log.Contains("is smaller than buffer"));
+}
+
 TEST_P(ComputeKernels, FencesPassAfterTheirWorkAndAFrame) {
   const FenceId first = device().InsertFence();
   const FenceId second = device().InsertFence();

@@ -111,6 +111,13 @@ TEST(NullIndirectDraw, RecordsTheBatchAndSkipsTheOnesItCannotDraw) {
   const ComputeBufferId instances = compute.CreateBuffer(4, 16);
   const ComputeBufferId particles = compute.CreateBuffer(4, 28);
   const ComputeBufferId structured = compute.CreateBuffer(1, 20);
+  // Element 1 draws the square on all four instances; element 0 asks for five.
+  const std::vector<IndexedIndirectArguments> drawn = {IndirectArgumentsFor(FacingSquare(), 5),
+                                                       IndirectArgumentsFor(FacingSquare(), 4)};
+  compute.SetBufferData<IndexedIndirectArguments>(arguments, drawn);
+  const ComputeBufferId pastTheMesh = compute.CreateBuffer(1, 20, ComputeBufferKind::IndirectArguments);
+  const std::vector<IndexedIndirectArguments> tooManyIndices = {IndirectArgumentsFor(UnitBox(), 1)};
+  compute.SetBufferData<IndexedIndirectArguments>(pastTheMesh, tooManyIndices);
 
   const IndirectMeshBatch good = Batch(mesh, arguments, 20, instances);
   struct Case {
@@ -125,6 +132,8 @@ TEST(NullIndirectDraw, RecordsTheBatchAndSkipsTheOnesItCannotDraw) {
       {"offset not a multiple of 4", Batch(mesh, arguments, 2, instances), "not a whole number of 4-byte words"},
       {"instances of another stride", Batch(mesh, arguments, 0, particles), "one 4-vector"},
       {"no instances", Batch(mesh, arguments, 0, 0), "instances buffer is unknown"},
+      {"more instances than placed", Batch(mesh, arguments, 0, instances), "more instances than"},
+      {"more indices than the mesh has", Batch(mesh, pastTheMesh, 0, instances), "reach past the mesh"},
   };
   FrameView view;
   view.width = 8;

@@ -42,6 +42,10 @@ void CpuComputeDevice::WriteBuffer(ComputeBufferId buffer, std::size_t byteOffse
   std::memcpy(buffers_.at(buffer).data() + byteOffset, bytes.data(), bytes.size());
 }
 
+void CpuComputeDevice::CopyBufferBytes(ComputeBufferId source, ComputeBufferId target, std::size_t bytes) {
+  std::memcpy(buffers_.at(target).data(), buffers_.at(source).data(), bytes);
+}
+
 // Work runs at its dispatch, so nothing queued can still need the buffer.
 void CpuComputeDevice::DropBuffer(ComputeBufferId buffer) { buffers_.erase(buffer); }
 

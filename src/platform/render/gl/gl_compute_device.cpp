@@ -239,6 +239,20 @@ void GlComputeDevice::WriteBuffer(ComputeBufferId buffer, std::size_t byteOffset
   glBindBuffer(GL_SHADER_STORAGE_BUFFER, 0);
 }
 
+void GlComputeDevice::CopyBufferBytes(ComputeBufferId source, ComputeBufferId target, std::size_t bytes) {
+  Buffer& from = buffers_.at(source);
+  Buffer& to = buffers_.at(target);
+  from.used = true;
+  to.used = true;
+  glBindBuffer(GL_COPY_READ_BUFFER, from.name);
+  glBindBuffer(GL_COPY_WRITE_BUFFER, to.name);
+  glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, 0, static_cast<GLsizeiptr>(bytes));
+  glBindBuffer(GL_COPY_READ_BUFFER, 0);
+  glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+  // Kernels that read the target next see the copy.
+  glMemoryBarrier(GL_ALL_BARRIER_BITS);
+}
+
 void GlComputeDevice::DropBuffer(ComputeBufferId buffer) {
   const auto found = buffers_.find(buffer);
   if (found == buffers_.end()) return;

@@ -53,6 +53,7 @@ class GlComputeDevice : public ComputeDevice {
   void DropProgram(std::uint32_t backendProgram) override;
   void MakeBuffer(ComputeBufferId buffer, const BufferInfo& info) override;
   void WriteBuffer(ComputeBufferId buffer, std::size_t byteOffset, std::span<const std::byte> bytes) override;
+  void CopyBufferBytes(ComputeBufferId source, ComputeBufferId target, std::size_t bytes) override;
   void DropBuffer(ComputeBufferId buffer) override;
   void MakeImage(ComputeImageId image, const ComputeImageDescriptor& descriptor) override;
   void WriteImageTexels(ComputeImageId image, std::span<const float> texels) override;
