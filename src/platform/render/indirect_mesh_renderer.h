@@ -1,11 +1,13 @@
 #pragma once
-// Draws a mesh once per instance with one indirect instanced draw, the
-// draw's arguments and the instances' places both in compute buffers, so
-// that a kernel can write them (see IndirectMeshBatch in render_device.h):
-// `arguments` holds IndexedIndirectArguments at argumentsOffset bytes,
-// `instances` one 4-float vector per instance (world position in xyz, a
-// uniform scale in w). The buffers belong to the render device's compute
-// device. The object's own pose plays no part: the places are world ones.
+// Draws a built-in mesh once per instance at positions a compute kernel
+// wrote, with one indirect instanced draw a frame
+// (RenderDevice::DrawMeshesIndirect): `arguments` holds the draw's
+// IndexedIndirectArguments at argumentsOffset bytes, `instances` one Vec4
+// per instance (world position in xyz, uniform scale of the mesh in w).
+// Both are buffers of the compute device of the render device that draws
+// the scene (the one the scene's compute runs on when it renders). The
+// object's own pose plays no part: the kernel writes world positions. With
+// either buffer unset (0) nothing is drawn.
 
 #include <string>
 
@@ -19,11 +21,11 @@ class IndirectMeshRenderer : public Component {
  public:
   static constexpr const char* kTypeName = "IndirectMeshRenderer";
 
-  std::string mesh;   // a built-in mesh name ("box", "sphere", ...)
-  Material material;  // colour, lit and transparent are used
+  std::string mesh = "sphere";  // a built-in mesh name
   ComputeBufferId arguments = 0;
   int argumentsOffset = 0;
   ComputeBufferId instances = 0;
+  Material material;  // its colour, lighting and transparency; no texture
 };
 
 }  // namespace fc

@@ -274,21 +274,16 @@ struct SceneRenderer::Impl {
         .instances.push_back({Mat4::Identity(), material.color});
   }
 
-  // One indirect draw per renderer, of the positions its compute buffers
-  // hold now; the device skips (and reports) buffers it cannot draw from.
+  // One indirect draw per renderer: its instances are on the GPU, so they
+  // cannot join a batch.
   void AddIndirect(const IndirectMeshRenderer& renderer) {
+    if (renderer.arguments == 0 || renderer.instances == 0) return;
     const MeshId mesh = Mesh(renderer.mesh);
     if (mesh == 0) return;
-    IndirectMeshBatch batch;
-    batch.mesh = mesh;
-    batch.arguments = renderer.arguments;
-    batch.argumentsOffset = renderer.argumentsOffset;
-    batch.instances = renderer.instances;
-    batch.color = renderer.material.color;
-    batch.lit = renderer.material.lit;
-    batch.blend = BlendOf(renderer.material, renderer.material.color);
-    batch.depthWrite = batch.blend == BlendMode::Opaque;
-    indirect.push_back(batch);
+    const Material& material = renderer.material;
+    const BlendMode blend = BlendOf(material, material.color);
+    indirect.push_back({mesh, renderer.arguments, renderer.argumentsOffset, renderer.instances, material.color,
+                        material.lit, blend, blend == BlendMode::Opaque});
   }
 
   // A generated mesh, in its object's pose; its device mesh is rewritten
@@ -356,8 +351,8 @@ struct SceneRenderer::Impl {
   std::unordered_set<std::string> reportedMeshes;
   std::unordered_map<std::string, TextureId> pictures;
   std::unordered_set<std::string> reportedPictures;
-  MeshId disc = 0;                  // shadows and floor patches
-  std::vector<MeshId> clothMeshes;  // rewritten each frame, one per cloth drawn
+  MeshId disc = 0;                          // shadows and floor patches
+  std::vector<MeshId> clothMeshes;          // rewritten each frame, one per cloth drawn
   size_t usedClothMeshes = 0;
   MeshData clothScratch;
   GeneratedMeshes generated;  // of the mesh filters

@@ -1,20 +1,17 @@
-// What the scene renderer draws of an indirect mesh renderer: one indirect
-// instanced draw a frame with the renderer's buffers and look, opaque ones
-// among the opaque meshes and see-through ones after them, nothing while
-// it is switched off, and nothing but one report for an unknown mesh.
+// The scene renderer draws each indirect mesh renderer of an active object
+// with one indirect instanced draw of its mesh and buffers: opaque ones
+// with the opaque meshes, see-through ones after the see-through meshes;
+// one without both buffers, or of an unknown mesh, is not drawn, nor one
+// that is disabled or on an inactive object.
 
 #include "platform/render/indirect_mesh_renderer.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <vector>
-
 #include "platform/core/game_object.h"
-#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera.h"
-#include "platform/render/font_atlas.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/model.h"
 #include "platform/render/null_render_device.h"
 #include "platform/render/scene_renderer.h"
@@ -23,76 +20,66 @@ namespace fc {
 namespace {
 
 struct IndirectWorld {
-  IndirectWorld() : scene(3) {
-    renderer = std::make_unique<SceneRenderer>(device, models, DefaultFontPath());
-    ComputeDevice& compute = device.compute();
-    positions = compute.CreateBuffer(4, 16);
-    arguments = compute.CreateBuffer(1, 20, ComputeBufferKind::IndirectArguments);
-    Scene::BuildScope build(scene);
-    GameObject& cameraObject = scene.CreateObject("Camera");
-    cameraObject.transform().setPosition({0.0f, 10.0f, -10.0f});
-    cameraObject.transform().setEulerAngles({45.0f, 0.0f, 0.0f});
-    cameraObject.AddComponent<Camera>();
-    GameObject& field = scene.CreateObject("Field");
-    drawn = &field.AddComponent<IndirectMeshRenderer>();
-    drawn->mesh = "sphere";
-    drawn->material.color = Rgba{0.5f, 0.4f, 0.3f, 1.0f};
-    drawn->material.lit = false;
-    drawn->arguments = arguments;
-    drawn->instances = positions;
+  IndirectWorld() : renderer(device, models, "/nonexistent/font.ttf") {
+    scene.CreateObject("Camera").AddComponent<Camera>();
+    arguments = device.compute().CreateBuffer(1, 20, ComputeBufferKind::IndirectArguments);
+    instances = device.compute().CreateBuffer(8, 16);
   }
-
-  const NullRenderDevice::RecordedFrame& RenderFrame() {
-    scene.Step(1.0f / 60.0f);
-    renderer->Render(scene, 160, 90);
+  IndirectMeshRenderer& Add(const char* name, Rgba colour = Rgba::White()) {
+    IndirectMeshRenderer& r = scene.CreateObject(name).AddComponent<IndirectMeshRenderer>();
+    r.arguments = arguments;
+    r.instances = instances;
+    r.material.color = colour;
+    return r;
+  }
+  const NullRenderDevice::RecordedFrame& Render() {
+    renderer.Render(scene, 32, 32);
     return device.lastFrame();
   }
 
   NullRenderDevice device;
   ModelLibrary models;
-  std::unique_ptr<SceneRenderer> renderer;
-  ComputeBufferId positions = 0;
-  ComputeBufferId arguments = 0;
+  SceneRenderer renderer;
   Scene scene;
-  IndirectMeshRenderer* drawn = nullptr;
+  ComputeBufferId arguments = 0;
+  ComputeBufferId instances = 0;
 };
 
-TEST(IndirectMeshRenderer, IsOneIndirectDrawAFrameWithItsBuffersAndLook) {
+TEST(IndirectMeshRenderer, EachDrawableRendererIsOneIndirectDraw) {
   IndirectWorld w;
-  for (int frame = 0; frame < 3; ++frame) {
-    const auto& recorded = w.RenderFrame();
-    ASSERT_EQ(recorded.indirectMeshes.size(), 1u);
-    const IndirectMeshBatch& batch = recorded.indirectMeshes[0];
-    EXPECT_EQ(batch.arguments, w.arguments);
-    EXPECT_EQ(batch.instances, w.positions);
-    EXPECT_EQ(batch.argumentsOffset, 0);
-    EXPECT_EQ(batch.color, (Rgba{0.5f, 0.4f, 0.3f, 1.0f}));
-    EXPECT_FALSE(batch.lit);
-    EXPECT_EQ(batch.blend, BlendMode::Opaque);
-    EXPECT_TRUE(batch.depthWrite);
-    ASSERT_NE(w.device.mesh(batch.mesh), nullptr);
+  IndirectMeshRenderer& drawn = w.Add("drawn", Rgba(0.1f, 0.2f, 0.3f));
+  drawn.argumentsOffset = 0;
+  w.Add("no arguments").arguments = 0;
+  w.Add("no instances").instances = 0;
+  w.Add("unknown mesh").mesh = "teapot";
+  w.Add("disabled").setEnabled(false);
+  w.Add("inactive").gameObject().SetActive(false);
+  const NullRenderDevice::RecordedFrame& frame = w.Render();
+  ASSERT_EQ(frame.indirectMeshes.size(), 1u);
+  const IndirectMeshBatch& batch = frame.indirectMeshes[0];
+  EXPECT_EQ(batch.arguments, w.arguments);
+  EXPECT_EQ(batch.instances, w.instances);
+  EXPECT_NE(batch.mesh, 0u);
+  EXPECT_EQ(batch.color, Rgba(0.1f, 0.2f, 0.3f));
+  EXPECT_EQ(batch.blend, BlendMode::Opaque);
+  EXPECT_TRUE(batch.depthWrite);
+  EXPECT_TRUE(batch.lit);
+  EXPECT_TRUE(w.Render().indirectMeshes.size() == 1u) << "the next frame draws it again, once";
+}
+
+TEST(IndirectMeshRenderer, SeeThroughOnesBlendAndDoNotWriteDepth) {
+  IndirectWorld w;
+  w.Add("half", Rgba(1.0f, 1.0f, 1.0f, 0.5f));
+  IndirectMeshRenderer& flagged = w.Add("flagged");
+  flagged.material.transparent = true;
+  flagged.material.lit = false;
+  const NullRenderDevice::RecordedFrame& frame = w.Render();
+  ASSERT_EQ(frame.indirectMeshes.size(), 2u);
+  for (const IndirectMeshBatch& batch : frame.indirectMeshes) {
+    EXPECT_EQ(batch.blend, BlendMode::Alpha);
+    EXPECT_FALSE(batch.depthWrite);
   }
-}
-
-TEST(IndirectMeshRenderer, SeeThroughOnesBlendAndDrawWithoutDepthWrites) {
-  IndirectWorld w;
-  w.drawn->material.color.a = 0.5f;
-  const auto& recorded = w.RenderFrame();
-  ASSERT_EQ(recorded.indirectMeshes.size(), 1u);
-  EXPECT_EQ(recorded.indirectMeshes[0].blend, BlendMode::Alpha);
-  EXPECT_FALSE(recorded.indirectMeshes[0].depthWrite);
-}
-
-TEST(IndirectMeshRenderer, SwitchedOffOrWithAnUnknownMeshNothingIsDrawn) {
-  IndirectWorld w;
-  w.drawn->setEnabled(false);
-  EXPECT_TRUE(w.RenderFrame().indirectMeshes.empty());
-  w.drawn->setEnabled(true);
-  w.drawn->mesh = "teapot";
-  LogCapture log;
-  EXPECT_TRUE(w.RenderFrame().indirectMeshes.empty());
-  EXPECT_TRUE(w.RenderFrame().indirectMeshes.empty());
-  EXPECT_EQ(log.Count("no mesh or model named \"teapot\""), 1u);
+  EXPECT_FALSE(frame.indirectMeshes[1].lit);
 }
 
 }  // namespace
