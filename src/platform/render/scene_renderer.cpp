@@ -351,8 +351,8 @@ struct SceneRenderer::Impl {
   std::unordered_set<std::string> reportedMeshes;
   std::unordered_map<std::string, TextureId> pictures;
   std::unordered_set<std::string> reportedPictures;
-  MeshId disc = 0;                          // shadows and floor patches
-  std::vector<MeshId> clothMeshes;          // rewritten each frame, one per cloth drawn
+  MeshId disc = 0;                  // shadows and floor patches
+  std::vector<MeshId> clothMeshes;  // rewritten each frame, one per cloth drawn
   size_t usedClothMeshes = 0;
   MeshData clothScratch;
   GeneratedMeshes generated;  // of the mesh filters
