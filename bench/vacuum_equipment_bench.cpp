@@ -11,8 +11,10 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "allocation_counter.h"
+#include "app/data/sound_data.h"
 #include "app/data/vacuum_scene_data.h"
 #include "app/vacuum_session.h"
 #include "platform/core/game_object.h"
@@ -23,6 +25,7 @@
 #include "vacuum/player_controller.h"
 #include "vacuum/vacuum.h"
 #include "vacuum/vacuum_head.h"
+#include "vacuum/vacuum_sound_names.h"
 #include "vacuum/vacuum_wire.h"
 
 namespace {
@@ -35,10 +38,19 @@ fc::VacuumSceneData ShippedData() {
   return fc::LoadVacuumSceneData(file, file.string());
 }
 
+// The shipped sounds, heard by no device: the frame pays for the hum and
+// the streaks' voices as play does.
+std::shared_ptr<const fc::SoundBank> ShippedSounds() {
+  const std::filesystem::path file = std::filesystem::path(FIRECREW_SOURCE_ASSETS) / "sounds.json";
+  return fc::LoadSoundBank(file, file.string(), fc::VacuumSounds());
+}
+
 // The shipped scene after a second of play, so that every pool, mesh and
 // path exists and has its size.
 struct Equipment {
-  Equipment() : session(std::make_unique<fc::VacuumSession>(ShippedData(), 7)) {
+  Equipment()
+      : session(std::make_unique<fc::VacuumSession>(ShippedData(), 7, std::vector<fc::InputEvent>{},
+                                                    fc::VacuumEffects{}, ShippedSounds())) {
     for (int i = 0; i < 60; ++i) session->Step(kFrame);
     nozzle = session->objects().nozzle;
     hose = session->objects().vacuum;
