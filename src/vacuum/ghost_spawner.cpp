@@ -45,7 +45,7 @@ float GhostSpawnDelay(const GhostSpawnerSettings& settings, double now) {
 }
 
 void GhostSpawner::Start() {
-  nextSpawnTime = initialDelay;
+  nextSpawnTime = static_cast<double>(initialDelay);
   if (ghostTemplate.empty()) {
     std::string line = "GhostSpawner on \"";
     line += OneLineText(gameObject().name());

@@ -24,7 +24,7 @@ using testing::kGhostFrame;
 using testing::TestGhostSettings;
 using testing::Vec3Near;
 
-constexpr double kFrame = kGhostFrame;
+constexpr double kFrame = static_cast<double>(kGhostFrame);
 
 TEST(GhostSpawnPoint, FollowsTheThreeNumbersOntoTheRectanglesEdge) {
   const Vec2 perimeter{10.0f, 6.0f};

@@ -141,10 +141,10 @@ TEST(NozzleStreaks, AreAskedForInTheFirstFrameAfterAGapDrawnAnewEachTime) {
   s.Frames(10);
   int asked = 0;
   for (int frame = 0; frame < 600; ++frame) {
-    const double due = s.head->nextLineSpawnTime;
+    const double due = static_cast<double>(s.head->nextLineSpawnTime);
     s.Frames(1);
     const double now = s.scene->time().time();
-    const double next = s.head->nextLineSpawnTime;
+    const double next = static_cast<double>(s.head->nextLineSpawnTime);
     if (next == due) {
       EXPECT_LE(now, due) << "frame " << frame << ": due but not asked";
       continue;
