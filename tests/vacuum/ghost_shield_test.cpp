@@ -185,7 +185,10 @@ TEST(GhostDeath, ShrinksTheCloudToNothingWhileDying) {
   while (!ghost.dying) s.Frames(1);
   float size = ghost.drawnSize();
   float orbit = ghost.drawnOrbitRadius();
-  EXPECT_NEAR(size, ghost.size, 1e-3f) << "the frame the shield breaks";
+  // Kept aside: the ghost is gone by the end.
+  const float fullSize = ghost.size;
+  const float fullOrbit = ghost.orbitRadiusMultiplier;
+  EXPECT_NEAR(size, fullSize, 1e-3f) << "the frame the shield breaks";
   while (s.Holds(&ghost)) {
     const float deathBefore = ghost.deathT;
     s.Frames(1);
@@ -200,8 +203,8 @@ TEST(GhostDeath, ShrinksTheCloudToNothingWhileDying) {
     size = ghost.drawnSize();
     orbit = ghost.drawnOrbitRadius();
   }
-  EXPECT_LT(size, ghost.size * 0.03f) << "the last frame drawn";
-  EXPECT_LT(orbit, ghost.orbitRadiusMultiplier * 0.03f);
+  EXPECT_LT(size, fullSize * 0.03f) << "the last frame drawn";
+  EXPECT_LT(orbit, fullOrbit * 0.03f);
 }
 
 // The character, down to its last life, takes the fatal lunge from a ghost
