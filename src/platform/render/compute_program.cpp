@@ -4,28 +4,15 @@
 #include <cctype>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/render/program_words.h"
 
 namespace fc {
 
 namespace {
 
 constexpr std::string_view kKernelDirective = "#pragma kernel";
-
-bool IsIdentifier(std::string_view word) {
-  if (word.empty() || std::isdigit(static_cast<unsigned char>(word[0])) != 0) return false;
-  return std::all_of(word.begin(), word.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; });
-}
-
-std::vector<std::string> Words(std::string_view text) {
-  std::vector<std::string> words;
-  std::istringstream in{std::string(text)};
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
 
 std::string_view TrimmedStart(std::string_view line) {
   while (!line.empty() && (line.front() == ' ' || line.front() == '\t' || line.front() == '\r')) line.remove_prefix(1);
@@ -156,7 +143,7 @@ std::vector<std::pair<std::string, int>> LayoutBefore(const std::vector<Token>& 
   if (open == 0 || tokens[open].text != "(" || tokens[open - 1].text != "layout") return {};
   std::vector<std::pair<std::string, int>> qualifiers;
   for (size_t k = open + 1; k < i - 1; ++k) {
-    if (!IsIdentifier(tokens[k].text)) continue;
+    if (!IsProgramIdentifier(tokens[k].text)) continue;
     int value = -1;
     if (k + 2 < i - 1 && tokens[k + 1].text == "=") {
       const std::string& number = tokens[k + 2].text;
@@ -236,7 +223,8 @@ bool ScanDeclarations(ComputeProgramSource& source, std::string_view code, int f
       continue;
     }
     if (depth != 0) continue;
-    if (word == "buffer" && i + 2 < tokens.size() && IsIdentifier(tokens[i + 1].text) && tokens[i + 2].text == "{") {
+    if (word == "buffer" && i + 2 < tokens.size() && IsProgramIdentifier(tokens[i + 1].text) &&
+        tokens[i + 2].text == "{") {
       ComputeParameter parameter{tokens[i + 1].text, ComputeParameterKind::Buffer};
       if (!CheckBinding(source, parameter, LayoutBefore(tokens, i), tokens[i].line, error) ||
           !AddParameter(source, parameter, tokens[i].line, error)) {
@@ -260,7 +248,9 @@ bool ScanDeclarations(ComputeProgramSource& source, std::string_view code, int f
       }
       nameAt = end - 3;
     }
-    if (nameAt < i + 3 || !IsIdentifier(tokens[nameAt - 1].text) || !IsIdentifier(tokens[nameAt - 2].text)) continue;
+    if (nameAt < i + 3 || !IsProgramIdentifier(tokens[nameAt - 1].text) ||
+        !IsProgramIdentifier(tokens[nameAt - 2].text))
+      continue;
     const std::string& name = tokens[nameAt - 1].text;
     const std::string& type = tokens[nameAt - 2].text;
     ComputeParameter parameter = ParameterOfType(type, name, arraySize);
@@ -295,14 +285,14 @@ void AddReferences(std::string_view code, References& references) {
         if (tokens[i].text == "{") ++depth;
         if (tokens[i].text == "}") --depth;
         const bool named = i + 1 < tokens.size() && (tokens[i + 1].text == ";" || tokens[i + 1].text == "[");
-        if (depth > 0 && named && IsIdentifier(tokens[i].text)) members.push_back(tokens[i].text);
+        if (depth > 0 && named && IsProgramIdentifier(tokens[i].text)) members.push_back(tokens[i].text);
       }
       // An instance name after the block: "} particles;"
-      if (i < tokens.size() && IsIdentifier(tokens[i].text)) members.push_back(tokens[i].text);
+      if (i < tokens.size() && IsProgramIdentifier(tokens[i].text)) members.push_back(tokens[i].text);
       while (i < tokens.size() && tokens[i].text != ";") ++i;
       continue;
     }
-    if (IsIdentifier(word)) references.names.insert(word);
+    if (IsProgramIdentifier(word)) references.names.insert(word);
   }
 }
 
@@ -379,8 +369,8 @@ std::optional<ComputeProgramSource> ParseComputeProgram(std::string name, std::s
       into->push_back('\n');
       continue;
     }
-    const std::vector<std::string> words = Words(directive.substr(kKernelDirective.size()));
-    if (words.size() != 4 || !IsIdentifier(words[0])) {
+    const std::vector<std::string> words = ProgramWords(directive.substr(kKernelDirective.size()));
+    if (words.size() != 4 || !IsProgramIdentifier(words[0])) {
       Fail(error, lineNumber, "a kernel needs a name of letters, digits and _ and three group sizes");
       return std::nullopt;
     }

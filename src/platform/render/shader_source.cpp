@@ -1,10 +1,9 @@
 #include "platform/render/shader_source.h"
 
 #include <algorithm>
-#include <cctype>
-#include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/render/program_words.h"
 
 namespace fc {
 
@@ -12,19 +11,6 @@ namespace {
 
 constexpr std::string_view kKeywordsDirective = "#pragma keywords";
 constexpr std::string_view kPassDirective = "#pragma pass";
-
-bool IsIdentifier(std::string_view word) {
-  if (word.empty() || std::isdigit(static_cast<unsigned char>(word[0])) != 0) return false;
-  return std::all_of(word.begin(), word.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; });
-}
-
-std::vector<std::string> Words(std::string_view text) {
-  std::vector<std::string> words;
-  std::istringstream in{std::string(text)};
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
 
 std::string_view TrimmedStart(std::string_view line) {
   while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
@@ -65,8 +51,8 @@ std::optional<ShaderSource> ParseShaderSource(std::string name, std::string_view
     ++lineNumber;
     const std::string_view directive = TrimmedStart(line);
     if (directive.rfind(kKeywordsDirective, 0) == 0) {
-      for (const std::string& keyword : Words(directive.substr(kKeywordsDirective.size()))) {
-        if (!IsIdentifier(keyword)) {
+      for (const std::string& keyword : ProgramWords(directive.substr(kKeywordsDirective.size()))) {
+        if (!IsProgramIdentifier(keyword)) {
           Fail(error, lineNumber, "keyword \"" + keyword + "\" is not a name of letters, digits and _");
           return std::nullopt;
         }
@@ -84,8 +70,8 @@ std::optional<ShaderSource> ParseShaderSource(std::string name, std::string_view
       continue;
     }
     if (directive.rfind(kPassDirective, 0) == 0) {
-      const std::vector<std::string> words = Words(directive.substr(kPassDirective.size()));
-      if (words.size() != 1 || !IsIdentifier(words[0])) {
+      const std::vector<std::string> words = ProgramWords(directive.substr(kPassDirective.size()));
+      if (words.size() != 1 || !IsProgramIdentifier(words[0])) {
         Fail(error, lineNumber, "a pass needs one name of letters, digits and _");
         return std::nullopt;
       }
