@@ -1,5 +1,6 @@
 #include "app/vacuum_session.h"
 
+#include "app/autoplay/vacuum_autoplayer.h"
 #include "app/sim/state_hasher.h"
 #include "gpu/screen_col.h"
 #include "platform/input/input.h"
@@ -26,7 +27,8 @@ const char* NozzleMode(const VacuumHead& nozzle) {
 }  // namespace
 
 VacuumSession::VacuumSession(const VacuumSceneData& data, std::uint32_t seed, std::vector<InputEvent> script,
-                             VacuumEffects effects, std::shared_ptr<const SoundBank> sounds, SessionAudio audio)
+                             VacuumEffects effects, std::shared_ptr<const SoundBank> sounds, SessionAudio audio,
+                             bool autoplay)
     : scene_(std::make_unique<Scene>(seed)) {
   if (effects.screenCol == nullptr) {
     ownScreenCol_ = std::make_unique<ScreenCol>();
@@ -35,6 +37,9 @@ VacuumSession::VacuumSession(const VacuumSceneData& data, std::uint32_t seed, st
   screenCol_ = effects.screenCol;
   if (!script.empty()) scene_->AddSystem<InputScriptPlayer>(std::move(script));
   input_ = &scene_->AddSystem<Input>();
+  // The autoplayer's hand comes before the touch controls read the frame's
+  // pointer.
+  if (autoplay) autoplayer_ = &scene_->AddSystem<VacuumAutoplayer>(objects_);
   scene_->AddSystem<TouchControls>();
   scene_->AddSystem<PhysicsWorld>();
   scene_->AddSystem<UiSystem>();

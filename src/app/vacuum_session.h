@@ -20,6 +20,7 @@ namespace fc {
 
 class Input;
 class ScreenCol;
+class VacuumAutoplayer;
 
 class VacuumSession {
  public:
@@ -27,9 +28,11 @@ class VacuumSession {
   // outliving the session); without a tint the session keeps one of its own
   // so the character always has one to drive. sounds: the bank the scene
   // plays from (none: every play is an unknown, silent sound); audio: where
-  // it goes, and whether it starts muted.
+  // it goes, and whether it starts muted. With autoplay the session plays
+  // itself through its input (VacuumAutoplayer).
   VacuumSession(const VacuumSceneData& data, std::uint32_t seed, std::vector<InputEvent> script = {},
-                VacuumEffects effects = {}, std::shared_ptr<const SoundBank> sounds = nullptr, SessionAudio audio = {});
+                VacuumEffects effects = {}, std::shared_ptr<const SoundBank> sounds = nullptr, SessionAudio audio = {},
+                bool autoplay = false);
   VacuumSession(const VacuumSession&) = delete;
   VacuumSession& operator=(const VacuumSession&) = delete;
   ~VacuumSession();
@@ -45,6 +48,8 @@ class VacuumSession {
   const AudioSystem& audio() const { return *audio_; }
   const VacuumScene& objects() const { return objects_; }
   const ScreenCol& screenCol() const { return *screenCol_; }
+  // The autoplayer, when the session plays itself.
+  const VacuumAutoplayer* autoplayer() const { return autoplayer_; }
 
   // scene, frames, seconds, player {x, y, z, yaw}, livesRemaining, red,
   // greyScale, dashes, planks, bodiesShoved, the nozzle's mode ("dust",
@@ -64,6 +69,7 @@ class VacuumSession {
   std::unique_ptr<Scene> scene_;
   Input* input_ = nullptr;
   AudioSystem* audio_ = nullptr;
+  VacuumAutoplayer* autoplayer_ = nullptr;
   VacuumScene objects_;
 };
 

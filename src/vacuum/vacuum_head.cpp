@@ -16,7 +16,6 @@
 namespace fc {
 namespace {
 
-constexpr float kModeSwingRate = 5.0f;  // mode value per second: a full swing in 0.2 s
 constexpr float kPullRadius = 5.0f;
 
 }  // namespace
@@ -40,6 +39,11 @@ void VacuumHead::Start() {
   normalModeLocalPos = transform().localPosition();
   normalModeLocalRot = transform().localRotation();
   working_ = true;
+}
+
+float VacuumHead::SecondsToGhostEatingMode() const {
+  if (InGhostEatingMode()) return 0.0f;
+  return (kGhostEatingFrom - ghostModeTransitionT) / kModeSwingRate;
 }
 
 void VacuumHead::Update() {

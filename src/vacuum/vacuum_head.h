@@ -52,6 +52,11 @@ class VacuumHead : public Component, public VacuumHeadSettings {
   static constexpr const char* kTypeName = "VacuumHead";
   static constexpr int ModeKey = key::kSpace;
   static constexpr int kStreaks = 20;
+  // The mode value moves this much a second towards the held or released
+  // end (a full swing in 0.2 s); above kGhostEatingFrom it is ghost-eating.
+  static constexpr float kModeSwingRate = 5.0f;
+  static constexpr float kGhostEatingFrom = 0.75f;
+  static constexpr float kDustBelow = 0.1f;
 
   VacuumHead() = default;
   explicit VacuumHead(const VacuumHeadSettings& settings) : VacuumHeadSettings(settings) {}
@@ -68,8 +73,11 @@ class VacuumHead : public Component, public VacuumHeadSettings {
   std::unique_ptr<Pool<SuckLine>> pool;
   float ghostModeTransitionT = 0.0f;
 
-  bool InGhostEatingMode() const { return ghostModeTransitionT > 0.75f; }
-  bool InDustMode() const { return ghostModeTransitionT < 0.1f; }
+  bool InGhostEatingMode() const { return ghostModeTransitionT > kGhostEatingFrom; }
+  bool InDustMode() const { return ghostModeTransitionT < kDustBelow; }
+  // Seconds of holding ModeKey (at time scale 1) before ghost-eating mode
+  // is reached; 0 once it is.
+  float SecondsToGhostEatingMode() const;
   // Streaks in flight (0 before Start), and streaks started so far.
   int streaksActive() const;
   int streaksStarted() const { return streaksStarted_; }

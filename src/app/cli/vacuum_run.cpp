@@ -37,9 +37,9 @@ struct VacuumAssets {
 std::unique_ptr<VacuumSession> MakeSession(const Options& options, const VacuumAssets& assets,
                                            std::vector<InputEvent> script, const VacuumEffects& effects,
                                            std::unique_ptr<AudioBackend> audioBackend = nullptr) {
-  auto session =
-      std::make_unique<VacuumSession>(assets.data, options.seed.value_or(kDefaultSeed), std::move(script), effects,
-                                      assets.sounds, SessionAudio{std::move(audioBackend), options.mute});
+  auto session = std::make_unique<VacuumSession>(assets.data, options.seed.value_or(kDefaultSeed), std::move(script),
+                                                 effects, assets.sounds,
+                                                 SessionAudio{std::move(audioBackend), options.mute}, options.autoplay);
   session->SetScreenSize(options.width, options.height);
   return session;
 }

@@ -20,7 +20,7 @@ int RunVacuumWindow(const Options& options, const VacuumSceneData& data, std::sh
       [&] {
         return std::make_unique<SessionWindowGame<VacuumSession>>(
             options, VacuumSummaryInWords, data, options.seed.value_or(kDefaultSeed), std::vector<InputEvent>{},
-            effects, sounds, SessionAudio{OpenOpenAlDevice(), options.mute});
+            effects, sounds, SessionAudio{OpenOpenAlDevice(), options.mute}, options.autoplay);
       },
       out, err);
 }
