@@ -7,7 +7,10 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/ui_system.h"
+#include "vacuum/dust_manager.h"
 #include "vacuum/floor_spawner.h"
+#include "vacuum/ghost.h"
+#include "vacuum/ghost_spawner.h"
 #include "vacuum/player_controller.h"
 #include "vacuum/touch_controls.h"
 #include "vacuum/vacuum.h"
@@ -28,8 +31,11 @@ const char* NozzleMode(const VacuumHead& nozzle) {
 
 VacuumSession::VacuumSession(const VacuumSceneData& data, std::uint32_t seed, std::vector<InputEvent> script,
                              VacuumEffects effects, std::shared_ptr<const SoundBank> sounds, SessionAudio audio,
-                             bool autoplay)
-    : scene_(std::make_unique<Scene>(seed)) {
+                             RenderDevice* drawing, bool autoplay)
+    : compute_(drawing),
+      programs_(data.programFolder),
+      computeContext_(compute_.device(), programs_),
+      scene_(std::make_unique<Scene>(seed)) {
   if (effects.screenCol == nullptr) {
     ownScreenCol_ = std::make_unique<ScreenCol>();
     effects.screenCol = ownScreenCol_.get();
@@ -45,11 +51,17 @@ VacuumSession::VacuumSession(const VacuumSceneData& data, std::uint32_t seed, st
   scene_->AddSystem<UiSystem>();
   audio_ = &scene_->AddSystem<AudioSystem>(std::move(sounds), std::move(audio.backend));
   audio_->SetMuted(audio.muted);
+  scene_->Provide(computeContext_);
   objects_ = BuildVacuumScene(*scene_, data, effects);
 }
 
 // The scene goes first: the character resets the tint as it is destroyed.
 VacuumSession::~VacuumSession() { scene_.reset(); }
+
+void VacuumSession::Step(float seconds) {
+  scene_->Step(seconds);
+  compute_.device().EndFrame();
+}
 
 void VacuumSession::SetScreenSize(int width, int height) {
   scene_->system<UiSystem>()->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
@@ -73,6 +85,15 @@ nlohmann::json VacuumSession::Summary(const RunFacts& facts) const {
   summary["streaksActive"] = objects_.nozzle->streaksActive();
   summary["hosePasses"] = objects_.vacuum->lastSolvePasses();
   summary["wireStretch"] = JsonFloat(objects_.wire->stretch());
+  const GhostSpawner& spawner = *objects_.ghostSpawner;
+  summary["ghosts"] = spawner.LiveGhosts().size();
+  summary["ghostsSpawned"] = spawner.counts().spawned;
+  summary["ghostsEaten"] = spawner.counts().eaten;
+  summary["hits"] = spawner.counts().attacks;
+  const DustManager& dust = *objects_.dust;
+  summary["dustParticles"] = dust.running() ? dust.numParticles : 0;
+  summary["dustConsumed"] = dust.consumedCount();
+  summary["readbacks"] = dust.readbacksCompleted();
   summary["sounds"] = audio_->plays();
   summary["stateHash"] = StateHash();
   return summary;
@@ -92,6 +113,13 @@ std::string VacuumSession::StateHash() const {
   for (const Vec3 point : objects_.vacuum->hosePointsWorld) h.Add(point);
   for (const Vec3 point : objects_.wire->points) h.Add(point);
   for (const Vec3 point : objects_.wire->pointsOld) h.Add(point);
+  const GhostSpawner& spawner = *objects_.ghostSpawner;
+  h.Add(spawner.nextSpawnTime);
+  h.Add(spawner.counts().spawned), h.Add(spawner.counts().eaten), h.Add(spawner.counts().attacks);
+  for (const Ghost* ghost : spawner.LiveGhosts()) {
+    h.Add(ghost->attacking), h.Add(ghost->attackStartTime), h.Add(ghost->dying), h.Add(ghost->deathT);
+    h.Add(ghost->shieldT), h.Add(ghost->timeSinceSpawn), h.Add(ghost->materialInstance.color);
+  }
   h.Add(scene_->random().GetState());
   return h.Hex();
 }

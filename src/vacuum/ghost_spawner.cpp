@@ -61,6 +61,7 @@ void GhostSpawner::Start() {
 void GhostSpawner::Update() {
   const double now = scene().time().time();
   if (ghostTemplate.empty() || now <= nextSpawnTime) return;
+  if (maxGhostsAlive > 0 && static_cast<int>(LiveGhosts().size()) >= maxGhostsAlive) return;
   SpawnGhost();
   nextSpawnTime = now + static_cast<double>(GhostSpawnDelay(*this, now));
 }
@@ -91,6 +92,14 @@ Ghost* GhostSpawner::SpawnGhost() {
   ghost->counts = counts_;
   ++counts_->spawned;
   return ghost;
+}
+
+std::vector<Ghost*> GhostSpawner::LiveGhosts() const {
+  std::vector<Ghost*> live;
+  for (Ghost* ghost : scene().FindAll<Ghost>(true)) {
+    if (ghost->counts == counts_) live.push_back(ghost);
+  }
+  return live;
 }
 
 void GhostSpawner::LateUpdate() { DrawGuide(); }

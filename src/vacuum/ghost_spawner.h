@@ -12,6 +12,7 @@
 // draws debug lines (DebugLines) it shows the rectangle in green.
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/template.h"
@@ -31,6 +32,9 @@ struct GhostSpawnerSettings {
   float delayBetweenSpawnsStart = 0.0f;  // seconds between spawns at the start of the ramp
   float delayBetweenSpawnsEnd = 0.0f;    // seconds between spawns at full difficulty
   float timeToMaxDifficulty = 1.0f;      // seconds from initialDelay to full difficulty; positive
+  // At most this many of its ghosts about at once (0: no limit): while
+  // that many are, a due spawn waits and comes once one has gone.
+  int maxGhostsAlive = 0;
 };
 
 // The point on the edge of a rectangle of size perimeter (x wide, z deep)
@@ -57,6 +61,9 @@ class GhostSpawner : public Component, public GhostSpawnerSettings {
 
   // Ghosts made, eaten and attacks made by them, over the spawner's life.
   const GhostCounts& counts() const { return *counts_; }
+  // Its ghosts still about (not dead and gone or going at the end of this
+  // frame), in the order they were made.
+  std::vector<Ghost*> LiveGhosts() const;
 
   void Start() override;
   void Update() override;

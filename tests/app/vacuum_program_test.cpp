@@ -88,9 +88,13 @@ TEST_F(VacuumProgramTest, TheSpaceBarRaisesTheNozzleIntoGhostModeWithStreaksAndI
 }
 
 TEST_F(VacuumProgramTest, TheSameSeedAndInputGiveTheSameStateWithAndWithoutRendering) {
-  const std::string input = Script("walk.txt", "0.5 axis 1 1\n1 key lshift down\n2 axis -1 0\n");
+  // Long enough for two ghosts, with the nozzle up for a while and the
+  // dust swept.
+  const std::string input =
+      Script("walk.txt", "0.5 axis 1 1\n1 key lshift down\n2 axis -1 0\n5 key space down\n7 key space up\n");
   const auto run = [&](std::vector<std::string> extra) {
-    std::vector<std::string> args = {"sim", "--scene", "vacuum", "--seconds", "3", "--input", input, "--json"};
+    std::vector<std::string> args = {"sim", "--scene", "vacuum",  "--seconds", "9",        "--input",
+                                     input, "--json",  "--width", "320",       "--height", "180"};
     args.insert(args.end(), extra.begin(), extra.end());
     return Run(args);
   };
@@ -99,14 +103,19 @@ TEST_F(VacuumProgramTest, TheSameSeedAndInputGiveTheSameStateWithAndWithoutRende
   const json summary = json::parse(plain.LastLine());
   EXPECT_EQ(json::parse(run({"--seed", "4"}).LastLine())["stateHash"], summary["stateHash"]);
   for (const char* field :
-       {"red", "greyScale", "bodiesShoved", "livesRemaining", "mode", "streaksActive", "hosePasses", "wireStretch"}) {
+       {"red", "greyScale", "bodiesShoved", "livesRemaining", "mode", "streaksActive", "hosePasses", "wireStretch",
+        "ghosts", "ghostsSpawned", "ghostsEaten", "hits", "dustParticles", "dustConsumed", "readbacks"}) {
     EXPECT_TRUE(summary.contains(field)) << field;
   }
+  EXPECT_EQ(summary["ghostsSpawned"], 2);
+  EXPECT_GT(summary["dustConsumed"].get<int>(), 0);
   const ProgramRun drawn = run({"--seed", "4", "--render", "--stats"});
   if (drawn.status == 3) GTEST_SKIP() << drawn.err;
   ASSERT_EQ(drawn.status, 0) << drawn.err;
   const json drawnSummary = json::parse(drawn.LastLine());
   EXPECT_EQ(drawnSummary["stateHash"], summary["stateHash"]);
+  EXPECT_GT(drawnSummary["dustConsumed"].get<int>(), 0) << "read back from the GPU";
+  EXPECT_GT(drawnSummary["dispatches"]["median"].get<int>(), 0);
   EXPECT_GT(drawnSummary["drawCalls"]["median"].get<int>(), 0);
   EXPECT_TRUE(drawnSummary.contains("frameMs"));
 }

@@ -220,3 +220,32 @@ TEST(GhostSpawner, DrawsItsRectangleInGreenWhenTheSceneShowsGuides) {
 
 }  // namespace
 }  // namespace fc
+
+namespace fc {
+namespace {
+
+// With a most-alive count the spawner waits while that many of its ghosts
+// are about, and the due spawn comes in the frame after one has gone;
+// ghosts placed by hand are not its own and do not count.
+TEST(GhostSpawner, AtTheMostAliveADueSpawnWaitsUntilOneHasGone) {
+  GhostSpawnerSettings settings = RampSettings();
+  settings.delayBetweenSpawnsStart = settings.delayBetweenSpawnsEnd = 0.1f;
+  settings.maxGhostsAlive = 3;
+  SpawnerScene s(settings);
+  s.PlaceGhost({0.0f, 0.5f, 30.0f});
+  s.Seconds(3.0f);
+  const std::vector<Ghost*> live = s.spawner->LiveGhosts();
+  ASSERT_EQ(live.size(), 3u);
+  EXPECT_EQ(s.spawner->counts().spawned, 3);
+  EXPECT_EQ(s.ghosts(), 4) << "and the one placed by hand";
+
+  s.scene->Destroy(live[1]->gameObject());
+  EXPECT_EQ(s.spawner->LiveGhosts().size(), 2u) << "destroyed between frames: gone at once";
+  EXPECT_EQ(s.spawner->counts().spawned, 3);
+  s.Frames(1);
+  EXPECT_EQ(s.spawner->counts().spawned, 4);
+  EXPECT_EQ(s.spawner->LiveGhosts().size(), 3u);
+}
+
+}  // namespace
+}  // namespace fc

@@ -34,13 +34,13 @@ Vec2 ScreenSize(const Scene& scene) {
 VacuumAutoplayer::VacuumAutoplayer(const VacuumScene& objects, GhostChaseTuning tuning)
     : objects_(objects), tuning_(tuning) {}
 
-void VacuumAutoplayer::LayOutSweep(Scene& scene) {
+void VacuumAutoplayer::LayOutSweep() {
   FloorRect area{{0.0f, 0.0f}, {0.0f, 0.0f}};
   float spacing = 1.0f / kRowsPerAttractRadius;
   if (const FloorSpawner* floor = objects_.floor) {
     area = Inset({Floor(floor->transform().position()), floor->size}, kWallMargin);
   }
-  if (const DustManager* dust = scene.FindFirst<DustManager>()) {
+  if (const DustManager* dust = objects_.dust) {
     const FloorRect field{Floor(dust->transform().position()), dust->spawnRegion};
     area = objects_.floor != nullptr ? Intersection(field, area) : field;
     spacing = dust->attractRadius;
@@ -89,7 +89,7 @@ void VacuumAutoplayer::BeginFrame(Scene& scene) {
   }
   // A pause holds the hand where it is: nothing moves to react to.
   if (scene.time().timeScale() == 0.0f) return;
-  if (!sweep_) LayOutSweep(scene);
+  if (!sweep_) LayOutSweep();
 
   LookAtGhosts(scene);
   NozzleSighting view;

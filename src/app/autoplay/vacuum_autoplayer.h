@@ -57,7 +57,7 @@ class VacuumAutoplayer : public SceneSystem {
   const std::optional<SweepPath>& sweep() const { return sweep_; }
 
  private:
-  void LayOutSweep(Scene& scene);
+  void LayOutSweep();
   void LookAtGhosts(Scene& scene);
   std::optional<std::size_t> FindChased() const;
   void Steer(Scene& scene, Input& input, Vec2 direction);

@@ -75,6 +75,9 @@ void FrameRecorder::Render(HeadlessView& view, const Scene& scene) {
   view.Finish();
   const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - begin;
   drawCalls_.push_back(view.stats().drawCalls);
+  // The compute work of the game frame just ended on the device (the
+  // scene's kernels run there when the run draws).
+  dispatches_.push_back(device.compute().stats().dispatches);
   frameMs_.push_back(spent.count());
   if (!options_.stats) return;
   gpuMs_.push_back(device.LastFrameGpuMs().value_or(spent.count()));
@@ -100,6 +103,9 @@ void FrameRecorder::AddTo(nlohmann::json& summary) const {
   if (options_.stats) {
     summary["drawCalls"] = {{"median", Median(drawCalls_)},
                             {"max", drawCalls_.empty() ? 0 : *std::max_element(drawCalls_.begin(), drawCalls_.end())}};
+    summary["dispatches"] = {
+        {"median", Median(dispatches_)},
+        {"max", dispatches_.empty() ? 0 : *std::max_element(dispatches_.begin(), dispatches_.end())}};
     summary["frameMs"] = Median(frameMs_);
     summary["overdraw"] = Median(overdraw_);
     const double unit = Median(fullScreenMs_);

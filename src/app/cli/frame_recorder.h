@@ -1,7 +1,8 @@
 #pragma once
 // What the headless runs of every scene share when they draw: the GPU view,
 // the numbered screenshots every so many seconds, the draw figures of each
-// rendered frame and their place in the summary.
+// rendered frame (and the compute dispatches of its game frame) and their
+// place in the summary.
 
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,7 @@ class FrameRecorder {
   double every_;
   int shotsWritten_ = 0;
   std::vector<int> drawCalls_;
+  std::vector<int> dispatches_;  // compute dispatches of each drawn frame's game frame
   std::vector<double> frameMs_;
   std::vector<double> gpuMs_;         // per frame
   std::vector<double> overdraw_;      // per frame

@@ -263,8 +263,9 @@ screenshot or the sound file cannot be written.
       ->needs(shotsOption);
   CLI::Option* renderOption =
       sim->add_flag("--render", o.render, "render every frame headless (the state is the same as without)");
-  sim->add_flag("--stats", o.stats,
-                "with --render: add drawCalls, frameMs, overdraw, fillEquivalents and renderSize to the summary")
+  sim->add_flag(
+         "--stats", o.stats,
+         "with --render: add drawCalls, dispatches, frameMs, overdraw, fillEquivalents and renderSize to the summary")
       ->needs(renderOption);
   sim->add_option("--audio-out", audioOut,
                   "mix the run's sound offline into this WAV file (16-bit stereo) with the live mixer's rules, and add "

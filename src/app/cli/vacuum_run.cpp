@@ -36,10 +36,11 @@ struct VacuumAssets {
 
 std::unique_ptr<VacuumSession> MakeSession(const Options& options, const VacuumAssets& assets,
                                            std::vector<InputEvent> script, const VacuumEffects& effects,
+                                           RenderDevice* drawing,
                                            std::unique_ptr<AudioBackend> audioBackend = nullptr) {
-  auto session = std::make_unique<VacuumSession>(assets.data, options.seed.value_or(kDefaultSeed), std::move(script),
-                                                 effects, assets.sounds,
-                                                 SessionAudio{std::move(audioBackend), options.mute}, options.autoplay);
+  auto session = std::make_unique<VacuumSession>(
+      assets.data, options.seed.value_or(kDefaultSeed), std::move(script), effects, assets.sounds,
+      SessionAudio{std::move(audioBackend), options.mute}, drawing, options.autoplay);
   session->SetScreenSize(options.width, options.height);
   return session;
 }
@@ -55,7 +56,9 @@ int RunSim(const Options& options, const VacuumAssets& assets, std::vector<Input
     return status;
   }
   OfflineMixer* mixer = mixerOwned.get();
-  auto session = MakeSession(options, assets, std::move(script), effects, std::move(mixerOwned));
+  // A run that draws runs the kernels on the GPU that draws the frames.
+  auto session =
+      MakeSession(options, assets, std::move(script), effects, gpu ? &gpu->device() : nullptr, std::move(mixerOwned));
   const bool played = PlayFrames(frames, console, err, [&](std::uint64_t frame) {
     session->Step(kFrameTime);
     if (!gpu) return true;
@@ -75,7 +78,7 @@ int RunShot(const Options& options, const VacuumAssets& assets, std::vector<Inpu
   auto view = MakeHeadlessView(options, err);
   if (!view) return kExitNoRenderer;
   const std::uint64_t frames = ShotFrames(options);
-  auto session = MakeSession(options, assets, std::move(script), effects);
+  auto session = MakeSession(options, assets, std::move(script), effects, &view->device());
   for (std::uint64_t frame = 0; frame < frames; ++frame) session->Step(kFrameTime);
   view->Render(session->scene());
   return WriteShotFile(options, *view, frames, out, err);

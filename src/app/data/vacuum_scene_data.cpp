@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/data/cloth_data.h"
+#include "app/data/ghost_and_dust_data.h"
 #include "app/data/json_reader.h"
 
 namespace fc {
@@ -267,6 +268,8 @@ void ReadFields(JsonObject& root, VacuumSceneData& data) {
   root.Require("hose", data.hose);
   root.Require("nozzle", data.nozzle);
   root.Require("wire", data.wire);
+  root.Require("ghostSpawner", data.ghostSpawner);
+  root.Require("dust", data.dust);
 }
 
 VacuumSceneData LoadVacuumSceneData(const std::filesystem::path& file, const std::string& displayName) {
@@ -276,6 +279,7 @@ VacuumSceneData LoadVacuumSceneData(const std::filesystem::path& file, const std
   root.ReadAll(data);
   RequireOpenStart(root, data);
   RequireSocketOnAWall(root, data);
+  data.programFolder = file.parent_path().parent_path() / "shaders";
   return data;
 }
 

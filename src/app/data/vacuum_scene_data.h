@@ -5,7 +5,9 @@
 // component documents a default for are optional and start from that
 // default; the others are required. The character must start on open
 // floor, kVacuumStartClearance clear of every wall, body and floor edge,
-// and the wire's socket must sit on a wall.
+// and the wire's socket must sit on a wall. The ghosts' spawner and the
+// dust field carry the settings of their components, with the look of a
+// ghost's and a grain's particles.
 
 #include <filesystem>
 #include <string>
@@ -17,7 +19,10 @@
 #include "platform/physics/rigidbody.h"
 #include "vacuum/camera_follow.h"
 #include "vacuum/cape.h"
+#include "vacuum/dust_manager.h"
 #include "vacuum/floor_spawner.h"
+#include "vacuum/ghost.h"
+#include "vacuum/ghost_spawner.h"
 #include "vacuum/player_controller.h"
 #include "vacuum/suck_line.h"
 #include "vacuum/vacuum.h"
@@ -110,6 +115,25 @@ struct VacuumSceneData {
     std::vector<Vec3> anchors;
     Rgba color = Rgba::White();
   } wire;
+  // The ghosts: the spawner's rectangle about its position, and the ghost
+  // every spawn is made from, its particles drawn as a built-in mesh in
+  // its resting colour (see-through when that colour is).
+  struct GhostSpawnerData : GhostSpawnerSettings {
+    Vec3 position;
+    struct GhostData : GhostSettings {
+      std::string mesh = "box";
+      Rgba color = Rgba::White();
+    } ghost;
+  } ghostSpawner;
+  // The dust on the floor: the field's settings, and each grain drawn as a
+  // built-in mesh in one colour.
+  struct DustData : DustManagerSettings {
+    std::string mesh = "plane";
+    Rgba color = Rgba::White();
+  } dust;
+  // Where the scene's compute programs are read from: the "shaders" folder
+  // beside the folder of the scene's file.
+  std::filesystem::path programFolder;
 };
 
 // Throws DataError naming the file, the field and the rule.

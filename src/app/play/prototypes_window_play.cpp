@@ -25,8 +25,8 @@ int RunPrototypesWindow(const Options& options, const PrototypesSceneData& data,
                         std::ostream& out, std::ostream& err) {
   const ModelLibrary models;
   return PlaySceneInWindow(
-      options, std::move(script), models, [&] { return std::make_unique<PrototypesWindowGame>(data, options); }, out,
-      err);
+      options, std::move(script), models,
+      [&](RenderDevice& /*device*/) { return std::make_unique<PrototypesWindowGame>(data, options); }, out, err);
 }
 
 }  // namespace fc

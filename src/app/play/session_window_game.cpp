@@ -6,7 +6,8 @@
 namespace fc {
 
 int PlaySceneInWindow(const Options& options, std::vector<InputEvent> script, const ModelLibrary& models,
-                      std::function<std::unique_ptr<WindowGame>()> makeGame, std::ostream& out, std::ostream& err) {
+                      std::function<std::unique_ptr<WindowGame>(RenderDevice&)> makeGame, std::ostream& out,
+                      std::ostream& err) {
   WindowGameParts parts;
   parts.makeRenderer = [&](RenderDevice& device) {
     return std::make_unique<SceneRenderer>(device, models, FontOf(options));

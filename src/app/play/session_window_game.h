@@ -42,9 +42,10 @@ class SessionWindowGame : public WindowGame {
   Session session_;
 };
 
-// Plays the game makeGame makes in a window, its scene drawn with models
-// and the options' font.
+// Plays the game makeGame makes (given the window's render device) in a
+// window, its scene drawn with models and the options' font.
 int PlaySceneInWindow(const Options& options, std::vector<InputEvent> script, const ModelLibrary& models,
-                      std::function<std::unique_ptr<WindowGame>()> makeGame, std::ostream& out, std::ostream& err);
+                      std::function<std::unique_ptr<WindowGame>(RenderDevice&)> makeGame, std::ostream& out,
+                      std::ostream& err);
 
 }  // namespace fc

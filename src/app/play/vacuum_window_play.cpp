@@ -17,10 +17,10 @@ int RunVacuumWindow(const Options& options, const VacuumSceneData& data, std::sh
   AddVacuumModels(models);
   return PlaySceneInWindow(
       options, std::move(script), models,
-      [&] {
+      [&](RenderDevice& device) {
         return std::make_unique<SessionWindowGame<VacuumSession>>(
             options, VacuumSummaryInWords, data, options.seed.value_or(kDefaultSeed), std::vector<InputEvent>{},
-            effects, sounds, SessionAudio{OpenOpenAlDevice(), options.mute}, options.autoplay);
+            effects, sounds, SessionAudio{OpenOpenAlDevice(), options.mute}, &device, options.autoplay);
       },
       out, err);
 }

@@ -45,7 +45,7 @@ int PlayInWindow(const Options& options, std::vector<InputEvent> script, const W
 
   const bool scripted = !script.empty();
   ScriptedHand hand(std::move(script));
-  std::unique_ptr<WindowGame> game = parts.makeGame();
+  std::unique_ptr<WindowGame> game = parts.makeGame(*device);
   game->SetScreenSize(window->drawableWidth(), window->drawableHeight());
   auto draw = [&] {
     renderer->Render(game->scene(), window->drawableWidth(), window->drawableHeight(), 0);

@@ -41,8 +41,9 @@ class WindowGame {
 
 struct WindowGameParts {
   std::function<std::unique_ptr<SceneRenderer>(RenderDevice&)> makeRenderer;
-  // Made once the window and its device are up.
-  std::function<std::unique_ptr<WindowGame>()> makeGame;
+  // Made once the window and its device are up, with the device that
+  // draws its frames (whose compute device a scene's kernels must use).
+  std::function<std::unique_ptr<WindowGame>(RenderDevice&)> makeGame;
 };
 
 // Returns the exit status; kExitNoRenderer (with a one-line reason on err)

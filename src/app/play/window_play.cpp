@@ -54,7 +54,7 @@ int RunWindowedPlay(const Options& options, const FirefightingAssets& assets, st
   const ModelLibrary models = FirefightingModels();
   WindowGameParts parts;
   parts.makeRenderer = [&](RenderDevice& device) { return MakeFirefightingRenderer(device, models, FontOf(options)); };
-  parts.makeGame = [&] { return std::make_unique<FirefightingWindowGame>(assets, options); };
+  parts.makeGame = [&](RenderDevice& /*device*/) { return std::make_unique<FirefightingWindowGame>(assets, options); };
   return PlayInWindow(options, std::move(script), parts, out, err);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/scenes/vacuum_equipment.h"
+#include "app/scenes/vacuum_ghosts_and_dust.h"
 #include "gpu/post_processing_manager.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/game_object.h"
@@ -231,6 +232,9 @@ VacuumScene BuildVacuumScene(Scene& scene, const VacuumSceneData& data, const Va
     BuildNozzle(scene, data.nozzle, built.player->gameObject(), built);
     BuildHose(scene, data.hose, *built.vacuumUnit, built);
     BuildWire(scene, data.wire, *built.vacuumUnit, built);
+    BuildDust(scene, data.dust, built);
+    BuildGhostSpawner(scene, data.ghostSpawner, built);
+    BuildHud(scene, built);
   }
   built.floor->GenerateKeepingRandom();
   return built;

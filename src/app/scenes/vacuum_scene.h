@@ -20,7 +20,9 @@
 // under "HoseColliders" on a layer that meets nothing (they are for the
 // cape, which rests on them). The power wire runs from "WirePlug" on the
 // unit to "WireSocket" on a wall along the path of "WirePath", drawn by
-// "Wire".
+// "Wire". Ghosts come from "GhostSpawner", the dust lies on the floor as
+// "Dust", and "Hud" shows the dust gone in and the lives left
+// (vacuum_ghosts_and_dust.h).
 
 #include <vector>
 
@@ -32,9 +34,11 @@ class BezierPath;
 class Camera;
 class CameraFollow;
 class CapeHelper;
+class DustManager;
 class Cloth;
 class FloorSpawner;
 class GameObject;
+class GhostSpawner;
 class MeshFilter;
 class PathAutoEndPoints;
 class PlayerController;
@@ -45,6 +49,7 @@ class ScreenCol;
 class SphereCollider;
 class Vacuum;
 class VacuumHead;
+class VacuumHud;
 class VacuumHum;
 class VacuumWire;
 
@@ -79,6 +84,9 @@ struct VacuumScene {
   PathAutoEndPoints* wireEnds = nullptr;
   VacuumWire* wire = nullptr;
   MeshFilter* wireMeshFilter = nullptr;
+  GhostSpawner* ghostSpawner = nullptr;
+  DustManager* dust = nullptr;
+  VacuumHud* hud = nullptr;
 };
 
 // The shared full-screen effects the scene's camera draws through, in order

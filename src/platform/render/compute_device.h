@@ -201,6 +201,13 @@ class ComputeDevice {
   void ReleaseReadback(ReadbackId readback);
   int pendingReadbacks() const;
 
+  // What the caller holds on the device (created and not yet released):
+  // a scene that has gone should leave these as they were before it.
+  int liveProgramCount() const { return static_cast<int>(programs_.size()); }
+  int liveBufferCount() const { return static_cast<int>(buffers_.size()); }
+  int liveImageCount() const { return static_cast<int>(images_.size()); }
+  int liveReadbackCount() const { return static_cast<int>(readbacks_.size()); }
+
   // Waits until the work queued so far has run: for tests and tools,
   // never in a frame. Read-backs still keep their frames of latency.
   void WaitIdle() { WaitForQueuedWork(); }

@@ -21,6 +21,7 @@
 #include "platform/input/input.h"
 #include "vacuum/floor_spawner.h"
 #include "vacuum/ghost.h"
+#include "vacuum/ghost_spawner.h"
 #include "vacuum/player_controller.h"
 #include "vacuum/vacuum_head.h"
 
@@ -51,8 +52,11 @@ struct AutoplayRoom {
   explicit AutoplayRoom(std::uint32_t seed = 7)
       : data(ShippedData()),
         session(std::make_unique<VacuumSession>(data, seed, std::vector<InputEvent>{}, VacuumEffects{}, nullptr,
-                                                SessionAudio{}, /*autoplay=*/true)) {
+                                                SessionAudio{}, /*drawing=*/nullptr,
+                                                /*autoplay=*/true)) {
     session->SetScreenSize(1280, 720);
+    // Only the ghosts a test places: the room's spawner never comes round.
+    session->objects().ghostSpawner->initialDelay = 1e6f;
   }
 
   Scene& scene() { return session->scene(); }

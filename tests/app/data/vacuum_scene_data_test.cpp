@@ -20,7 +20,10 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_filter.h"
 #include "vacuum/camera_follow.h"
+#include "vacuum/dust_manager.h"
 #include "vacuum/floor_spawner.h"
+#include "vacuum/ghost.h"
+#include "vacuum/ghost_spawner.h"
 #include "vacuum/player_controller.h"
 #include "vacuum/suck_line.h"
 #include "vacuum/touch_controls.h"
@@ -48,6 +51,14 @@ const VacuumWire& Wire(VacuumSession& s) { return *s.objects().wire; }
 // A streak waiting in the nozzle's pool (built when the nozzle starts).
 const SuckLine& Streak(VacuumSession& s) { return *s.objects().nozzle->pool->available.front(); }
 Vec3 LocalPosition(const GameObject* object) { return object->transform().localPosition(); }
+const GhostSpawner& Spawner(VacuumSession& s) { return *s.objects().ghostSpawner; }
+const DustManager& Dust(VacuumSession& s) { return *s.objects().dust; }
+// A ghost made from the spawner's template (made on first use, kept).
+const Ghost& SpawnedGhost(VacuumSession& s) {
+  GhostSpawner& spawner = *s.objects().ghostSpawner;
+  const std::vector<Ghost*> live = spawner.LiveGhosts();
+  return live.empty() ? *spawner.SpawnGhost() : *live.front();
+}
 
 struct Landing {
   const char* pointer;
@@ -101,6 +112,35 @@ const Landing kLandings[] = {
     {"/wire/socket/0", 1.5, [](VacuumSession& s) { return s.objects().wireSocket->transform().position().x; }},
     {"/wire/plug/1", -0.25, [](VacuumSession& s) { return LocalPosition(s.objects().wirePlug).y; }},
     {"/wire/color/1", 0.45, [](VacuumSession& s) { return s.objects().wireMeshFilter->material.color.g; }},
+    {"/ghostSpawner/position/0", 2.5, [](VacuumSession& s) { return Spawner(s).transform().position().x; }},
+    {"/ghostSpawner/spawnPerimeter/1", 33, [](VacuumSession& s) { return Spawner(s).spawnPerimeter.y; }},
+    {"/ghostSpawner/initialDelay", 3.5, [](VacuumSession& s) { return Spawner(s).initialDelay; }},
+    {"/ghostSpawner/delayBetweenSpawnsStart", 5.5, [](VacuumSession& s) { return Spawner(s).delayBetweenSpawnsStart; }},
+    {"/ghostSpawner/delayBetweenSpawnsEnd", 1.5, [](VacuumSession& s) { return Spawner(s).delayBetweenSpawnsEnd; }},
+    {"/ghostSpawner/timeToMaxDifficulty", 45, [](VacuumSession& s) { return Spawner(s).timeToMaxDifficulty; }},
+    {"/ghostSpawner/maxGhostsAlive", 4, [](VacuumSession& s) { return Spawner(s).maxGhostsAlive; }},
+    {"/ghostSpawner/ghost/moveSpeed", 1.25, [](VacuumSession& s) { return SpawnedGhost(s).moveSpeed; }},
+    {"/ghostSpawner/ghost/attackDstThreshold", 0.7,
+     [](VacuumSession& s) { return SpawnedGhost(s).attackDstThreshold; }},
+    {"/ghostSpawner/ghost/attackLungeDst", 1.75, [](VacuumSession& s) { return SpawnedGhost(s).attackLungeDst; }},
+    {"/ghostSpawner/ghost/attackForce", 5.5, [](VacuumSession& s) { return SpawnedGhost(s).attackForce; }},
+    {"/ghostSpawner/ghost/attackCooldownTime", 2.5,
+     [](VacuumSession& s) { return SpawnedGhost(s).attackCooldownTime; }},
+    {"/ghostSpawner/ghost/attackCol/1", 0.35, [](VacuumSession& s) { return SpawnedGhost(s).attackCol.g; }},
+    {"/ghostSpawner/ghost/shieldDuration", 0.75, [](VacuumSession& s) { return SpawnedGhost(s).shieldDuration; }},
+    {"/ghostSpawner/ghost/numParticles", 128, [](VacuumSession& s) { return SpawnedGhost(s).numParticles; }},
+    {"/ghostSpawner/ghost/size", 0.06, [](VacuumSession& s) { return SpawnedGhost(s).size; }},
+    {"/ghostSpawner/ghost/color/0", 0.65, [](VacuumSession& s) { return SpawnedGhost(s).material.color.r; }},
+    {"/dust/numParticles", 4096, [](VacuumSession& s) { return Dust(s).numParticles; }},
+    {"/dust/size", 0.04, [](VacuumSession& s) { return Dust(s).size; }},
+    {"/dust/attractRadius", 1.25, [](VacuumSession& s) { return Dust(s).attractRadius; }},
+    {"/dust/attractForce", 12, [](VacuumSession& s) { return Dust(s).attractForce; }},
+    {"/dust/spawnRegion/0", 18, [](VacuumSession& s) { return Dust(s).spawnRegion.x; }},
+    {"/dust/spawnMap/resolution", 32, [](VacuumSession& s) { return Dust(s).spawnMapSettings.resolution; }},
+    {"/dust/spawnMap/density", 0.75, [](VacuumSession& s) { return Dust(s).spawnMapSettings.density; }},
+    {"/dust/spawnMap/clearPatches/0/radius", 2.5,
+     [](VacuumSession& s) { return Dust(s).spawnMapSettings.clearPatches[0].radius; }},
+    {"/dust/color/2", 0.35, [](VacuumSession& s) { return Dust(s).instancedMaterial.color.b; }},
 };
 
 TEST(VacuumSceneData, EveryValueGivenLandsInTheComponentBuiltFromIt) {
@@ -149,6 +189,13 @@ const Default kDefaults[] = {
      static_cast<double>(VacuumWireSettings{}.damping)},
     {"/wire/numPoints", [](VacuumSession& s) { return Wire(s).numPoints; },
      static_cast<double>(VacuumWireSettings{}.numPoints)},
+    {"/ghostSpawner/maxGhostsAlive", [](VacuumSession& s) { return Spawner(s).maxGhostsAlive; },
+     static_cast<double>(GhostSpawnerSettings{}.maxGhostsAlive)},
+    {"/ghostSpawner/ghost/speedMultiplier", [](VacuumSession& s) { return SpawnedGhost(s).speedMultiplier; },
+     static_cast<double>(GhostSettings{}.speedMultiplier)},
+    {"/dust/attractForce", [](VacuumSession& s) { return Dust(s).attractForce; },
+     static_cast<double>(DustManagerSettings{}.attractForce)},
+    {"/dust/spawnMap/clearPatches", [](VacuumSession& s) { return Dust(s).spawnMapSettings.clearPatches.size(); }, 0.0},
 };
 
 TEST(VacuumSceneData, AnOptionalValueLeftOutStartsFromTheComponentsDefault) {
@@ -206,6 +253,40 @@ const Mistake kMistakes[] = {
     {"/wire/pinEnd", "yes", "vacuum.json: wire.pinEnd: must be true or false, not a string"},
     {"/wire/socket", json::array({0, 0.3, -20}), "vacuum.json: wire.socket: must lie on a wall (within 0.05 of one)"},
     {"/wire/socket", kRemoved, "vacuum.json: wire.socket: is required"},
+    {"/ghostSpawner", kRemoved, "vacuum.json: ghostSpawner: is required"},
+    {"/ghostSpawner/timeToMaxDifficulty", 0,
+     "vacuum.json: ghostSpawner.timeToMaxDifficulty: must be greater than 0 (is 0)"},
+    {"/ghostSpawner/initialDelay", -1, "vacuum.json: ghostSpawner.initialDelay: must be at least 0 (is -1)"},
+    {"/ghostSpawner/delayBetweenSpawnsStart", -0.5,
+     "vacuum.json: ghostSpawner.delayBetweenSpawnsStart: must be at least 0 (is -0.5)"},
+    {"/ghostSpawner/delayBetweenSpawnsEnd", kRemoved, "vacuum.json: ghostSpawner.delayBetweenSpawnsEnd: is required"},
+    {"/ghostSpawner/maxGhostsAlive", -1, "vacuum.json: ghostSpawner.maxGhostsAlive: must be at least 0 (is -1)"},
+    {"/ghostSpawner/ghost/numParticles", 0, "vacuum.json: ghostSpawner.ghost.numParticles: must be in 1..65536 (is 0)"},
+    {"/ghostSpawner/ghost/numParticles", 2000000000,
+     "vacuum.json: ghostSpawner.ghost.numParticles: must be in 1..65536 (is 2000000000)"},
+    {"/ghostSpawner/ghost/shieldDuration", 0,
+     "vacuum.json: ghostSpawner.ghost.shieldDuration: must be greater than 0 (is 0)"},
+    {"/ghostSpawner/ghost/size", -0.1, "vacuum.json: ghostSpawner.ghost.size: must be at least 0 (is -0.1)"},
+    {"/ghostSpawner/ghost/moveSpeed", -1, "vacuum.json: ghostSpawner.ghost.moveSpeed: must be at least 0 (is -1)"},
+    {"/ghostSpawner/ghost/attackCooldownTime", -2,
+     "vacuum.json: ghostSpawner.ghost.attackCooldownTime: must be at least 0 (is -2)"},
+    {"/ghostSpawner/ghost/mesh", "teapot",
+     "vacuum.json: ghostSpawner.ghost.mesh: must be a built-in mesh (box, sphere, capsule, cylinder, plane, disc or "
+     "cone)"},
+    {"/ghostSpawner/ghost/colour", json::array({1, 1, 1}),
+     "vacuum.json: ghostSpawner.ghost.colour: is not a known field"},
+    {"/dust", kRemoved, "vacuum.json: dust: is required"},
+    {"/dust/numParticles", 0, "vacuum.json: dust.numParticles: must be in 1..4194240 (is 0)"},
+    {"/dust/numParticles", 4194241, "vacuum.json: dust.numParticles: must be in 1..4194240 (is 4194241)"},
+    {"/dust/size", 0, "vacuum.json: dust.size: must be greater than 0 (is 0)"},
+    {"/dust/attractRadius", 0, "vacuum.json: dust.attractRadius: must be greater than 0 (is 0)"},
+    {"/dust/attractForce", -1, "vacuum.json: dust.attractForce: must be at least 0 (is -1)"},
+    {"/dust/spawnMap/resolution", 0, "vacuum.json: dust.spawnMap.resolution: must be in 1..4096 (is 0)"},
+    {"/dust/spawnMap/resolution", 4097, "vacuum.json: dust.spawnMap.resolution: must be in 1..4096 (is 4097)"},
+    {"/dust/spawnMap/density", 1.5, "vacuum.json: dust.spawnMap.density: must be in 0..1 (is 1.5)"},
+    {"/dust/spawnMap/clearPatches/0/radius", 0,
+     "vacuum.json: dust.spawnMap.clearPatches[0].radius: must be greater than 0 (is 0)"},
+    {"/dust/updateProgress", 1, "vacuum.json: dust.updateProgress: must be true or false, not a whole number"},
 };
 
 TEST(VacuumSceneData, EachMistakeIsOneLineNamingTheFileTheFieldAndTheRule) {

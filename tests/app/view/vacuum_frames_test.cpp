@@ -109,7 +109,9 @@ class VacuumFramesTest : public ::testing::Test {
     }
     ASSERT_NE(effects.screenCol, nullptr) << "the shipped chain holds the screen tint";
     // Walking right and a little forward from 0.2 s.
-    session = std::make_unique<VacuumSession>(data, kSeed, ParseInputScript("0.2 axis 1 0.3\n", "walk"), effects);
+    // The kernels run on the view's GPU, whose frames draw their buffers.
+    session = std::make_unique<VacuumSession>(data, kSeed, ParseInputScript("0.2 axis 1 0.3\n", "walk"), effects,
+                                              nullptr, SessionAudio{}, &view->device());
     session->SetScreenSize(kWidth, kHeight);
   }
 
