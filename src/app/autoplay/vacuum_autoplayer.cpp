@@ -1,25 +1,30 @@
 #include "app/autoplay/vacuum_autoplayer.h"
 
+#include <algorithm>
+
 #include "app/scenes/vacuum_scene.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/input/floating_joystick.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "vacuum/dust_manager.h"
 #include "vacuum/floor_spawner.h"
 #include "vacuum/ghost.h"
 #include "vacuum/player_controller.h"
+#include "vacuum/touch_controls.h"
 #include "vacuum/vacuum_head.h"
 
 namespace fc {
 
 namespace {
 
-// Where the finger goes down for the joystick, as shares of the screen: the
-// lower left, away from the buttons in the bottom right corner.
-constexpr Vec2 kDragCentreShare{0.3f, 0.7f};
+// Where the finger may go down for the joystick, as shares of the screen,
+// in order: the lower left first, away from the buttons in the bottom right
+// corner; on a screen so small that the buttons cover it, further up.
+constexpr Vec2 kDragCentreShares[] = {{0.3f, 0.7f}, {0.2f, 0.5f}, {0.5f, 0.3f}, {0.15f, 0.15f}};
 constexpr float kDefaultStickRadius = 120.0f;
 
 Vec2 Floor(Vec3 v) { return {v.x, v.z}; }
@@ -27,6 +32,25 @@ Vec2 Floor(Vec3 v) { return {v.x, v.z}; }
 Vec2 ScreenSize(const Scene& scene) {
   const UiSystem* ui = scene.system<UiSystem>();
   return ui != nullptr ? ui->screenSize() : kDefaultScreenSize;
+}
+
+bool OnAButton(const Scene& scene, Vec2 point) {
+  const TouchControls* touch = scene.system<TouchControls>();
+  if (touch == nullptr) return false;
+  for (const RectTransform* button : {touch->holdButton, touch->dashButton}) {
+    if (button != nullptr && button->isActiveAndEnabled() && button->Contains(point)) return true;
+  }
+  return false;
+}
+
+// A touch there steers rather than pressing a button.
+Vec2 DragCentre(const Scene& scene) {
+  const Vec2 size = ScreenSize(scene);
+  for (const Vec2 share : kDragCentreShares) {
+    const Vec2 point{size.x * share.x, size.y * share.y};
+    if (!OnAButton(scene, point)) return point;
+  }
+  return {size.x * kDragCentreShares[0].x, size.y * kDragCentreShares[0].y};
 }
 
 }  // namespace
@@ -132,16 +156,20 @@ void VacuumAutoplayer::Steer(Scene& scene, Input& input, Vec2 direction) {
   // The finger goes down first; the stick takes its centre there and the
   // drag follows from the next frame.
   if (!dragging_) {
-    const Vec2 size = ScreenSize(scene);
-    dragCentre_ = {size.x * kDragCentreShare.x, size.y * kDragCentreShare.y};
+    dragCentre_ = DragCentre(scene);
     input.SetPointer(true, dragCentre_);
     dragging_ = true;
     return;
   }
   const FloatingJoystick* stick = scene.FindFirst<FloatingJoystick>();
   const float radius = stick != nullptr ? stick->radius : kDefaultStickRadius;
+  // The finger stays on the screen: the character walks at its one speed
+  // however far the stick is pushed, so a shorter drag steers the same.
+  const Vec2 size = ScreenSize(scene);
+  const float room = std::min({dragCentre_.x, size.x - dragCentre_.x, dragCentre_.y, size.y - dragCentre_.y});
+  const float reach = std::max(1.0f, std::min(radius, room));
   // Screen y grows downwards: up the screen is +z on the floor.
-  input.MovePointer({dragCentre_.x + direction.x * radius, dragCentre_.y - direction.y * radius});
+  input.MovePointer({dragCentre_.x + direction.x * reach, dragCentre_.y - direction.y * reach});
 }
 
 void VacuumAutoplayer::LetGo(Input& input) {

@@ -180,6 +180,30 @@ TEST(VacuumAutoplay, WithNoGhostsItSweepsTheFloorInsideTheWalls) {
   EXPECT_TRUE(room.nozzle().InDustMode());
 }
 
+TEST(VacuumAutoplay, TheDragStaysOnTheScreenAndOffTheButtonsWhateverItsSize) {
+  struct Case {
+    int width;
+    int height;
+  };
+  // At 320 x 180 the dash button covers the usual place for the finger.
+  for (const Case c : {Case{1280, 720}, Case{320, 180}, Case{1080, 1920}}) {
+    AutoplayRoom room;
+    room.session->SetScreenSize(c.width, c.height);
+    const Vec3 start = room.character();
+    for (int frame = 0; frame < 60 * 5; ++frame) {
+      room.Frames(1);
+      const Vec2 pointer = room.session->input().pointerPosition();
+      ASSERT_GE(pointer.x, 0.0f) << c.width << " x " << c.height;
+      ASSERT_GE(pointer.y, 0.0f) << c.width << " x " << c.height;
+      ASSERT_LE(pointer.x, static_cast<float>(c.width)) << c.width << " x " << c.height;
+      ASSERT_LE(pointer.y, static_cast<float>(c.height)) << c.width << " x " << c.height;
+    }
+    EXPECT_EQ(room.player().dashesStarted(), 0) << c.width << " x " << c.height;
+    EXPECT_GT(Vec2::Distance({start.x, start.z}, {room.character().x, room.character().z}), 5.0f)
+        << c.width << " x " << c.height;
+  }
+}
+
 TEST(VacuumAutoplay, APauseInTheMiddleOfAChaseHoldsEverythingAndPlayGoesOnAfter) {
   AutoplayRoom room;
   room.Frames(1);
