@@ -139,7 +139,7 @@ TEST(VacuumGhostsAndDust, AGhostDyingThroughAPauseGoesAfterItsSecondOfPlayAndThe
     s.session.Step(kFrame);
     ++frames;
   }
-  EXPECT_NEAR(frames, (1.0f - deathT) * 60.0f, 2.0f) << "the rest of its second";
+  EXPECT_NEAR(frames, static_cast<double>(1.0f - deathT) * 60.0, 2.0) << "the rest of its second";
   EXPECT_EQ(s.spawner().counts().eaten, 1);
   const Held gone = HeldOn(s.gpu.compute());
   EXPECT_EQ(gone.buffers, dying.buffers - 3) << "its particles, positions and arguments";
