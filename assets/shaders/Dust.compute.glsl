@@ -46,6 +46,7 @@ const float kFadeSeconds = 0.2;
 const float kSuctionDrag = 2.0;
 const float kAirDrag = 4.0;
 const float kGravity = 9.81;
+const float kRestHeight = 0.01;
 
 struct Grain {
   vec3 position;
@@ -121,7 +122,7 @@ void main() {
       laid = true;
     }
   }
-  g.position = vec3(spot.x, 0.0, spot.y);
+  g.position = vec3(spot.x, kRestHeight, spot.y);
   g.velocity = vec3(0.0);
   g.alpha = laid ? 1.0 : 0.0;
   StoreGrain(i, g);
@@ -134,7 +135,8 @@ void main() {
 // attractRadius of the mouth or would pass it this frame. A grain that has
 // gone in stays at the mouth and fades out over kFadeSeconds. A grain
 // outside the pull that was lifted falls back under kGravity, its sideways
-// speed slowed by kAirDrag, and lies still where it lands (y = 0).
+// speed slowed by kAirDrag, and lies still where it lands (y = kRestHeight,
+// on the planks).
 #pragma kernel UpdateDust 64 1 1
 void main() {
   uint i = gl_GlobalInvocationID.x;
@@ -163,12 +165,12 @@ void main() {
       g.velocity = velocity;
       g.position += velocity * deltaTime;
     }
-  } else if (g.position.y > 0.0 || g.velocity != vec3(0.0)) {
+  } else if (g.position.y > kRestHeight || g.velocity != vec3(0.0)) {
     float slide = max(1.0 - kAirDrag * deltaTime, 0.0);
     g.velocity = vec3(g.velocity.x * slide, g.velocity.y - kGravity * deltaTime, g.velocity.z * slide);
     g.position += g.velocity * deltaTime;
-    if (g.position.y <= 0.0) {
-      g.position.y = 0.0;
+    if (g.position.y <= kRestHeight) {
+      g.position.y = kRestHeight;
       g.velocity = vec3(0.0);
     }
   }

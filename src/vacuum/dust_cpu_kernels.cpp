@@ -82,7 +82,7 @@ void InitDust(CpuDispatch& d) {
         laid = true;
       }
     }
-    grain.position = Vec3(spotX, 0.0f, spotZ);
+    grain.position = Vec3(spotX, kRestHeight, spotZ);
     grain.velocity = Vec3::Zero();
     grain.alpha = laid ? 1.0f : 0.0f;
     frame.Store(i, grain);
@@ -129,13 +129,13 @@ void UpdateDust(CpuDispatch& d) {
         grain.position = Vec3(grain.position.x + velocity.x * dt, grain.position.y + velocity.y * dt,
                               grain.position.z + velocity.z * dt);
       }
-    } else if (grain.position.y > 0.0f || grain.velocity != Vec3::Zero()) {
+    } else if (grain.position.y > kRestHeight || grain.velocity != Vec3::Zero()) {
       const float slide = std::max(1.0f - kAirDrag * dt, 0.0f);
       grain.velocity = Vec3(grain.velocity.x * slide, grain.velocity.y - kGravity * dt, grain.velocity.z * slide);
       grain.position = Vec3(grain.position.x + grain.velocity.x * dt, grain.position.y + grain.velocity.y * dt,
                             grain.position.z + grain.velocity.z * dt);
-      if (grain.position.y <= 0.0f) {
-        grain.position.y = 0.0f;
+      if (grain.position.y <= kRestHeight) {
+        grain.position.y = kRestHeight;
         grain.velocity = Vec3::Zero();
       }
     }

@@ -20,5 +20,9 @@ inline constexpr float kFadeSeconds = 0.2f;
 inline constexpr float kSuctionDrag = 2.0f;
 inline constexpr float kAirDrag = 4.0f;
 inline constexpr float kGravity = 9.81f;
+// The height the grains lie at: on the planks (0.01 thick about height 0,
+// so their tops are at 0.005), a little above them so that a flat grain is
+// drawn over the plank under it rather than inside it.
+inline constexpr float kRestHeight = 0.01f;
 
 }  // namespace fc::dust_law

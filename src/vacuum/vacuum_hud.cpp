@@ -32,10 +32,18 @@ void VacuumHud::Start() { Show(); }
 void VacuumHud::LateUpdate() { Show(); }
 
 void VacuumHud::Show() {
-  if (dustLabel != nullptr) {
-    dustLabel->setText(DustText(dust != nullptr ? dust->consumedCount() : 0, dust != nullptr ? dust->numParticles : 0));
+  const std::uint32_t consumed = dust != nullptr ? dust->consumedCount() : 0;
+  const int grains = dust != nullptr ? dust->numParticles : 0;
+  if (dustLabel != nullptr && (consumed != shownConsumed_ || grains != shownGrains_)) {
+    dustLabel->setText(DustText(consumed, grains));
+    shownConsumed_ = consumed;
+    shownGrains_ = grains;
   }
-  if (livesLabel != nullptr && player != nullptr) livesLabel->setText(LivesText(player->livesRemaining));
+  if (livesLabel != nullptr && player != nullptr && (!livesShown_ || player->livesRemaining != shownLives_)) {
+    livesLabel->setText(LivesText(player->livesRemaining));
+    shownLives_ = player->livesRemaining;
+    livesShown_ = true;
+  }
 }
 
 }  // namespace fc

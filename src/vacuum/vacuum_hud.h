@@ -3,7 +3,8 @@
 // in, as a share of its grains (from the last read-back of the device's
 // count, so it lags the device by a few frames), and the character's lives
 // left. Display only: it reads the field and the character each frame and
-// changes nothing else.
+// changes nothing else; a line's text is made anew only when what it shows
+// changed.
 
 #include <cstdint>
 #include <string>
@@ -35,6 +36,11 @@ class VacuumHud : public Component {
 
  private:
   void Show();
+
+  std::uint32_t shownConsumed_ = 0;
+  int shownGrains_ = -1;  // none shown yet
+  int shownLives_ = 0;
+  bool livesShown_ = false;
 };
 
 }  // namespace fc

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -138,7 +139,7 @@ TEST(VacuumGhostsAndDust, AGhostDyingThroughAPauseGoesAfterItsSecondOfPlayAndThe
     s.session.Step(kFrame);
     ++frames;
   }
-  EXPECT_NEAR(frames, (1.0f - deathT) * 60.0f, 2.0f) << "the rest of its second";
+  EXPECT_NEAR(frames, static_cast<double>(1.0f - deathT) * 60.0, 2.0) << "the rest of its second";
   EXPECT_EQ(s.spawner().counts().eaten, 1);
   const Held gone = HeldOn(s.gpu.compute());
   EXPECT_EQ(gone.buffers, dying.buffers - 3) << "its particles, positions and arguments";
@@ -222,6 +223,39 @@ TEST(VacuumGhostsAndDust, ASessionEndedWithAReadBackInFlightLeavesNothingPending
   // Frames after it on the device find nothing of it.
   for (int i = 0; i < 4; ++i) gpu.compute().EndFrame();
   EXPECT_EQ(gpu.compute().stats().readbacksCompleted, 0);
+}
+
+// The fuzzing seed at the edges of what the data allow: ghosts of one
+// particle and no size born on the character, that never move and rest
+// no time between lunges, at most two at once, and a field of one grain that no texel
+// takes and whose count is never read back after the start.
+TEST(VacuumGhostsAndDust, TheSmallestValuesTheDataAllowPlayWithoutFault) {
+  const std::filesystem::path file =
+      std::filesystem::path(FIRECREW_TEST_ASSETS) / "../fuzz/corpus/vacuum_scene/edges.json";
+  VacuumSceneData data = LoadVacuumSceneData(file, file.string());
+  data.programFolder = std::filesystem::path(FIRECREW_TEST_ASSETS) / "shaders";
+  NullRenderDevice gpu;
+  {
+    VacuumSession session(data, 4, {}, {}, nullptr, {}, &gpu);
+    for (int i = 0; i < 180; ++i) {
+      session.Step(kFrame);
+      ASSERT_LE(session.objects().ghostSpawner->LiveGhosts().size(), 2u) << i;
+    }
+    const nlohmann::json summary = SummaryOf(session);
+    EXPECT_EQ(summary["ghostsSpawned"], 2);
+    // Born on the character, they lunge at once and again every other frame
+    // until the death's push takes the body out of their reach.
+    EXPECT_GE(summary["hits"].get<int>(), 3);
+    EXPECT_EQ(summary["livesRemaining"].get<int>(), 3 - summary["hits"].get<int>());
+    EXPECT_EQ(summary["dustParticles"], 1);
+    EXPECT_EQ(summary["dustConsumed"], 0);
+    EXPECT_EQ(summary["readbacks"], 0) << "with updateProgress off only the first is asked for, and never read";
+    EXPECT_EQ(session.objects().dust->readbacksRequested(), 1);
+    const Vec3 body = session.objects().player->transform().position();
+    EXPECT_TRUE(std::isfinite(body.x) && std::isfinite(body.y) && std::isfinite(body.z));
+  }
+  EXPECT_EQ(gpu.compute().liveBufferCount(), 0);
+  EXPECT_EQ(gpu.compute().liveReadbackCount(), 0);
 }
 
 TEST(VacuumGhostsAndDust, TheDisplayShowsTheDustGoneInAndTheLivesLeft) {

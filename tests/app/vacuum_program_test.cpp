@@ -160,6 +160,10 @@ TEST_F(VacuumProgramTest, BadSceneDataIsOneLineAndStatusTwo) {
       {"/wire/socket", json::array({0, 0.3, 0}), "wire.socket: must lie on a wall"},
       {"/nozzle/ghostEatAngle", 0, "nozzle.ghostEatAngle"},
       {"/hose/anchors", "round", "hose.anchors"},
+      {"/ghostSpawner/timeToMaxDifficulty", 0, "ghostSpawner.timeToMaxDifficulty"},
+      {"/ghostSpawner/ghost/numParticles", 3000000000.0, "ghostSpawner.ghost.numParticles"},
+      {"/dust/numParticles", 1e9, "dust.numParticles"},
+      {"/dust/spawnMap/resolution", 100000, "dust.spawnMap.resolution"},
   };
   const std::string original = testing::ReadWholeFileForTest(assets.file("scenes/vacuum.json"));
   for (const auto& c : cases) {

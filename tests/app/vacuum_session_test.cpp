@@ -140,7 +140,7 @@ TEST(VacuumSession, TheVacuumHumsEachHitIsHeardOnceAndAMutedSessionHearsNone) {
   }
 }
 
-TEST(VacuumSession, TheSummaryInWordsTellsTheNozzlesModeItsStreaksTheHoseAndTheWire) {
+TEST(VacuumSession, TheSummaryInWordsTellsTheNozzlesModeItsStreaksTheHoseTheWireTheGhostsAndTheDust) {
   VacuumSession session(ShippedData(), 2, ParseInputScript("0.1 key space down\n", "hold"));
   RunFor(session, 60);
   RunFacts facts;
@@ -154,6 +154,11 @@ TEST(VacuumSession, TheSummaryInWordsTellsTheNozzlesModeItsStreaksTheHoseAndTheW
                                std::to_string(summary["hosePasses"].get<int>()) + "; wire stretch " +
                                FormatFloat(summary["wireStretch"].get<double>()) + "\n";
   EXPECT_NE(words.find(expected), std::string::npos) << words;
+  const std::string quarry = "ghosts: " + std::to_string(summary["ghosts"].get<int>()) + " about, " +
+                             std::to_string(summary["ghostsSpawned"].get<int>()) +
+                             " spawned, 0 eaten, 0 hits; dust: " + std::to_string(summary["dustConsumed"].get<int>()) +
+                             " of 16384 gone in, " + std::to_string(summary["readbacks"].get<int>()) + " read-backs\n";
+  EXPECT_NE(words.find(quarry), std::string::npos) << words;
 }
 
 // Each value the run carries from frame to frame in the nozzle, the hose

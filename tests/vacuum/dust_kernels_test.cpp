@@ -131,7 +131,7 @@ TEST(DustInit, GrainsLieOnTheFloorOnlyWhereTheMapLetsThem) {
     EXPECT_FLOAT_EQ(drawn[i].w, kSize * g.alpha);
     if (g.alpha == 0.0f) continue;
     ++laid;
-    EXPECT_EQ(g.position.y, 0.0f);
+    EXPECT_EQ(g.position.y, dust_law::kRestHeight) << "on the planks";
     ASSERT_LE(std::abs(g.position.x), dust_law::kFieldHalfSize);
     ASSERT_LE(std::abs(g.position.z), dust_law::kFieldHalfSize);
     const auto [tx, ty] = TexelOf(g.position, kMap);
@@ -287,7 +287,7 @@ TEST(DustUpdate, AGrainLiftedAndLetGoFallsBackAndLiesStill) {
   rig.Suck(mouth, 1.3f, 0.0f);  // the nozzle leaves dust mode
   rig.Update(120);
   const DustParticle rested = rig.grains()[0];
-  EXPECT_EQ(rested.position.y, 0.0f);
+  EXPECT_EQ(rested.position.y, dust_law::kRestHeight);
   EXPECT_EQ(rested.velocity, Vec3::Zero());
   EXPECT_EQ(rested.alpha, 1.0f);
   rig.Update(30);

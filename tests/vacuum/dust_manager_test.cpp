@@ -49,7 +49,7 @@ TEST(DustField, StartMakesTheBuffersLaysTheGrainsAndAsksForTheCount) {
   for (const DustParticle& g : s.grains()) {
     if (g.alpha == 0.0f) continue;
     ++laid;
-    EXPECT_EQ(g.position.y, 0.0f);
+    EXPECT_EQ(g.position.y, dust_law::kRestHeight);
     EXPECT_GT(Vec2(g.position.x, g.position.z).Length(), 5.0f - 0.7f) << "within a texel of the patch edge at most";
   }
   EXPECT_GT(laid, 990);
@@ -136,8 +136,10 @@ TEST(DustField, EverySuckedGrainIsCountedOnceOverManyFrames) {
   const std::vector<DustParticle> grains = s.grains();
   const auto counted = static_cast<std::uint32_t>(
       std::count_if(grains.begin(), grains.end(), [](const DustParticle& g) { return g.alpha < 1.0f; }));
-  const auto neverLaid = static_cast<std::uint32_t>(std::count_if(
-      grains.begin(), grains.end(), [](const DustParticle& g) { return g.alpha == 0.0f && g.position.y == 0.0f; }));
+  const auto neverLaid =
+      static_cast<std::uint32_t>(std::count_if(grains.begin(), grains.end(), [](const DustParticle& g) {
+        return g.alpha == 0.0f && g.position.y == dust_law::kRestHeight;
+      }));
   ASSERT_GT(s.deviceCount(), 10u);
   EXPECT_EQ(s.deviceCount(), counted - neverLaid);
   // Once the reach is empty the count holds, and the CPU catches up.

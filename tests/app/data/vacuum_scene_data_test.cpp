@@ -195,7 +195,8 @@ const Default kDefaults[] = {
      static_cast<double>(GhostSettings{}.speedMultiplier)},
     {"/dust/attractForce", [](VacuumSession& s) { return Dust(s).attractForce; },
      static_cast<double>(DustManagerSettings{}.attractForce)},
-    {"/dust/spawnMap/clearPatches", [](VacuumSession& s) { return Dust(s).spawnMapSettings.clearPatches.size(); }, 0.0},
+    {"/dust/spawnMap/clearPatches",
+     [](VacuumSession& s) { return static_cast<double>(Dust(s).spawnMapSettings.clearPatches.size()); }, 0.0},
 };
 
 TEST(VacuumSceneData, AnOptionalValueLeftOutStartsFromTheComponentsDefault) {
