@@ -158,6 +158,12 @@ void FlameObject::OnParticleCollisionCustom(GameObject& other, Vec3 collisionPoi
   if (currentFlameLife > flameLife) currentFlameLife = flameLife;
 
   const float ratio = flameLife > 0.0f ? currentFlameLife / flameLife : 1.0f;
+  // Only the shrinks still running can be stopped by a level end; the
+  // finished ones leave the lists, which so stay a few entries long however
+  // many hits a fire takes.
+  const auto finished = [this](RoutineHandle handle) { return !scene().routines().IsRunning(handle); };
+  std::erase_if(maxStateRoutines, finished);
+  std::erase_if(minStateRoutines, finished);
   maxStateRoutines.push_back(StartRoutine(ReduceMaxSize(initialStartSizeMax * ratio)));
   minStateRoutines.push_back(StartRoutine(ReduceMinSize(ratio * initialStartSizeMin, false, {})));
 }
