@@ -101,6 +101,17 @@ void FlameObject::CaptureColours() {
   newColorsMax.clear();
   maxStateRoutines.clear();
   minStateRoutines.clear();
+  // A flash writes one key per colour key into these: room for them now,
+  // when the fire is taken into use, keeps a first hit from allocating in
+  // the frame it lands (a pooled fire keeps the room for its next lives).
+  changeColorKeys.reserve(initialColorKeys.size());
+  changeColor.reserve(initialColorKeys.size());
+  brightnessKeys.reserve(initialColorKeys.size());
+  changeColorKeysMax.reserve(initialColorKeysGradientMax.size());
+  changeColorMax.reserve(initialColorKeysGradientMax.size());
+  // A hit's two shrinks; the finished ones leave before the next hit's.
+  maxStateRoutines.reserve(2);
+  minStateRoutines.reserve(2);
 }
 
 void FlameObject::ApplySharedColours() {
