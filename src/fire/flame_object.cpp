@@ -101,6 +101,17 @@ void FlameObject::CaptureColours() {
   newColorsMax.clear();
   maxStateRoutines.clear();
   minStateRoutines.clear();
+  // A flash writes one key per colour key into these: room for them now,
+  // when the fire is taken into use, keeps a first hit from allocating in
+  // the frame it lands (a pooled fire keeps the room for its next lives).
+  changeColorKeys.reserve(initialColorKeys.size());
+  changeColor.reserve(initialColorKeys.size());
+  brightnessKeys.reserve(initialColorKeys.size());
+  changeColorKeysMax.reserve(initialColorKeysGradientMax.size());
+  changeColorMax.reserve(initialColorKeysGradientMax.size());
+  // A hit's two shrinks; the finished ones leave before the next hit's.
+  maxStateRoutines.reserve(2);
+  minStateRoutines.reserve(2);
 }
 
 void FlameObject::ApplySharedColours() {
@@ -158,6 +169,12 @@ void FlameObject::OnParticleCollisionCustom(GameObject& other, Vec3 collisionPoi
   if (currentFlameLife > flameLife) currentFlameLife = flameLife;
 
   const float ratio = flameLife > 0.0f ? currentFlameLife / flameLife : 1.0f;
+  // Only the shrinks still running can be stopped by a level end; the
+  // finished ones leave the lists, which so stay a few entries long however
+  // many hits a fire takes.
+  const auto finished = [this](RoutineHandle handle) { return !scene().routines().IsRunning(handle); };
+  std::erase_if(maxStateRoutines, finished);
+  std::erase_if(minStateRoutines, finished);
   maxStateRoutines.push_back(StartRoutine(ReduceMaxSize(initialStartSizeMax * ratio)));
   minStateRoutines.push_back(StartRoutine(ReduceMinSize(ratio * initialStartSizeMin, false, {})));
 }

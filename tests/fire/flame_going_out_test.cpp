@@ -239,6 +239,25 @@ TEST_F(FlameLevelEnd, EveryFireShrinksAtOnceByItsFullSizeAndNoKillIsCounted) {
   EXPECT_EQ(group.allEnemies.size(), 3u);
 }
 
+TEST_F(FlameLevelEnd, AFireHitEveryFrameKeepsOnlyItsRunningShrinksAndALevelEndStillStopsThem) {
+  FlameObject& fire = fires.SpawnFire({0.0f, 0.0f, 5.0f}, 1000);
+  for (int frame = 0; frame < 40; ++frame) {
+    fires.Hit(fire);
+    fires.Frames(1);
+  }
+  // Each hit's shrinks end in the frame after it: only the latest are kept.
+  EXPECT_LE(fire.maxStateRoutines.size(), 2u);
+  EXPECT_LE(fire.minStateRoutines.size(), 2u);
+
+  // The shrinks of a hit in the level's last frame are still running and
+  // are stopped by the level end, so the spent fire counts no kill.
+  fires.Hit(fire);
+  EndLevel();
+  fires.Frames(90);
+  EXPECT_FALSE(fire.wentOut());
+  EXPECT_EQ(fires.director->firesPutOut, 0);
+}
+
 TEST_F(FlameLevelEnd, TheCompletionComesOneSecondAfterTheShrinkAndOnce) {
   fires.SpawnGroup({0.0f, 0.0f, 8.0f}, 2.0f);
   EndLevel();

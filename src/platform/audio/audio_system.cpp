@@ -14,6 +14,7 @@ AudioSystem::AudioSystem(std::shared_ptr<const SoundBank> bank, std::unique_ptr<
   backend_->Load(*bank_);
   backend_->SetListener(listener_);
   backend_->SetMasterGain(masterVolume_);
+  playing_.reserve(kMaxVoices);
 }
 
 VoiceId AudioSystem::Play(std::string_view name, Vec3 position, float gain) {
@@ -36,13 +37,13 @@ VoiceId AudioSystem::Play(std::string_view name, Vec3 position, float gain) {
       voices_.Start(*sound, recipe.maxVoices, buffer.seconds() / static_cast<double>(pitch), recipe.loop);
   if (start.stolen != kNoVoice) {
     backend_->Stop(start.stolen);
-    playing_.erase(start.stolen);
+    ErasePlaying(start.stolen);
   }
   if (start.voice == kNoVoice) {
     ++dropped_[recipe.name];
     return kNoVoice;
   }
-  Playing& voice = playing_[start.voice];
+  Playing& voice = playing_.emplace_back(start.voice, Playing{}).second;
   voice.playGain = gain;
   voice.params.sound = *sound;
   voice.params.gain = recipe.gain * std::max(0.0f, gain);
@@ -55,16 +56,26 @@ VoiceId AudioSystem::Play(std::string_view name, Vec3 position, float gain) {
   return start.voice;
 }
 
+AudioSystem::Playing* AudioSystem::FindPlaying(VoiceId voice) {
+  auto it = std::find_if(playing_.begin(), playing_.end(), [voice](const auto& entry) { return entry.first == voice; });
+  return it == playing_.end() ? nullptr : &it->second;
+}
+
 VoiceParams* AudioSystem::Find(VoiceId voice) {
-  auto it = playing_.find(voice);
-  return it == playing_.end() ? nullptr : &it->second.params;
+  Playing* playing = FindPlaying(voice);
+  return playing != nullptr ? &playing->params : nullptr;
+}
+
+bool AudioSystem::ErasePlaying(VoiceId voice) {
+  return std::erase_if(playing_, [voice](const auto& entry) { return entry.first == voice; }) > 0;
 }
 
 void AudioSystem::SetGain(VoiceId voice, float gain) {
-  if (VoiceParams* params = Find(voice)) {
-    params->gain = bank_->at(params->sound).recipe.gain * std::max(0.0f, gain);
-    playing_[voice].playGain = gain;
-    backend_->Update(voice, *params);
+  if (Playing* playing = FindPlaying(voice)) {
+    VoiceParams& params = playing->params;
+    params.gain = bank_->at(params.sound).recipe.gain * std::max(0.0f, gain);
+    playing->playGain = gain;
+    backend_->Update(voice, params);
   }
 }
 
@@ -83,7 +94,7 @@ void AudioSystem::SetPosition(VoiceId voice, Vec3 position) {
 }
 
 void AudioSystem::Stop(VoiceId voice) {
-  if (playing_.erase(voice) == 0) return;
+  if (!ErasePlaying(voice)) return;
   voices_.Stop(voice);
   backend_->Stop(voice);
 }
@@ -132,7 +143,7 @@ void AudioSystem::Advance(double seconds) {
   // heard to its end.
   backend_->Advance(seconds);
   for (VoiceId ended : voices_.Advance(seconds)) {
-    playing_.erase(ended);
+    ErasePlaying(ended);
     backend_->Stop(ended);
   }
 }

@@ -16,7 +16,8 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/sound_bank.h"
@@ -91,12 +92,18 @@ class AudioSystem : public SceneSystem {
     VoiceParams params;
     float playGain = 1.0f;
   };
+  Playing* FindPlaying(VoiceId voice);
   VoiceParams* Find(VoiceId voice);
+  // Takes the voice off the playing list; whether it was on it.
+  bool ErasePlaying(VoiceId voice);
 
   std::shared_ptr<const SoundBank> bank_;
   std::unique_ptr<AudioBackend> backend_;
   VoiceTable voices_{kMaxVoices};
-  std::unordered_map<VoiceId, Playing> playing_;
+  // At most kMaxVoices entries, reserved at construction: starting and
+  // ending sounds in play allocates nothing, and a search of so few is
+  // as quick as a hash.
+  std::vector<std::pair<VoiceId, Playing>> playing_;
   ListenerPose listener_;
   void ApplyMasterGain();
 

@@ -50,15 +50,15 @@ std::size_t VoiceTable::playing(std::size_t sound) const {
       std::count_if(voices_.begin(), voices_.end(), [sound](const Voice& v) { return v.sound == sound; }));
 }
 
-std::vector<VoiceId> VoiceTable::Advance(double seconds) {
+const std::vector<VoiceId>& VoiceTable::Advance(double seconds) {
   now_ += seconds;
-  std::vector<VoiceId> ended;
+  ended_.clear();
   std::erase_if(voices_, [&](const Voice& v) {
     if (v.loop || v.endsAt > now_) return false;
-    ended.push_back(v.id);
+    ended_.push_back(v.id);
     return true;
   });
-  return ended;
+  return ended_;
 }
 
 }  // namespace fc

@@ -34,7 +34,9 @@ class VoiceTable {
   void StopAll();
   bool Playing(VoiceId voice) const;
   // Moves the clock on; returns the one-shot voices that came to their end.
-  std::vector<VoiceId> Advance(double seconds);
+  // The list is the table's own, kept between calls so that a frame in
+  // which voices end allocates nothing; it holds until the next call.
+  const std::vector<VoiceId>& Advance(double seconds);
 
   int maxVoices() const { return maxVoices_; }
   std::size_t playing() const { return voices_.size(); }
@@ -54,7 +56,8 @@ class VoiceTable {
   int maxVoices_;
   double now_ = 0.0;
   VoiceId nextId_ = 1;
-  std::vector<Voice> voices_;  // in start order
+  std::vector<Voice> voices_;   // in start order
+  std::vector<VoiceId> ended_;  // what the latest Advance ended
 };
 
 }  // namespace fc

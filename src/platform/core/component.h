@@ -87,6 +87,15 @@ class Component {
   virtual void OnTriggerExit(Collider& /*other*/) {}
   virtual void OnCollisionEnter(Collision& /*collision*/) {}
 
+  // Whether this is a rigid body. Every collider looks for the nearest
+  // enabled body up its hierarchy at each physics step; this flag, set by
+  // the body's own constructor, spares that walk a dynamic_cast of every
+  // component on the way, which was a tenth of a frame with 1000 fires.
+  bool isRigidbody() const { return isRigidbody_; }
+
+ protected:
+  void MarkAsRigidbody() { isRigidbody_ = true; }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -97,6 +106,7 @@ class Component {
   bool started_ = false;
   bool enabledCallbackSent_ = false;  // OnEnable sent and no OnDisable since
   bool destroyPending_ = false;
+  bool isRigidbody_ = false;
 };
 
 }  // namespace fc

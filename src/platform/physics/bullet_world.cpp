@@ -38,7 +38,7 @@ class PairFilter : public btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
     const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
-    return world_.ObjectsMayMeet(*a, *b);
+    return world_.PairMayBeKept(*a, *b);
   }
 
  private:
@@ -239,7 +239,16 @@ void BulletWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
              " ignored: layers are 0..31");
     return;
   }
+  const bool turnedOn = collide && !layers_.Collide(layerA, layerB);
   layers_.Set(layerA, layerB, collide);
+  if (turnedOn) {
+    // The broadphase dropped the pairs of these layers: colliders with
+    // objects of their own are built again at the next step, which finds
+    // their pairs anew.
+    for (const auto& record : colliders_) {
+      if (record->object) record->built = false;
+    }
+  }
   // Contacts found under the old rule must not linger in Bullet's manifolds.
   for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
     dispatcher_->clearManifold(dispatcher_->getManifoldByIndexInternal(i));
@@ -288,6 +297,14 @@ bool BulletWorld::ObjectsMayMeet(const btCollisionObject& a, const btCollisionOb
     return false;  // two static solid colliders
   }
   return true;
+}
+
+bool BulletWorld::PairMayBeKept(const btCollisionObject& a, const btCollisionObject& b) const {
+  if (!ObjectsMayMeet(a, b)) return false;
+  const Side sa = SideOf(a);
+  const Side sb = SideOf(b);
+  if (sa.collider == nullptr || sb.collider == nullptr) return true;
+  return layers_.Collide(sa.collider->builtLayer, sb.collider->builtLayer);
 }
 
 bool BulletWorld::CollidersMeet(const ColliderRecord& a, const ColliderRecord& b) const {

@@ -53,6 +53,13 @@ class BulletWorld {
   // The meeting rules (see PhysicsWorld), asked by Bullet's callbacks.
   // Structure only: may these two objects ever meet?
   bool ObjectsMayMeet(const btCollisionObject& a, const btCollisionObject& b) const;
+  // Asked before Bullet keeps a broadphase pair: the structure rule, and for
+  // two colliders with objects of their own (triggers, colliders without a
+  // body) also the layers they were built on. A layer change rebuilds the
+  // collider and a rule turned on rebuilds every such collider, so a pair
+  // dropped here is found again as soon as it may meet; pairs the layers
+  // rule out (fires among fires) then cost nothing in a step.
+  bool PairMayBeKept(const btCollisionObject& a, const btCollisionObject& b) const;
   // Everything, for two colliders as they are now.
   bool CollidersMeet(const ColliderRecord& a, const ColliderRecord& b) const;
 

@@ -11,8 +11,7 @@ namespace fc {
 Rigidbody* Collider::attachedRigidbody() const {
   for (const Transform* t = &transform(); t != nullptr; t = t->parent()) {
     for (const auto& c : t->gameObject().components()) {
-      auto* body = dynamic_cast<Rigidbody*>(c.get());
-      if (body != nullptr && body->enabled()) return body;
+      if (c->isRigidbody() && c->enabled()) return static_cast<Rigidbody*>(c.get());
     }
   }
   return nullptr;

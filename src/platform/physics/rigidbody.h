@@ -78,8 +78,8 @@ class Rigidbody : public Component, public RigidbodySettings {
  public:
   static constexpr const char* kTypeName = "Rigidbody";
 
-  Rigidbody() = default;
-  explicit Rigidbody(const RigidbodySettings& settings) : RigidbodySettings(settings) {}
+  Rigidbody() { MarkAsRigidbody(); }
+  explicit Rigidbody(const RigidbodySettings& settings) : RigidbodySettings(settings) { MarkAsRigidbody(); }
 
   // Linear velocity in world units per second.
   Vec3 velocity() const;

@@ -78,7 +78,8 @@ TEST(VoiceTableTest, AVoiceEndsWithItsSoundAndALoopOnlyWhenStopped) {
   const std::vector<VoiceId> ended = table.Advance(0.06);
   ASSERT_EQ(ended.size(), 1u);
   EXPECT_EQ(ended[0], shot);
-  table.Advance(10.0);
+  // The list is kept between calls: the next one names only what it ended.
+  EXPECT_TRUE(table.Advance(10.0).empty());
   EXPECT_TRUE(table.Playing(loop));
   table.Stop(loop);
   EXPECT_FALSE(table.Playing(loop));

@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/core/near.h"
 #include "platform/physics/physics_fixture.h"
+#include "platform/physics/rigidbody_2d.h"
 
 namespace fc {
 namespace {
@@ -330,6 +331,78 @@ TEST_F(PhysicsOverlapSphere, BadRadiusIsReportedAndFindsNothing) {
   EXPECT_TRUE(world.OverlapSphere({0, 0, 0}, std::nanf("")).empty());
   EXPECT_EQ(log.Count("OverlapSphere radius must be a number >= 0"), 2u);
 }
+
+}  // namespace
+}  // namespace fc
+
+namespace fc {
+namespace {
+
+// Where the bodies are in a three-level hierarchy (grandparent, parent, the
+// collider's own object) and which one the collider belongs to: the nearest
+// enabled one going up, of either body kind.
+enum class Holder { None, Own, Parent, Grandparent };
+
+struct AttachedBodyCase {
+  const char* name;
+  Holder body;                // where a Rigidbody sits (None: nowhere)
+  bool bodyEnabled;           // whether that Rigidbody is enabled
+  Holder planarBody;          // where a Rigidbody2D sits (None: nowhere)
+  Holder expected;            // whose body the collider reports
+  bool expectPlanar = false;  // whether the one reported is the Rigidbody2D
+};
+
+class AttachedBody : public fc::testing::PhysicsTest, public ::testing::WithParamInterface<AttachedBodyCase> {};
+
+TEST_P(AttachedBody, IsTheNearestEnabledBodyUpTheHierarchy) {
+  const AttachedBodyCase& c = GetParam();
+  GameObject& grandparent = Object("Grandparent", {0, 0, 0});
+  GameObject& parent = Object("Parent", {0, 0, 0}, &grandparent.transform());
+  GameObject& own = Object("Own", {0, 0, 0}, &parent.transform());
+  own.AddComponent<fc::testing::ContactLog>();  // a component that is no body, passed over
+  SphereCollider& collider = own.AddComponent<SphereCollider>();
+  auto objectAt = [&](Holder holder) -> GameObject* {
+    switch (holder) {
+      case Holder::Own:
+        return &own;
+      case Holder::Parent:
+        return &parent;
+      case Holder::Grandparent:
+        return &grandparent;
+      case Holder::None:
+        break;
+    }
+    return nullptr;
+  };
+  Rigidbody* body = nullptr;
+  if (GameObject* at = objectAt(c.body)) {
+    body = &at->AddComponent<Rigidbody>();
+    body->setEnabled(c.bodyEnabled);
+  }
+  Rigidbody* planar = nullptr;
+  if (GameObject* at = objectAt(c.planarBody)) planar = &at->AddComponent<Rigidbody2D>();
+
+  Rigidbody* found = collider.attachedRigidbody();
+  if (c.expected == Holder::None) {
+    EXPECT_EQ(found, nullptr);
+    return;
+  }
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(&found->gameObject(), objectAt(c.expected));
+  EXPECT_EQ(found, c.expectPlanar ? planar : body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hierarchies, AttachedBody,
+    ::testing::Values(
+        AttachedBodyCase{"NoBodyAnywhere", Holder::None, true, Holder::None, Holder::None},
+        AttachedBodyCase{"OnItsOwnObject", Holder::Own, true, Holder::None, Holder::Own},
+        AttachedBodyCase{"OnTheGrandparent", Holder::Grandparent, true, Holder::None, Holder::Grandparent},
+        AttachedBodyCase{"DisabledBodyIsPassedOver", Holder::Own, false, Holder::None, Holder::None},
+        AttachedBodyCase{"DisabledOwnBodyLeavesTheParentsPlanarOne", Holder::Own, false, Holder::Parent, Holder::Parent,
+                         true},
+        AttachedBodyCase{"NearerPlanarBodyWins", Holder::Grandparent, true, Holder::Parent, Holder::Parent, true}),
+    [](const ::testing::TestParamInfo<AttachedBodyCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace fc

@@ -90,6 +90,49 @@ INSTANTIATE_TEST_SUITE_P(Matrix, PhysicsLayerPair, ::testing::Bool(), [](const :
   return std::string(param.param ? "Colliding" : "Apart");
 });
 
+// Two triggers that overlap and never move: pairs the layers keep apart are
+// not kept by the broadphase, so these cases show that a pair comes back as
+// soon as its colliders may meet, without either of them moving.
+struct StillPairCase {
+  const char* name;
+  bool ruleAtStart;  // whether kWalls meets kBalls before the change
+  int sensorLayer;   // the sensor's layer before the change
+  bool ruleAfter;    // the rule after the change
+  int layerAfter;    // the sensor's layer after the change
+  Entries beforeChange;
+  Entries afterChange;
+};
+
+class StillTriggerPair : public PhysicsTest, public ::testing::WithParamInterface<StillPairCase> {};
+
+TEST_P(StillTriggerPair, MeetsAsSoonAsTheLayersLetIt) {
+  const StillPairCase& c = GetParam();
+  world.SetLayerCollision(kWalls, kBalls, c.ruleAtStart);
+  BoxCollider& gate = Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
+  gate.gameObject().setLayer(kWalls);
+  SphereCollider& sensor = Sphere("Sensor", {0.5f, 0, 0}, 0.5f, true);
+  sensor.gameObject().setLayer(c.sensorLayer);
+  ContactLog& gateLog = Log(gate);
+
+  Steps(3);
+  EXPECT_EQ(gateLog.entries, c.beforeChange);
+  gateLog.entries.clear();
+  world.SetLayerCollision(kWalls, kBalls, c.ruleAfter);
+  sensor.gameObject().setLayer(c.layerAfter);
+  Steps(3);
+  EXPECT_EQ(gateLog.entries, c.afterChange);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StillTriggerPair,
+    ::testing::Values(StillPairCase{"RuleTurnedOn", false, kBalls, true, kBalls, {}, {"enter Sensor"}},
+                      StillPairCase{"RuleTurnedOff", true, kBalls, false, kBalls, {"enter Sensor"}, {"exit Sensor"}},
+                      StillPairCase{"MovedOntoAMeetingLayer", false, kBalls, false, 10, {}, {"enter Sensor"}},
+                      StillPairCase{
+                          "MovedOntoAnIgnoredLayer", false, 10, false, kBalls, {"enter Sensor"}, {"exit Sensor"}},
+                      StillPairCase{"NothingChanges", false, kBalls, false, kBalls, {}, {}}),
+    [](const ::testing::TestParamInfo<StillPairCase>& param) { return std::string(param.param.name); });
+
 TEST_F(PhysicsTest, EachColliderOfABodyFollowsItsOwnLayer) {
   // A body on two feet, the right one 0.5 lower: only the left foot's layer
   // meets the floor, so the right foot sinks into it and the left one stands.
