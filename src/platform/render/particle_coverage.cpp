@@ -99,6 +99,26 @@ double ParticleScreenPixels(const FrameView& view, const ParticleInstance& parti
   return std::abs(twice) * 0.5 * pixelsPerNdcArea;
 }
 
+bool OutsideView(const FrameView& view, Vec3 centre, float radius) {
+  // The cube around the ball in eye space, taken to clip space: the volume
+  // is convex, so the ball is outside when all eight corners are beyond
+  // the same side.
+  const Vec3 eye = view.view.TransformPoint(centre);
+  std::array<Clip, 8> corners{};
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const float x = eye.x + ((i & 1u) != 0 ? radius : -radius);
+    const float y = eye.y + ((i & 2u) != 0 ? radius : -radius);
+    const float z = eye.z + ((i & 4u) != 0 ? radius : -radius);
+    corners[i] = Transform(view.projection, x, y, z, 1.0f);
+  }
+  for (int plane = 0; plane < kPlanes; ++plane) {
+    bool allBeyond = true;
+    for (const Clip& corner : corners) allBeyond = allBeyond && Side(corner, plane) < 0.0f;
+    if (allBeyond) return true;
+  }
+  return false;
+}
+
 double BatchScreenPixels(const FrameView& view, const ParticleBatch& batch, const SpriteOutline& outline) {
   double pixels = 0.0;
   for (const ParticleInstance& particle : batch.particles) pixels += ParticleScreenPixels(view, particle, outline);

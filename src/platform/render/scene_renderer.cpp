@@ -27,6 +27,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model.h"
+#include "platform/render/particle_coverage.h"
 #include "platform/render/soft_sprite.h"
 #include "platform/ui/ui_painter.h"
 
@@ -43,6 +44,9 @@ constexpr float kAmbient = 0.5f;
 constexpr float kShadowLift = 0.03f;
 constexpr Rgba kShadowColor{0.0f, 0.0f, 0.0f, 0.38f};
 constexpr int kSoftSpriteSize = 64;
+// From a particle's centre to the corners of its square, in sizes (a
+// little over the square root of one half).
+constexpr float kHalfDiagonal = 0.7072f;
 
 // The particles of one blend mode and sprite, with their distances along
 // the view for sorting.
@@ -190,12 +194,14 @@ struct SceneRenderer::Impl {
     return layer;
   }
 
-  void AddParticles(const ParticleSystem& emitter, Vec3 cameraPosition, Vec3 cameraForward) {
+  // Particles wholly outside the view are left out: they would cost the
+  // GPU their corners and the sort its time, and draw no pixel.
+  void AddParticles(const ParticleSystem& emitter, const FrameView& view, Vec3 cameraForward) {
     const ParticleFrame frame = emitter.simulationFrame();
     const RendererModule& look = emitter.renderer();
     const bool additive = look.blend == ParticleBlend::Additive;
     if (look.alignment == ParticleAlignment::Floor) {
-      AddFloorPatches(emitter, frame, additive);
+      AddFloorPatches(emitter, frame, view, additive);
       return;
     }
     if (emitter.particles().empty()) return;
@@ -203,19 +209,23 @@ struct SceneRenderer::Impl {
     for (const Particle& p : emitter.particles()) {
       if (p.size <= 0.0f || p.color.a <= 0.0f) continue;
       const Vec3 at = frame.PointToWorld(p.position);
-      layer.batch.particles.push_back({at, p.size * look.sizeScale, p.color, p.rotation});
-      layer.depths.push_back(Vec3::Dot(at - cameraPosition, cameraForward));
+      const float size = p.size * look.sizeScale;
+      if (OutsideView(view, at, size * kHalfDiagonal)) continue;
+      layer.batch.particles.push_back({at, size, p.color, p.rotation});
+      layer.depths.push_back(Vec3::Dot(at - view.cameraPosition, cameraForward));
     }
   }
 
   // Flat soft patches in one mesh batch per blend mode; they do not write
   // depth, so patches on the same spot blend instead of flickering.
-  void AddFloorPatches(const ParticleSystem& emitter, const ParticleFrame& frame, bool additive) {
+  void AddFloorPatches(const ParticleSystem& emitter, const ParticleFrame& frame, const FrameView& view,
+                       bool additive) {
     const BatchKey key{disc, softSprite, false, additive ? BlendMode::Additive : BlendMode::Alpha, false};
     const float scale = emitter.renderer().sizeScale;
     for (const Particle& p : emitter.particles()) {
       if (p.size <= 0.0f || p.color.a <= 0.0f) continue;
       const float across = p.size * scale;
+      if (OutsideView(view, frame.PointToWorld(p.position), across * 0.5f)) continue;
       const Mat4 placed =
           Mat4::TRS(frame.PointToWorld(p.position), Quat::AngleAxis(p.rotation, Vec3::Up()), {across, 1.0f, across});
       Batch(key).instances.push_back({placed, p.color});
@@ -441,7 +451,7 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTarg
         if (const auto* renderer = dynamic_cast<const MeshRenderer*>(c)) {
           f.AddRenderer(*renderer);
         } else if (const auto* emitter = dynamic_cast<const ParticleSystem*>(c)) {
-          f.AddParticles(*emitter, view.cameraPosition, cameraForward);
+          f.AddParticles(*emitter, view, cameraForward);
         } else if (const auto* line = dynamic_cast<const LineRenderer*>(c)) {
           f.AddLine(*line, view.cameraPosition);
         } else if (const auto* cloth = dynamic_cast<const ClothRenderer*>(c)) {

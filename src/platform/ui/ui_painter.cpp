@@ -133,7 +133,10 @@ void UiPainter::PaintObject(const GameObject& object, const std::set<const Image
   const Rect rect = ScreenRectOf(object);
   if (!HasArea(object, rect)) return;
 
-  if (image != nullptr) {
+  // A quad with no alpha leaves every pixel as it was in straight alpha
+  // blending, yet would still be blended over its whole rect (a fade
+  // waiting at alpha 0 covers the screen): it is not painted.
+  if (image != nullptr && image->color.a > 0.0f) {
     UiQuad quad;
     quad.min = {rect.x, rect.y};
     quad.max = {rect.xMax(), rect.yMax()};
@@ -148,7 +151,8 @@ void UiPainter::PaintObject(const GameObject& object, const std::set<const Image
   }
 
   // The text goes over the object's own image, if it has one.
-  if (label == nullptr || label->text().empty()) return;
+  // Its rim's alpha follows the text's, so see-through text draws nothing.
+  if (label == nullptr || label->text().empty() || !(label->color.a > 0.0f)) return;
   if (font_ == nullptr) {
     if (!reportedMissingFont_) {
       reportedMissingFont_ = true;

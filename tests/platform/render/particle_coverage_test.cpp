@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/render/null_render_device.h"
@@ -120,6 +121,61 @@ TEST(ParticleCoverageTest, ADeviceToldNotToCountCoverageDrawsTheBatchButAddsNoPi
   device.EndFrame();
   EXPECT_EQ(device.stats().drawCalls, 1);
   EXPECT_EQ(device.stats().particlePixels, 0.0);
+}
+
+// The view test that leaves particles out of a frame: a ball is outside
+// only when nothing in it can reach the screen.
+TEST(ParticleViewTest, ABallIsOutsideOnlyWhenItIsWhollyBeyondOneSide) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    Vec3 centre;
+    float radius;
+    bool outside;
+  } cases[] = {
+      {"straight ahead", {0, 0, kDepth}, 1.0f, false},
+      // The screen's right edge is at x = 10 at this depth.
+      {"its centre off to the right, its edge on screen", {10.5f, 0, kDepth}, 1.0f, false},
+      {"wholly off to the right", {13.0f, 0, kDepth}, 1.0f, true},
+      {"wholly off to the left", {-13.0f, 0, kDepth}, 1.0f, true},
+      {"wholly above", {0, 13.0f, kDepth}, 1.0f, true},
+      {"wholly below", {0, -13.0f, kDepth}, 1.0f, true},
+      {"across the near plane", {0, 0, 0.2f}, 1.0f, false},
+      {"behind the camera", {0, 0, -5.0f}, 1.0f, true},
+      {"beyond the far plane", {0, 0, 105.0f}, 2.0f, true},
+      {"across the far plane", {0, 0, 99.0f}, 2.0f, false},
+      {"a point on screen", {0, 0, kDepth}, 0.0f, false},
+      {"not a number: kept", {nan, 0, kDepth}, 1.0f, false},
+  };
+  const FrameView view = Camera();
+  for (const Case& c : cases) EXPECT_EQ(OutsideView(view, c.centre, c.radius), c.outside) << c.what;
+}
+
+// Whatever a particle's turn, one the test leaves out covers no pixel:
+// swept across the screen's edges and corners, behind the camera, across
+// the near plane, inside and beyond the depth range.
+TEST(ParticleViewTest, AParticleLeftOutWouldHaveCoveredNoPixel) {
+  const FrameView view = Camera();
+  int leftOut = 0;
+  int kept = 0;
+  for (float x = -20.0f; x <= 20.0f; x += 0.5f) {
+    for (float y = -20.0f; y <= 20.0f; y += 1.25f) {
+      for (const float z : {-1.0f, 0.4f, kDepth, 101.0f}) {
+        for (const float rotation : {0.0f, 30.0f, 45.0f}) {
+          const ParticleInstance particle = At({x, y, z}, 3.0f, rotation);
+          if (OutsideView(view, particle.position, particle.size * 0.7072f)) {
+            ++leftOut;
+            EXPECT_EQ(ParticleScreenPixels(view, particle, SpriteOutline::FullQuad()), 0.0)
+                << x << ", " << y << ", " << z << " turned " << rotation;
+          } else {
+            ++kept;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(leftOut, 0);
+  EXPECT_GT(kept, 0);
 }
 
 }  // namespace

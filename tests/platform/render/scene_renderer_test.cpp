@@ -119,7 +119,9 @@ TEST_F(SceneRendererTest, TheDrawCountDoesNotGrowWithTheNumberOfObjects) {
   }
   EXPECT_EQ(cases[0].drawCalls, cases[1].drawCalls);
   EXPECT_EQ(cases[0].particles, 15);
-  EXPECT_EQ(cases[1].particles, 1500);
+  // The 300 fires reach beyond the view, whose particles are left out.
+  EXPECT_GT(cases[1].particles, 15 * 20);
+  EXPECT_LT(cases[1].particles, 1500);
 }
 
 TEST_F(SceneRendererTest, AModelIsDrawnAsItsPosedPartsTintedWhereMarkedWithASoftShadowAtItsFeet) {
@@ -184,6 +186,20 @@ TEST_F(SceneRendererTest, AlphaParticlesAreSortedFarToNearAlongTheCameraView) {
     EXPECT_GE(Vec3::Dot(particles[i - 1].position - eye, forward), Vec3::Dot(particles[i].position - eye, forward))
         << "particle " << i;
   }
+}
+
+TEST_F(SceneRendererTest, ParticlesWhollyOutOfViewAreLeftOutOfTheFrame) {
+  // The camera looks at the origin; x = 500 is far off its right side.
+  AddFlame({0.0f, 0.0f, 0.0f}, ParticleBlend::Alpha);
+  AddFlame({500.0f, 0.0f, 0.0f}, ParticleBlend::Alpha);
+  AddFlame({0.0f, 0.14f, 0.0f}, ParticleBlend::Alpha, ParticleAlignment::Floor);
+  AddFlame({500.0f, 0.14f, 0.0f}, ParticleBlend::Alpha, ParticleAlignment::Floor);
+  const auto& frame = RenderFrame();
+  ASSERT_EQ(frame.particles.size(), 1u);
+  EXPECT_EQ(frame.particles[0].particles.size(), 5u) << "the flame in view, not the one beyond the edge";
+  for (const ParticleInstance& p : frame.particles[0].particles) EXPECT_LT(p.position.x, 100.0f);
+  ASSERT_EQ(frame.meshes.size(), 1u);
+  EXPECT_EQ(frame.meshes[0].instances.size(), 5u) << "floor patches too";
 }
 
 TEST_F(SceneRendererTest, FloorParticlesLieFlatAsSoftPatchesInsteadOfFacingTheCamera) {

@@ -193,6 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
         SkipCase{"DestroyedObject",
                  [](Image& p, Image&, Canvas&) { p.gameObject().scene().Destroy(p.gameObject()); },
                  {kBlue}},
+        // Drawn at alpha 0 it would change no pixel: only its children show.
+        SkipCase{
+            "SeeThroughImageKeepsItsChildren", [](Image& p, Image&, Canvas&) { p.color.a = 0.0f; }, {kGreen, kBlue}},
         SkipCase{"DisabledCanvas", [](Image&, Image&, Canvas& canvas) { canvas.setEnabled(false); }, {}},
         SkipCase{"InactiveCanvas", [](Image&, Image&, Canvas& canvas) { canvas.gameObject().SetActive(false); }, {}}),
     testing::CaseName());
@@ -378,6 +381,18 @@ TEST_F(UiPainterTextTest, ADisabledOrEmptyLabelDrawsNoText) {
   hidden.setEnabled(false);
   ui_.AddRect("empty", {0, 100, 400, 100}).AddComponent<TextLabel>();
   EXPECT_TRUE(textPainter_->Paint(ui_.scene).quads.empty());
+}
+
+TEST_F(UiPainterTextTest, ASeeThroughLabelDrawsNeitherTextNorRimButItsImage) {
+  GameObject& object = ui_.AddRect("prompt", {0, 0, 400, 100});
+  object.AddComponent<Image>().color = kBlue;
+  TextLabel& label = object.AddComponent<TextLabel>();
+  label.setText("Tap");
+  label.outlineWidth = 4.0f;
+  label.color.a = 0.0f;
+  EXPECT_EQ(ColorsOf(textPainter_->Paint(ui_.scene)), std::vector<Rgba>{kBlue});
+  label.color.a = 0.01f;
+  EXPECT_EQ(textPainter_->Paint(ui_.scene).quads.size(), 1u + 9u * 3u) << "faint text still draws, rim and all";
 }
 
 // The joystick, drawn over the canvases while a finger is on it.
