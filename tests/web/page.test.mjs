@@ -1,0 +1,155 @@
+// The browser build played as on a phone: the start page, a tap into each
+// scene, touch steering, fires drawn, progress kept across a reload.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import {
+  CountFlamePixels,
+  LoadGame,
+  OpenPhonePage,
+  ShotPath,
+  StartHarness,
+  Summary,
+  TouchDrag,
+  WaitForFrames,
+  WaitInPage,
+} from './browser.mjs';
+
+let harness;
+before(async () => {
+  harness = await StartHarness();
+});
+after(async () => {
+  await harness?.close();
+});
+
+// Opens a phone page, runs `body` on it, then fails on any page or console
+// error seen meanwhile; the context is closed whatever happens.
+async function OnPhone(body) {
+  const phone = await OpenPhonePage(harness);
+  try {
+    await body(phone);
+    assert.deepEqual(phone.problems, [], 'the page reported no errors');
+  } finally {
+    await phone.context.close();
+  }
+}
+
+async function TapToPlay(page, button, scene) {
+  await page.tap(button);
+  await WaitInPage(page, `firecrew.scene() is "${scene}" after a tap on ${button}`, (s) => window.firecrew.scene() === s, scene);
+  await WaitForFrames(page, 10);
+}
+
+// The centre of the canvas, in CSS px, where a drag begins away from the
+// HUD's buttons.
+const kCentre = { x: 195, y: 470 };
+
+// Moves the finger from the centre by `delta` for `holdMs` and returns the
+// player's position before and after.
+async function Steer(page, delta, holdMs) {
+  const before = (await Summary(page)).player;
+  await TouchDrag(page, kCentre, { x: kCentre.x + delta.x, y: kCentre.y + delta.y }, holdMs);
+  await WaitForFrames(page, 2);
+  const after = (await Summary(page)).player;
+  return { before, after, moved: { x: after.x - before.x, z: after.z - before.z } };
+}
+
+describe('the start page', () => {
+  test('loads with both buttons, the hook ready and no errors', { timeout: 90000 }, async () => {
+    await OnPhone(async ({ page }) => {
+      await LoadGame(page, harness.url());
+      for (const id of ['#play-firefighting', '#play-vacuum']) {
+        assert.ok(await page.isVisible(id), `${id} is shown on the start page`);
+      }
+      assert.ok(await page.isVisible('#canvas') || (await page.$('#canvas')) !== null, 'the page has its #canvas');
+      assert.equal(await page.evaluate(() => window.firecrew.scene()), 'start');
+      assert.equal(await Summary(page), null, 'no scene runs before a tap');
+      await page.screenshot({ path: ShotPath('start'), scale: 'css' });
+    });
+  });
+});
+
+describe('the fire-fighting scene', () => {
+  test('a tap on #play-firefighting starts it and frames advance', { timeout: 90000 }, async () => {
+    await OnPhone(async ({ page }) => {
+      await LoadGame(page, harness.url());
+      await TapToPlay(page, '#play-firefighting', 'firefighting');
+      const summary = await Summary(page);
+      assert.equal(summary?.scene, 'firefighting', 'summary() describes the scene that runs');
+      assert.ok(!(await page.isVisible('#play-firefighting')), 'the start page is gone');
+      const drawn = await page.evaluate(() => window.firecrew.frames());
+      await WaitForFrames(page, 30);
+      assert.ok((await page.evaluate(() => window.firecrew.frames())) >= drawn + 30);
+    });
+  });
+
+  // Screen right walks along +x, screen up (a finger moving towards the top
+  // of the phone) along +z, as the desktop's joystick does.
+  const drags = [
+    ['right', { x: 90, y: 0 }, 'x', +1],
+    ['left', { x: -90, y: 0 }, 'x', -1],
+    ['up', { x: 0, y: -90 }, 'z', +1],
+    ['down', { x: 0, y: 90 }, 'z', -1],
+  ];
+  test('a touch drag walks the fire-fighter the way the finger went', { timeout: 120000 }, async () => {
+    await OnPhone(async ({ page }) => {
+      await LoadGame(page, harness.url());
+      await TapToPlay(page, '#play-firefighting', 'firefighting');
+      for (const [name, delta, axis, sign] of drags) {
+        const { before, after, moved } = await Steer(page, delta, 800);
+        const other = axis === 'x' ? 'z' : 'x';
+        const where = `from ${JSON.stringify(before)} to ${JSON.stringify(after)}`;
+        assert.ok(sign * moved[axis] > 1, `a drag ${name} moves the fire-fighter along ${sign > 0 ? '+' : '-'}${axis}: ${where}`);
+        assert.ok(Math.abs(moved[other]) < Math.abs(moved[axis]) / 2, `a drag ${name} keeps mostly off ${other}: ${where}`);
+      }
+      const still = await Steer(page, { x: 0, y: 0 }, 0);
+      await WaitForFrames(page, 20);
+      const later = (await Summary(page)).player;
+      assert.ok(Math.hypot(later.x - still.after.x, later.z - still.after.z) < 0.5, 'with the finger lifted it stands still');
+    });
+  });
+
+  test('fires are drawn: a screenshot holds flame-coloured pixels', { timeout: 120000 }, async () => {
+    await OnPhone(async ({ page }) => {
+      await LoadGame(page, harness.url());
+      await TapToPlay(page, '#play-firefighting', 'firefighting');
+      await WaitInPage(page, 'fires burn (summary().firesAlive > 0)', () => window.firecrew.summary().firesAlive > 0, null, 60000);
+      // Flames grow in over a moment after they appear.
+      await page.waitForTimeout(1500);
+      const shot = await page.screenshot({ path: ShotPath('firefighting'), scale: 'css' });
+      const flames = await CountFlamePixels(page, shot);
+      assert.equal(flames.width, 390, 'the screenshot is 390 CSS px wide');
+      assert.ok(flames.count > 150, `${flames.count} flame-coloured pixels in a ${flames.width} x ${flames.height} frame with fires`);
+    });
+  });
+
+  test('a reload keeps the stage reached', { timeout: 240000 }, async () => {
+    await OnPhone(async ({ page }) => {
+      await LoadGame(page, harness.url('?scene=firefighting&autoplay=1&seed=7'));
+      await WaitForFrames(page, 5);
+      const first = (await Summary(page)).level;
+      await WaitInPage(page, `the autoplay passes stage ${first}`, (l) => window.firecrew.summary().level > l, first, 180000);
+      const reached = (await Summary(page)).level;
+      const saved = await page.evaluate(() => localStorage.getItem('firecrew.progress'));
+      assert.ok(saved !== null, 'progress is saved under "firecrew.progress"');
+      assert.doesNotThrow(() => JSON.parse(saved), `the saved progress is whole JSON: ${saved}`);
+      await page.reload({ waitUntil: 'load' });
+      await LoadGame(page, page.url());
+      await WaitForFrames(page, 5);
+      assert.equal((await Summary(page)).level, reached, `the stage after the reload (saved: ${saved})`);
+    });
+  });
+});
+
+describe('the vacuum scene', () => {
+  test('a tap on #play-vacuum starts it and its character moves under the joystick', { timeout: 120000 }, async () => {
+    await OnPhone(async ({ page }) => {
+      await LoadGame(page, harness.url());
+      await TapToPlay(page, '#play-vacuum', 'vacuum');
+      assert.equal((await Summary(page))?.scene, 'vacuum');
+      await page.screenshot({ path: ShotPath('vacuum'), scale: 'css' });
+      const { before, after, moved } = await Steer(page, { x: 90, y: 0 }, 1000);
+      assert.ok(moved.x > 1, `a drag right moves the character along +x: from ${JSON.stringify(before)} to ${JSON.stringify(after)}`);
+    });
+  });
+});
