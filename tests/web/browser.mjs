@@ -102,6 +102,11 @@ export async function OpenPhonePage(harness) {
 // when the hook never appears or its promise rejects.
 export async function LoadGame(page, url, timeout = 60000) {
   await page.goto(url, { waitUntil: 'load' });
+  await WaitUntilReady(page, timeout);
+}
+
+// Waits for firecrew.ready of the page already loading (after a reload).
+export async function WaitUntilReady(page, timeout = 60000) {
   await page.waitForFunction(() => window.firecrew !== undefined && window.firecrew.ready instanceof Promise, null, {
     timeout,
   });

@@ -12,6 +12,7 @@ import {
   TouchDrag,
   WaitForFrames,
   WaitInPage,
+  WaitUntilReady,
 } from './browser.mjs';
 
 let harness;
@@ -54,6 +55,32 @@ async function Steer(page, delta, holdMs) {
   return { before, after, moved: { x: after.x - before.x, z: after.z - before.z } };
 }
 
+// Screen right walks along +x, screen up (a finger moving towards the top
+// of the phone) along +z, in both scenes, as on the desktop.
+const kDrags = [
+  ['right', { x: 90, y: 0 }, 'x', +1],
+  ['left', { x: -90, y: 0 }, 'x', -1],
+  ['up', { x: 0, y: -90 }, 'z', +1],
+  ['down', { x: 0, y: 90 }, 'z', -1],
+];
+
+async function ExpectWalksWithTheFinger(page, who) {
+  for (const [name, delta, axis, sign] of kDrags) {
+    const { before, after, moved } = await Steer(page, delta, 800);
+    const other = axis === 'x' ? 'z' : 'x';
+    const where = `from ${JSON.stringify(before)} to ${JSON.stringify(after)}`;
+    assert.ok(sign * moved[axis] > 1, `a drag ${name} moves ${who} along ${sign > 0 ? '+' : '-'}${axis}: ${where}`);
+    assert.ok(Math.abs(moved[other]) < Math.abs(moved[axis]) / 2, `a drag ${name} keeps ${who} mostly off ${other}: ${where}`);
+  }
+  const lifted = (await Summary(page)).player;
+  await WaitForFrames(page, 20);
+  const later = (await Summary(page)).player;
+  assert.ok(
+    Math.hypot(later.x - lifted.x, later.z - lifted.z) < 0.5,
+    `with the finger lifted ${who} stands still: from ${JSON.stringify(lifted)} to ${JSON.stringify(later)}`,
+  );
+}
+
 describe('the start page', () => {
   test('loads with both buttons, the hook ready and no errors', { timeout: 90000 }, async () => {
     await OnPhone(async ({ page }) => {
@@ -83,29 +110,11 @@ describe('the fire-fighting scene', () => {
     });
   });
 
-  // Screen right walks along +x, screen up (a finger moving towards the top
-  // of the phone) along +z, as the desktop's joystick does.
-  const drags = [
-    ['right', { x: 90, y: 0 }, 'x', +1],
-    ['left', { x: -90, y: 0 }, 'x', -1],
-    ['up', { x: 0, y: -90 }, 'z', +1],
-    ['down', { x: 0, y: 90 }, 'z', -1],
-  ];
   test('a touch drag walks the fire-fighter the way the finger went', { timeout: 120000 }, async () => {
     await OnPhone(async ({ page }) => {
       await LoadGame(page, harness.url());
       await TapToPlay(page, '#play-firefighting', 'firefighting');
-      for (const [name, delta, axis, sign] of drags) {
-        const { before, after, moved } = await Steer(page, delta, 800);
-        const other = axis === 'x' ? 'z' : 'x';
-        const where = `from ${JSON.stringify(before)} to ${JSON.stringify(after)}`;
-        assert.ok(sign * moved[axis] > 1, `a drag ${name} moves the fire-fighter along ${sign > 0 ? '+' : '-'}${axis}: ${where}`);
-        assert.ok(Math.abs(moved[other]) < Math.abs(moved[axis]) / 2, `a drag ${name} keeps mostly off ${other}: ${where}`);
-      }
-      const still = await Steer(page, { x: 0, y: 0 }, 0);
-      await WaitForFrames(page, 20);
-      const later = (await Summary(page)).player;
-      assert.ok(Math.hypot(later.x - still.after.x, later.z - still.after.z) < 0.5, 'with the finger lifted it stands still');
+      await ExpectWalksWithTheFinger(page, 'the fire-fighter');
     });
   });
 
@@ -134,7 +143,7 @@ describe('the fire-fighting scene', () => {
       assert.ok(saved !== null, 'progress is saved under "firecrew.progress"');
       assert.doesNotThrow(() => JSON.parse(saved), `the saved progress is whole JSON: ${saved}`);
       await page.reload({ waitUntil: 'load' });
-      await LoadGame(page, page.url());
+      await WaitUntilReady(page);
       await WaitForFrames(page, 5);
       assert.equal((await Summary(page)).level, reached, `the stage after the reload (saved: ${saved})`);
     });
@@ -148,8 +157,7 @@ describe('the vacuum scene', () => {
       await TapToPlay(page, '#play-vacuum', 'vacuum');
       assert.equal((await Summary(page))?.scene, 'vacuum');
       await page.screenshot({ path: ShotPath('vacuum'), scale: 'css' });
-      const { before, after, moved } = await Steer(page, { x: 90, y: 0 }, 1000);
-      assert.ok(moved.x > 1, `a drag right moves the character along +x: from ${JSON.stringify(before)} to ${JSON.stringify(after)}`);
+      await ExpectWalksWithTheFinger(page, 'the vacuum character');
     });
   });
 });
