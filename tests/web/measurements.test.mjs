@@ -67,6 +67,34 @@ describe('download', () => {
 });
 
 describe('frames', () => {
+  // The pace headless Chromium keeps with nothing to draw, at the same
+  // size: the floor under the scenes' frame times on this machine.
+  test('the frame pace of an empty page, for reference', { timeout: 60000 }, async () => {
+    const phone = await OpenPhonePage(harness);
+    try {
+      const times = await phone.page.evaluate(
+        (seconds) =>
+          new Promise((resolve) => {
+            const times = [];
+            let last = null;
+            const end = performance.now() + seconds * 1000;
+            const step = (now) => {
+              if (last !== null) times.push(now - last);
+              last = now;
+              if (now < end) requestAnimationFrame(step);
+              else resolve(times);
+            };
+            requestAnimationFrame(step);
+          }),
+        3,
+      );
+      assert.ok(times.length >= 10, `requestAnimationFrame ran ${times.length} times in 3 s`);
+      figures.push(`empty page: median frame ${Median(times).toFixed(1)} ms over ${times.length} frames (headless pace, for reference)`);
+    } finally {
+      await phone.context.close();
+    }
+  });
+
   for (const scene of kScenes) {
     test(`${scene}: first frame after navigation, and the median frame time of its autoplay`, { timeout: 180000 }, async () => {
       const phone = await OpenPhonePage(harness);
