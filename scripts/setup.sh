@@ -20,7 +20,12 @@ packages=(
 )
 if [[ "$preset" == clang ]]; then packages+=(clang); fi
 if [[ "$preset" == fuzz ]]; then packages+=(clang-14 libclang-rt-14-dev); fi
-if [[ "$preset" == web ]]; then packages+=(emscripten nodejs chromium dpkg-dev gzip); fi
+if [[ "$preset" == web ]]; then
+  packages+=(emscripten nodejs chromium dpkg-dev gzip)
+  # The browser tests install their one npm package with npm. A Node.js
+  # build that carries its own npm (and conflicts with Debian's) is enough.
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 # `apt-get source` needs source entries. They are derived from the machine's
 # own binary entries (same archives, suites and keys) into a file of our own,
