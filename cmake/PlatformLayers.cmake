@@ -111,13 +111,21 @@ function(_firecrew_layer_include_root name headers out_root)
   set(${out_root} ${root} PARENT_SCOPE)
 endfunction()
 
+# A folder whose layer is built for another target only (the browser's
+# layer on the desktop): the check that every folder belongs to a layer
+# passes it by.
+function(firecrew_platform_folder_elsewhere folder)
+  set_property(GLOBAL APPEND PROPERTY FC_PLATFORM_FOLDERS_ELSEWHERE ${folder})
+endfunction()
+
 function(firecrew_platform_build_layers)
   # Every folder of the engine layer belongs to a layer, so a new folder
   # cannot be left out of the build (or out of the rules) unnoticed.
   file(GLOB folders LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${FC_PLATFORM_DIR} ${FC_PLATFORM_DIR}/*)
+  get_property(elsewhere GLOBAL PROPERTY FC_PLATFORM_FOLDERS_ELSEWHERE)
   foreach(folder IN LISTS folders)
     get_property(layers GLOBAL PROPERTY FC_LAYER_FOLDER_${folder}_LAYERS)
-    if(IS_DIRECTORY ${FC_PLATFORM_DIR}/${folder} AND NOT layers)
+    if(IS_DIRECTORY ${FC_PLATFORM_DIR}/${folder} AND NOT layers AND NOT folder IN_LIST elsewhere)
       message(FATAL_ERROR "src/platform/${folder} belongs to no layer: declare it in src/CMakeLists.txt, "
                           "e.g. firecrew_platform_layer(${folder} USES core)")
     endif()
