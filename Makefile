@@ -2,14 +2,15 @@
 #   make play   set up, build and start the game
 #   make test   set up, build and run every test
 # and `make fuzz SECONDS=N` builds the libFuzzer targets with clang and runs
-# each for N seconds.
+# each for N seconds. `make web` builds the game for the browser into
+# build/web/ (see the README).
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 ARGS ?=
 SECONDS ?= 60
 
-.PHONY: all setup build test play bench fuzz clean format format-check tidy
+.PHONY: all setup build test play bench fuzz web clean format format-check tidy
 
 all: build
 
@@ -36,6 +37,18 @@ fuzz:
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	@bash scripts/fuzz.sh build/fuzz $(SECONDS)
+
+# The browser build: Bullet and Recast/Detour for WebAssembly from Debian's
+# sources (built once into a cache outside the clone), then the page into
+# build/web/, then a check that the module compiles and what it weighs.
+web:
+	@bash scripts/setup.sh web
+	@mkdir -p build
+	@deps=$$(JOBS=$(JOBS) bash scripts/web-deps.sh) || exit 1; \
+	  NODE_PATH=/usr/share/nodejs cmake --preset web -DFIRECREW_WEB_DEPS="$$deps" >build/web-configure.log 2>&1 || \
+	  { cat build/web-configure.log >&2; exit 1; }
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+	@node scripts/web-check.mjs build/web
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
