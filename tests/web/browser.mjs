@@ -77,25 +77,51 @@ export async function StartHarness() {
   };
 }
 
+// The game's log goes to stderr, which the page hands to console.error,
+// one line per message with its level first ("[info] ..."). Lines below
+// error level are the game's ordinary log, not errors.
+const kGameLogBelowError = /^\[(trace|debug|info|warning)\] /;
+
+// Lines the game logs at error level in ordinary play, on the desktop as
+// well: they report nothing wrong.
+const kGameErrorLinesOfOrdinaryPlay = new Set([
+  '[error] tween call back',
+  '[error] Returned FireObject',
+  '[error] ReturnAllEnemyGroups ***************',
+]);
+
+// Whether a console message of type "error" reports a fault: anything but
+// the game's ordinary log lines, and the browser's own request for a site
+// icon, which the page never makes.
+export function IsConsoleProblem(text, fromUrl) {
+  if (kGameLogBelowError.test(text) || kGameErrorLinesOfOrdinaryPlay.has(text)) return false;
+  return !(text.startsWith('Failed to load resource') && fromUrl.endsWith('/favicon.ico'));
+}
+
 // A phone-sized page in a fresh context (its own empty storage) that
-// records every page error and console error, and every response with its
-// size on the wire.
+// records every page error, console error and failed load as a problem,
+// the game's log lines, and every response with its size on the wire.
 export async function OpenPhonePage(harness) {
   const context = await harness.browser.newContext(kPhone);
   const page = await context.newPage();
   const problems = [];
+  const log = [];
   const responses = [];
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   page.on('console', (message) => {
     if (message.type() !== 'error') return;
     const from = message.location()?.url ?? '';
-    // The browser asks for a site icon on its own; the page never does.
-    if (message.text().startsWith('Failed to load resource') && from.endsWith('/favicon.ico')) return;
-    problems.push(`console error: ${message.text()}${from ? ` (${from})` : ''}`);
+    log.push(message.text());
+    if (IsConsoleProblem(message.text(), from)) problems.push(`console error: ${message.text()}${from ? ` (${from})` : ''}`);
   });
   page.on('requestfailed', (request) => problems.push(`failed to load ${request.url()}: ${request.failure()?.errorText}`));
-  page.on('response', (response) => responses.push(response));
-  return { context, page, problems, responses };
+  page.on('response', (response) => {
+    responses.push(response);
+    if (response.status() >= 400 && !response.url().endsWith('/favicon.ico')) {
+      problems.push(`${response.url()} answered ${response.status()}`);
+    }
+  });
+  return { context, page, problems, log, responses };
 }
 
 // Navigates and waits for firecrew.ready; fails naming what went wrong

@@ -3,5 +3,6 @@
 // which are printed at the end.
 import './static_server.test.mjs';
 import './serve_web_command.test.mjs';
+import './console_problems.test.mjs';
 import './page.test.mjs';
 import './measurements.test.mjs';
