@@ -86,12 +86,49 @@ describe('the start page', () => {
     await OnPhone(async ({ page }) => {
       await LoadGame(page, harness.url());
       for (const id of ['#play-firefighting', '#play-vacuum']) {
-        assert.ok(await page.isVisible(id), `${id} is shown on the start page`);
+        const shown = await page
+          .waitForSelector(id, { state: 'visible', timeout: 10000 })
+          .then(() => true)
+          .catch(() => false);
+        assert.ok(shown, `${id} is shown on the start page`);
       }
-      assert.ok(await page.isVisible('#canvas') || (await page.$('#canvas')) !== null, 'the page has its #canvas');
+      assert.equal(await page.evaluate(() => document.getElementById('canvas')?.tagName), 'CANVAS', 'the page has its #canvas');
       assert.equal(await page.evaluate(() => window.firecrew.scene()), 'start');
       assert.equal(await Summary(page), null, 'no scene runs before a tap');
       await page.screenshot({ path: ShotPath('start'), scale: 'css' });
+    });
+  });
+});
+
+describe('the canvas', () => {
+  test('fills the screen at the device pixel ratio, in portrait and landscape', { timeout: 90000 }, async () => {
+    await OnPhone(async ({ page }) => {
+      await LoadGame(page, harness.url());
+      await TapToPlay(page, '#play-firefighting', 'firefighting');
+      for (const [width, height] of [
+        [390, 844],
+        [844, 390],
+      ]) {
+        await page.setViewportSize({ width, height });
+        await WaitForFrames(page, 5);
+        const want = { width: width * 3, height: height * 3, cssWidth: width, cssHeight: height };
+        await WaitInPage(
+          page,
+          `the canvas is ${want.width} x ${want.height} pixels over ${width} x ${height} CSS px`,
+          (w) => {
+            const canvas = document.getElementById('canvas');
+            const box = canvas.getBoundingClientRect();
+            return (
+              canvas.width === w.width &&
+              canvas.height === w.height &&
+              Math.round(box.width) === w.cssWidth &&
+              Math.round(box.height) === w.cssHeight
+            );
+          },
+          want,
+          10000,
+        );
+      }
     });
   });
 });
