@@ -45,6 +45,21 @@ async function TapToPlay(page, button, scene) {
 // HUD's buttons.
 const kCentre = { x: 195, y: 470 };
 
+// The fire-fighting scene opens on its home screen, where the fire-fighter
+// waits for a touch; a tap on the canvas starts play, once the camera has
+// moved into place.
+async function TapIntoPlay(page) {
+  await page.tap('#canvas', { position: kCentre });
+  await WaitInPage(
+    page,
+    'play starts after a tap on the home screen (summary().playerState leaves "waiting")',
+    () => window.firecrew.summary().playerState !== 'waiting',
+    null,
+    30000,
+  );
+  await WaitForFrames(page, 10);
+}
+
 // Moves the finger from the centre by `delta` for `holdMs` and returns the
 // player's position before and after.
 async function Steer(page, delta, holdMs) {
@@ -151,6 +166,7 @@ describe('the fire-fighting scene', () => {
     await OnPhone(async ({ page }) => {
       await LoadGame(page, harness.url());
       await TapToPlay(page, '#play-firefighting', 'firefighting');
+      await TapIntoPlay(page);
       await ExpectWalksWithTheFinger(page, 'the fire-fighter');
     });
   });
@@ -159,6 +175,7 @@ describe('the fire-fighting scene', () => {
     await OnPhone(async ({ page }) => {
       await LoadGame(page, harness.url());
       await TapToPlay(page, '#play-firefighting', 'firefighting');
+      await TapIntoPlay(page);
       await WaitInPage(page, 'fires burn (summary().firesAlive > 0)', () => window.firecrew.summary().firesAlive > 0, null, 60000);
       // Flames grow in over a moment after they appear.
       await page.waitForTimeout(1500);
