@@ -189,24 +189,32 @@ export async function TouchDrag(page, from, to, holdMs) {
   await cdp.detach();
 }
 
-// Counts the flame-coloured pixels of a PNG, decoded by the browser itself,
-// by the desktop tests' rule: strong red, little blue (channels in 0..1).
-export async function CountFlamePixels(page, png) {
-  return page.evaluate(async (base64) => {
-    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(bitmap, 0, 0);
-    const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    let count = 0;
-    for (let i = 0; i < data.length; i += 4) {
-      const r = data[i] / 255;
-      const b = data[i + 2] / 255;
-      if (r > 0.75 && b < 0.35 && r - b > 0.45) ++count;
-    }
-    return { count, width: bitmap.width, height: bitmap.height };
-  }, png.toString('base64'));
+// Counts the flame-coloured pixels of a PNG, decoded by the browser itself.
+// A pixel counts by the desktop frame tests' rule (strong red, little blue,
+// channels in 0..1) with its green between the fire-fighter's red suit and
+// yellow helmet (0.3 to 0.6), which the desktop rule takes for flames too:
+// only the orange of fire is left. The top `skipTop` of the picture (a
+// fraction of its height: the HUD's bars, orange as they fill) is left out.
+export async function CountFlamePixels(page, png, skipTop = 0) {
+  return page.evaluate(
+    async ([base64, skip]) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      let count = 0;
+      for (let i = Math.ceil(bitmap.height * skip) * bitmap.width * 4; i < data.length; i += 4) {
+        const r = data[i] / 255;
+        const g = data[i + 1] / 255;
+        const b = data[i + 2] / 255;
+        if (r > 0.75 && b < 0.35 && r - b > 0.45 && g >= 0.3 && g < 0.6) ++count;
+      }
+      return { count, width: bitmap.width, height: bitmap.height };
+    },
+    [png.toString('base64'), skipTop],
+  );
 }
 
 export function ShotPath(name) {

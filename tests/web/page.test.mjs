@@ -1,6 +1,7 @@
 // The browser build played as on a phone: the start page, a tap into each
 // scene, touch steering, fires drawn, progress kept across a reload.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 import {
   CountFlamePixels,
@@ -40,6 +41,12 @@ async function TapToPlay(page, button, scene) {
   await WaitInPage(page, `firecrew.scene() is "${scene}" after a tap on ${button}`, (s) => window.firecrew.scene() === s, scene);
   await WaitForFrames(page, 10);
 }
+
+// Flame-coloured pixels of a 390 x 844 frame, below its top eighth (the
+// HUD's bars).
+const kHudTop = 0.125;
+const kFewFlamePixels = 150;
+const kFlamePixelsOfAFire = 500;
 
 // The centre of the canvas, in CSS px, where a drag begins away from the
 // HUD's buttons.
@@ -171,18 +178,34 @@ describe('the fire-fighting scene', () => {
     });
   });
 
-  test('fires are drawn: a screenshot holds flame-coloured pixels', { timeout: 120000 }, async () => {
+  // With no fire burning the picture holds (almost) no flame colour; while
+  // the autoplay walks to the fires, some frame soon shows them in the
+  // thousands (desktop frames at this size: under 50 without fire, 2,500 to
+  // 12,000 with one in view).
+  test('fires are drawn: screenshots hold flame colours once fires burn, not before', { timeout: 180000 }, async () => {
     await OnPhone(async ({ page }) => {
       await LoadGame(page, harness.url());
       await TapToPlay(page, '#play-firefighting', 'firefighting');
-      await TapIntoPlay(page);
+      const before = await Summary(page);
+      assert.equal(before.firesAlive, 0, 'no fire burns on the home screen');
+      const calm = await CountFlamePixels(page, await page.screenshot({ scale: 'css' }), kHudTop);
+      assert.ok(calm.count < kFewFlamePixels, `${calm.count} flame-coloured pixels on the home screen, where nothing burns`);
+
+      await LoadGame(page, harness.url('?scene=firefighting&autoplay=1&seed=7'));
       await WaitInPage(page, 'fires burn (summary().firesAlive > 0)', () => window.firecrew.summary().firesAlive > 0, null, 60000);
-      // Flames grow in over a moment after they appear.
-      await page.waitForTimeout(1500);
-      const shot = await page.screenshot({ path: ShotPath('firefighting'), scale: 'css' });
-      const flames = await CountFlamePixels(page, shot);
-      assert.equal(flames.width, 390, 'the screenshot is 390 CSS px wide');
-      assert.ok(flames.count > 150, `${flames.count} flame-coloured pixels in a ${flames.width} x ${flames.height} frame with fires`);
+      const seen = [];
+      for (const until = Date.now() + 60000; Date.now() < until; ) {
+        const shot = await page.screenshot({ scale: 'css' });
+        const flames = await CountFlamePixels(page, shot, kHudTop);
+        assert.deepEqual([flames.width, flames.height], [390, 844], 'screenshots are 390 x 844 CSS px');
+        seen.push(flames.count);
+        if (flames.count >= kFlamePixelsOfAFire) {
+          fs.writeFileSync(ShotPath('firefighting'), shot);
+          return;
+        }
+        await page.waitForTimeout(500);
+      }
+      assert.fail(`no frame showed ${kFlamePixelsOfAFire} flame-coloured pixels in 60 s of autoplay; counts seen: ${seen.join(' ')}`);
     });
   });
 

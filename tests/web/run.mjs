@@ -4,5 +4,6 @@
 import './static_server.test.mjs';
 import './serve_web_command.test.mjs';
 import './console_problems.test.mjs';
+import './flame_pixels.test.mjs';
 import './page.test.mjs';
 import './measurements.test.mjs';
