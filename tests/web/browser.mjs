@@ -136,14 +136,31 @@ export async function WaitUntilReady(page, timeout = 60000) {
   await page.waitForFunction(() => window.firecrew !== undefined && window.firecrew.ready instanceof Promise, null, {
     timeout,
   });
-  await page.evaluate(
+  const outcome = await page.evaluate(
     (ms) =>
       Promise.race([
-        window.firecrew.ready.then(() => true),
-        new Promise((_, reject) => setTimeout(() => reject(new Error(`firecrew.ready did not resolve in ${ms} ms`)), ms)),
+        window.firecrew.ready.then(
+          () => 'ready',
+          (error) => `firecrew.ready rejected: ${error}`,
+        ),
+        new Promise((resolve) => setTimeout(() => resolve(`firecrew.ready did not resolve in ${ms} ms`), ms)),
+        // A page that gave up says so in its loading line; no use waiting on.
+        new Promise((resolve) => {
+          const look = setInterval(() => {
+            if (document.querySelector('#status.failed')) {
+              clearInterval(look);
+              resolve('the page gave up loading');
+            }
+          }, 100);
+        }),
       ]),
     timeout,
   );
+  if (outcome !== 'ready') {
+    // The page's loading line says what stopped it, when it knows.
+    const status = await page.evaluate(() => document.getElementById('status')?.textContent ?? '');
+    throw new Error(status ? `${outcome}; the page says: ${status}` : outcome);
+  }
 }
 
 // Waits until `predicate` (run in the page, given `arg`) holds; on timeout
