@@ -19,7 +19,7 @@ int main() {
     return 1;
   }
   emscripten_webgl_make_context_current(context);
-  glClearColor(0.11f, 0.16f, 0.22f, 1.0f);
+  glClearColor(0.85f, 0.35f, 0.12f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   std::printf("firecrew: first frame drawn\n");
   return 0;
