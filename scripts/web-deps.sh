@@ -11,7 +11,9 @@
 # never used. A second run finds the stamp and does nothing. Runs of several
 # clones at once wait for each other on a lock.
 #
-# Prints the install folder as its last line. Needs what `scripts/setup.sh
+# The source packages stay in the cache's sources/ folder, so a rebuild (a
+# new emscripten, say) downloads nothing again. Prints the install folder as
+# its last line. Needs what `scripts/setup.sh
 # web` installs (emscripten, dpkg-dev) and the source entries it writes.
 set -euo pipefail
 
@@ -64,12 +66,19 @@ started=$(date +%s)
 # runs on one thread), and objects the game's exception-catching build can link.
 flags="-O2 -DNDEBUG -fexceptions"
 
+# The source packages are kept in the cache's sources/ folder: apt-get
+# downloads only what is missing there, and takes a file already there only
+# when its checksum is the one the package's signed description gives.
+sources=$cache_root/sources
 fetch_source() {
   local package=$1 version=$2
-  (cd "$work" && apt-get source -qq --download-only "$package=$version" >"$work/$package.log" 2>&1) ||
-    fail "Debian's archive did not give the sources of $package $version: $(grep -m1 '^E:' "$work/$package.log" || tail -n1 "$work/$package.log")"
-  (cd "$work" && dpkg-source -x --no-check "${package}_${version#*:}.dsc" "$work/$package-src" >>"$work/$package.log" 2>&1) ||
-    fail "could not unpack the sources of $package $version (see dpkg-source)"
+  mkdir -p "$sources"
+  (cd "$sources" && apt-get source -qq --download-only "$package=$version" >"$work/$package.log" 2>&1) ||
+    fail "Debian's archive did not give the sources of $package $version" \
+      "($(grep -m1 '^E:' "$work/$package.log" || tail -n1 "$work/$package.log")); the package's files put in" \
+      "$sources are taken when their checksums match"
+  dpkg-source -x "$sources/${package}_${version#*:}.dsc" "$work/$package-src" >>"$work/$package.log" 2>&1 ||
+    fail "could not unpack the sources of $package $version: $(grep -m1 -i 'error' "$work/$package.log")"
 }
 
 build_with_cmake() {
