@@ -3,7 +3,11 @@
 // alpha and an additive batch, and 300 UI quads in three texture runs.
 // The frame is timed to the GPU's end; reading the picture back is timed
 // on its own and with the frame. Every C++ allocation is counted, so the
-// figures also show that a warm frame allocates nothing.
+// figures also show that a warm frame allocates nothing. An indirect draw
+// of 10 000 boxes at places in a compute buffer is timed on each of the
+// device's paths: GPU compute with glDrawElementsIndirect, and the GL ES
+// 3.0 path that reads the CPU compute device's buffers and streams the
+// instances into a plain instanced draw.
 
 #include <benchmark/benchmark.h>
 
@@ -23,9 +27,14 @@
 namespace {
 
 using fc::BlendMode;
+using fc::ComputeBufferId;
+using fc::ComputeBufferKind;
 using fc::FrameView;
+using fc::GlDeviceOptions;
 using fc::GlRenderDevice;
 using fc::HeadlessGlContext;
+using fc::IndexedIndirectArguments;
+using fc::IndirectMeshBatch;
 using fc::Mat4;
 using fc::MeshBatch;
 using fc::MeshData;
@@ -39,6 +48,7 @@ using fc::UiBatch;
 using fc::UiQuad;
 using fc::Vec2;
 using fc::Vec3;
+using fc::Vec4;
 
 // Which parts of the frame a run draws (the clear is always there).
 enum Parts : int { kMeshPart = 1, kParticlePart = 2, kUiPart = 4, kWholeFrame = kMeshPart | kParticlePart | kUiPart };
@@ -195,5 +205,54 @@ void BM_GlReadPixels(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
 }
 BENCHMARK(BM_GlReadPixels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr int kIndirectInstances = 10000;
+
+// 10 000 boxes in a 100 x 100 grid in front of the camera, drawn with one
+// indirect batch; the argument picks the path (1: GL ES 3.0).
+void BM_GlIndirectFrame(benchmark::State& state) {
+  if (!Ready(state)) return;
+  std::string error;
+  auto device = GlRenderDevice::Create(GlDeviceOptions{.es30Only = state.range(0) != 0}, &error);
+  if (!device) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  fc::ComputeDevice& compute = device->compute();
+  const MeshId box = device->CreateMesh(Box());
+  std::vector<Vec4> places;
+  for (int i = 0; i < kIndirectInstances; ++i) {
+    places.push_back({static_cast<float>(i % 100) * 0.4f - 20.0f, 0.5f, static_cast<float>(i / 100) * 0.4f, 0.3f});
+  }
+  const ComputeBufferId instances = compute.CreateBuffer(kIndirectInstances, sizeof(Vec4));
+  compute.SetBufferData<Vec4>(instances, places);
+  const ComputeBufferId arguments =
+      compute.CreateBuffer(1, sizeof(IndexedIndirectArguments), ComputeBufferKind::IndirectArguments);
+  const std::vector<IndexedIndirectArguments> drawAll = {
+      fc::IndirectArgumentsFor(Box(), static_cast<std::uint32_t>(kIndirectInstances))};
+  compute.SetBufferData<IndexedIndirectArguments>(arguments, drawAll);
+  IndirectMeshBatch batch;
+  batch.mesh = box;
+  batch.arguments = arguments;
+  batch.instances = instances;
+  batch.color = Rgba{0.6f, 0.55f, 0.5f, 1.0f};
+  const FrameView& view = Bench().view;
+  const auto frame = [&] {
+    device->BeginFrame(view, 0);
+    device->DrawMeshesIndirect(batch);
+    device->EndFrame();
+    compute.EndFrame();
+    device->Finish();
+  };
+  frame();
+  frame();
+  const long long allocationsBefore = fc::bench::AllocationCount();
+  for (auto _ : state) frame();
+  state.counters["allocationsPerFrame"] =
+      static_cast<double>(fc::bench::AllocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
+  state.counters["drawCalls"] = device->stats().drawCalls;
+  state.SetLabel(device->computesOnGpu() ? "GPU compute, indirect draw" : "GL ES 3.0: CPU compute, instanced draw");
+}
+BENCHMARK(BM_GlIndirectFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

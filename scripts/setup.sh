@@ -34,35 +34,10 @@ deb_src_file=/etc/apt/sources.list.d/firecrew-deb-src.sources
 needs_deb_src=0
 if [[ "$preset" == web && ! -e "$deb_src_file" ]]; then needs_deb_src=1; fi
 
-# Writes the source entries: every deb822 stanza whose Types names "deb",
-# again with "Types: deb-src"; each one-line "deb URI SUITE COMPONENTS..."
-# of sources.list likewise.
 write_deb_src() {
-  local tmp file
+  local tmp
   tmp=$(mktemp)
-  shopt -s nullglob
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [[ "$file" == "$deb_src_file" ]] && continue
-    awk 'BEGIN { RS = ""; ORS = "\n\n" }
-         {
-           n = split($0, lines, "\n"); out = ""; binary = 0
-           for (i = 1; i <= n; i++) {
-             if (lines[i] ~ /^Types:/) {
-               if (lines[i] ~ /[ \t]deb([ \t]|$)/) binary = 1
-               lines[i] = "Types: deb-src"
-             }
-             out = out (i > 1 ? "\n" : "") lines[i]
-           }
-           if (binary) print out
-         }' "$file" >>"$tmp"
-  done
-  shopt -u nullglob
-  if [[ -f /etc/apt/sources.list ]]; then
-    awk '$1 == "deb" && $2 !~ /^\[/ {
-           components = $4; for (i = 5; i <= NF; i++) components = components " " $i
-           printf "Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n\n", $2, $3, components
-         }' /etc/apt/sources.list >>"$tmp"
-  fi
+  bash "$(dirname "${BASH_SOURCE[0]}")/deb-src-entries.sh" /etc/apt "$deb_src_file" >"$tmp"
   if [[ ! -s "$tmp" ]]; then
     rm -f "$tmp"
     echo "firecrew setup: found no Debian archive entries to derive source entries from" >&2

@@ -26,7 +26,8 @@ try {
   process.exit(1);
 }
 
-const mb = (bytes) => (bytes / (1024 * 1024)).toFixed(2).padStart(7);
+const kb = (bytes) => `${(bytes / 1024).toFixed(1).padStart(9)} kB`;
+const mb = (bytes) => `${(bytes / (1024 * 1024)).toFixed(2)} MB`;
 let raw = 0;
 let compressed = 0;
 for (const name of files) {
@@ -34,9 +35,9 @@ for (const name of files) {
   const gz = gzipSync(bytes, { level: 9 }).length;
   raw += bytes.length;
   compressed += gz;
-  console.log(`web-check: ${name.padEnd(14)} ${mb(bytes.length)} MB raw ${mb(gz)} MB gzip -9`);
+  console.log(`web-check: ${name.padEnd(14)} ${kb(bytes.length)} raw ${kb(gz)} gzip -9`);
 }
-console.log(`web-check: ${'total'.padEnd(14)} ${mb(raw)} MB raw ${mb(compressed)} MB gzip -9 (goal < 8 MB)`);
+console.log(`web-check: total ${mb(raw)} raw, ${mb(compressed)} gzip -9 (goal: under 8 MB)`);
 if (compressed >= goalBytes) {
   console.error('web-check: the page is over its 8 MB download goal');
   process.exit(1);

@@ -3,13 +3,18 @@
 // fully grey however red it is; FXAA softens a hard diagonal edge (values
 // between the two sides appear along it, in every luminance mode and
 // variant) while it leaves flat colour and the picture away from the edge
-// unchanged.
+// unchanged. Every test runs on both of the GL device's paths (ES 3.1,
+// and ES 3.0 where FXAA's gathers are single reads), which give the same
+// pixels.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "gpu/effect_programs.h"
 #include "gpu/post_processing_manager.h"
@@ -48,7 +53,29 @@ PixelImage Diagonal() {
   return Painted([](int x, int y) { return x < y ? Rgba{1, 1, 1, 1} : Rgba{0, 0, 0, 0}; });
 }
 
-class EffectsGpuTest : public GlDeviceTest {
+// The chain of `effects` over `picture` on device, read back from its
+// destination.
+PixelImage RunChain(RenderDevice& device, Graphics& graphics, const PixelImage& picture,
+                    std::vector<PostProcessingEffect*> effects) {
+  const TextureId uploaded = device.CreateTexture(picture.width, picture.height, picture.rgba, false);
+  EXPECT_NE(uploaded, 0u);
+  const RenderTextureDescriptor frame{.width = picture.width, .height = picture.height};
+  const RenderTexture source = graphics.GetTemporary(frame);
+  const RenderTexture destination = graphics.GetTemporary(frame);
+  device.BeginFrame(TestView(picture.width, picture.height), destination.id);
+  graphics.Blit(RenderTexture{.id = 0, .texture = uploaded, .descriptor = frame}, source.AsTarget());
+  PostProcessingManager manager;
+  manager.effects = std::move(effects);
+  manager.OnRenderImage(graphics, source, destination.AsTarget());
+  device.EndFrame();
+  graphics.ReleaseTemporary(source);
+  graphics.ReleaseTemporary(destination);
+  EXPECT_EQ(graphics.pool().inUse(), 0) << "the chain gave back what it took";
+  graphics.EndFrame();
+  return device.ReadPixels(destination.id);
+}
+
+class EffectsGpuTest : public GlBothPathsTest {
  protected:
   void SetUp() override {
     GlDeviceTest::SetUp();
@@ -60,32 +87,18 @@ class EffectsGpuTest : public GlDeviceTest {
     GlDeviceTest::TearDown();
   }
 
-  // The chain of `effects` over `picture`, read back from its destination.
   PixelImage Run(const PixelImage& picture, std::vector<PostProcessingEffect*> effects) {
-    const TextureId uploaded = device().CreateTexture(picture.width, picture.height, picture.rgba, false);
-    EXPECT_NE(uploaded, 0u);
-    const RenderTextureDescriptor frame{.width = picture.width, .height = picture.height};
-    const RenderTexture source = graphics_->GetTemporary(frame);
-    const RenderTexture destination = graphics_->GetTemporary(frame);
-    device().BeginFrame(View(picture.width, picture.height), destination.id);
-    graphics_->Blit(RenderTexture{.id = 0, .texture = uploaded, .descriptor = frame}, source.AsTarget());
-    PostProcessingManager manager;
-    manager.effects = std::move(effects);
-    manager.OnRenderImage(*graphics_, source, destination.AsTarget());
-    device().EndFrame();
-    graphics_->ReleaseTemporary(source);
-    graphics_->ReleaseTemporary(destination);
-    EXPECT_EQ(graphics_->pool().inUse(), 0) << "the chain gave back what it took";
-    graphics_->EndFrame();
-    return device().ReadPixels(destination.id);
+    return RunChain(device(), *graphics_, picture, std::move(effects));
   }
 
   std::unique_ptr<Graphics> graphics_;
 };
 
+INSTANTIATE_TEST_SUITE_P(Paths, EffectsGpuTest, ::testing::Bool(), PathName);
+
 float Luma(Rgba c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
-TEST_F(EffectsGpuTest, ScreenColAtZeroAndZeroLeavesEveryPixelAsItWas) {
+TEST_P(EffectsGpuTest, ScreenColAtZeroAndZeroLeavesEveryPixelAsItWas) {
   auto screenCol = ShippedScreenCol();
   const PixelImage input = Varied();
   const PixelImage output = Run(input, {screenCol.get()});
@@ -93,7 +106,7 @@ TEST_F(EffectsGpuTest, ScreenColAtZeroAndZeroLeavesEveryPixelAsItWas) {
   EXPECT_EQ(output.rgba, input.rgba);
 }
 
-TEST_F(EffectsGpuTest, ScreenColTintsTowardsRedThenFadesTheTintedPictureToGrey) {
+TEST_P(EffectsGpuTest, ScreenColTintsTowardsRedThenFadesTheTintedPictureToGrey) {
   struct Case {
     float red, greyScale;
     Rgba input;
@@ -118,7 +131,7 @@ TEST_F(EffectsGpuTest, ScreenColTintsTowardsRedThenFadesTheTintedPictureToGrey) 
   }
 }
 
-TEST_F(EffectsGpuTest, GreyScaleOneGivesAFullyGreyPictureEvenWithTheRedTintAtHalf) {
+TEST_P(EffectsGpuTest, GreyScaleOneGivesAFullyGreyPictureEvenWithTheRedTintAtHalf) {
   for (float red : {0.0f, 0.5f, 1.0f}) {
     auto screenCol = ShippedScreenCol();
     screenCol->red = red;
@@ -155,7 +168,7 @@ std::unique_ptr<FXAAEffect> Fxaa(const FxaaCase& c) {
   return fxaa;
 }
 
-TEST_F(EffectsGpuTest, FxaaSoftensAHardDiagonalEdgeAndLeavesThePictureAwayFromItAlone) {
+TEST_P(EffectsGpuTest, FxaaSoftensAHardDiagonalEdgeAndLeavesThePictureAwayFromItAlone) {
   const PixelImage input = Diagonal();
   for (const FxaaCase& c : kFxaaCases) {
     auto fxaa = Fxaa(c);
@@ -180,7 +193,7 @@ TEST_F(EffectsGpuTest, FxaaSoftensAHardDiagonalEdgeAndLeavesThePictureAwayFromIt
   }
 }
 
-TEST_F(EffectsGpuTest, FxaaLeavesAFlatColourUnchanged) {
+TEST_P(EffectsGpuTest, FxaaLeavesAFlatColourUnchanged) {
   const PixelImage flat = Painted([](int, int) { return Rgba{0.3f, 0.6f, 0.2f, 1.0f}; });
   for (const FxaaCase& c : kFxaaCases) {
     auto fxaa = Fxaa(c);
@@ -195,10 +208,48 @@ TEST_F(EffectsGpuTest, FxaaLeavesAFlatColourUnchanged) {
   EXPECT_EQ(Run(flat, {eager.get()}).rgba, flat.rgba);
 }
 
-TEST_F(EffectsGpuTest, AnEmptyChainCopiesThePictureUnchanged) {
+TEST_P(EffectsGpuTest, AnEmptyChainCopiesThePictureUnchanged) {
   const PixelImage input = Varied();
   EXPECT_EQ(Run(input, {}).rgba, input.rgba);
   EXPECT_EQ(Run(input, {nullptr, nullptr}).rgba, input.rgba);
+}
+
+// FXAA over edges of many slopes and contrasts, up to the picture's
+// borders, on a device of each path: ES 3.0's single reads give what ES
+// 3.1's gathers give, in every luminance mode and variant.
+TEST(EffectsGpuPaths, FxaaGivesTheSamePixelsOnBothPaths) {
+  std::string error;
+  auto context = HeadlessGlContext::Create(&error);
+  if (!context) GTEST_SKIP() << error;
+  const PixelImage input = Painted([](int x, int y) {
+    const float dx = static_cast<float>(x) - 13.5f;
+    const float dy = static_cast<float>(y) - 17.0f;
+    const bool inside = dx * dx + dy * dy < 120.0f;
+    const bool stripe = ((x + 2 * y) / 5) % 2 == 0;
+    const float luma = inside ? 0.9f : (stripe ? 0.35f : 0.05f);
+    return Rgba{luma, inside ? 0.8f : luma, stripe ? 0.6f : 0.1f, luma};
+  });
+  const auto run = [&](const GlDeviceOptions& options) {
+    std::vector<PixelImage> outputs;
+    std::string why;
+    auto device = GlRenderDevice::Create(options, &why);
+    EXPECT_NE(device, nullptr) << why;
+    if (!device) return outputs;
+    Graphics graphics(*device);
+    for (const FxaaCase& c : kFxaaCases) {
+      auto fxaa = Fxaa(c);
+      outputs.push_back(RunChain(*device, graphics, input, {fxaa.get()}));
+    }
+    return outputs;
+  };
+  const std::vector<PixelImage> es31 = run(GlDeviceOptions{});
+  const std::vector<PixelImage> es30 = run(GlDeviceOptions{.es30Only = true});
+  ASSERT_EQ(es31.size(), std::size(kFxaaCases));
+  ASSERT_EQ(es30.size(), es31.size());
+  for (size_t i = 0; i < es31.size(); ++i) {
+    EXPECT_NE(es31[i].rgba, input.rgba) << kFxaaCases[i].what << ": the edges were worked on";
+    EXPECT_EQ(es30[i].rgba, es31[i].rgba) << kFxaaCases[i].what;
+  }
 }
 
 }  // namespace

@@ -118,13 +118,16 @@ TEST(GhostDraw, NothingIsDrawnOnceTheGhostIsGoneOrWithoutACloud) {
   EXPECT_TRUE(other.lastFrame().indirectMeshes.empty());
 }
 
-class GhostGlDraw : public testing::GlDeviceTest {};
+// On both of the GL device's paths: kernels and indirect draws on the GPU,
+// or the C++ twins and plain instanced draws.
+class GhostGlDraw : public testing::GlBothPathsTest {};
+INSTANTIATE_TEST_SUITE_P(Paths, GhostGlDraw, ::testing::Bool(), testing::PathName);
 
 // A grown ghost 6 ahead of the camera: its cloud's particles cover pixels
 // around the middle of the picture in its colour, none further out than
 // its largest orbit (1 unit, about 9 pixels at that distance) and a
 // particle's size; the rest stays black.
-TEST_F(GhostGlDraw, TheCloudIsDrawnAroundTheGhost) {
+TEST_P(GhostGlDraw, TheCloudIsDrawnAroundTheGhost) {
   DrawnGhosts world(device());
   GhostSettings settings = StillGhost();
   settings.numParticles = 400;

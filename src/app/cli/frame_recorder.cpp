@@ -39,7 +39,8 @@ std::string ShotName(int index) {
 
 std::unique_ptr<HeadlessView> MakeHeadlessView(const Options& options, std::ostream& err) {
   std::string error;
-  auto view = HeadlessView::Create(options.width, options.height, FontOf(options), &error);
+  auto view = HeadlessView::Create(options.width, options.height, FontOf(options),
+                                   GlDeviceOptions{.es30Only = options.glEs30}, &error);
   if (!view) err << "firecrew: cannot render: " << error << "\n";
   return view;
 }
@@ -69,6 +70,7 @@ void FrameRecorder::Render(HeadlessView& view, const Scene& scene) {
     fullScreenMs_.push_back(device.FullScreenBlendMs(view.width(), view.height()));
     timerQueries_ = device.timesWithTimerQueries();
   }
+  computeDevice_ = device.compute().name();
   view.Finish();  // nothing earlier is counted in the frame
   const auto begin = std::chrono::steady_clock::now();
   view.Render(scene);
@@ -107,6 +109,7 @@ void FrameRecorder::AddTo(nlohmann::json& summary) const {
     summary["gpuFrameMs"] = Median(gpuMs_);
     summary["fullScreenQuadMs"] = unit;
     summary["fillTiming"] = timerQueries_ ? "timer query" : "finish";
+    summary["computeDevice"] = computeDevice_;
     summary["renderSize"] = {{"width", options_.width}, {"height", options_.height}};
   }
 }

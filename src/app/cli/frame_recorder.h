@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "app/cli/options.h"
@@ -51,6 +52,7 @@ class FrameRecorder {
   std::vector<double> overdraw_;      // per frame
   std::vector<double> fullScreenMs_;  // per measurement of the unit quad
   bool timerQueries_ = false;
+  std::string computeDevice_;  // "gl" or "cpu": where the drawn scene's compute ran
 };
 
 // "wrote FILE (W x H, frame N, S s)" for a shot of frames frames.

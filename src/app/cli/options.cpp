@@ -183,6 +183,10 @@ screenshot or the sound file cannot be written.
   app.add_flag("--json", o.json, "print the summary as one JSON object on the last line")->group(game);
   app.add_flag("--start", o.start, "start play at once, as a touch on the home screen would")->group(game);
   app.add_flag("--autoplay", o.autoplay, "the game plays itself as a person would, through its input")->group(game);
+  app.add_flag("--gl-es30", o.glEs30,
+               "draw as on GL ES 3.0 (WebGL 2) even where the GPU has more: compute on the CPU, plain instanced "
+               "draws (the state is the same as without)")
+      ->group(game);
   app.add_flag("--mute", o.mute, "no sound this session (the HUD's speaker button and its saved choice aside)")
       ->group(game);
   const auto side = Rule("needs a whole number of pixels from 16 to 8192", [](const std::string& t) {
@@ -264,7 +268,8 @@ screenshot or the sound file cannot be written.
   CLI::Option* renderOption =
       sim->add_flag("--render", o.render, "render every frame headless (the state is the same as without)");
   sim->add_flag("--stats", o.stats,
-                "with --render: add drawCalls, frameMs, overdraw, fillEquivalents and renderSize to the summary")
+                "with --render: add drawCalls, frameMs, overdraw, fillEquivalents, computeDevice and renderSize to the "
+                "summary")
       ->needs(renderOption);
   sim->add_option("--audio-out", audioOut,
                   "mix the run's sound offline into this WAV file (16-bit stereo) with the live mixer's rules, and add "

@@ -53,6 +53,9 @@ struct Options {
   std::optional<double> every;
   bool render = false;  // sim: render every frame headless
   bool stats = false;   // sim: add the render figures to the summary
+  // play, sim, shot: draw and compute as on a GL ES 3.0 context (WebGL 2)
+  // even where the context has more.
+  bool glEs30 = false;
   // sim: the offline mix of the run's sound goes into this WAV file.
   std::optional<std::filesystem::path> audioOut;
 };

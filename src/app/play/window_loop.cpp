@@ -34,7 +34,7 @@ int PlayInWindow(const Options& options, std::vector<InputEvent> script, const W
     err << "firecrew: " << error << "\n";
     return kExitNoRenderer;
   }
-  std::unique_ptr<GlRenderDevice> device = GlRenderDevice::Create(&error);
+  std::unique_ptr<GlRenderDevice> device = GlRenderDevice::Create(GlDeviceOptions{.es30Only = options.glEs30}, &error);
   if (!device) {
     err << "firecrew: cannot render: " << error << "\n";
     return kExitNoRenderer;

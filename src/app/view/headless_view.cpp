@@ -12,11 +12,11 @@ namespace fc {
 HeadlessView::HeadlessView(int width, int height) : width_(width), height_(height) {}
 
 std::unique_ptr<HeadlessView> HeadlessView::Create(int width, int height, const std::filesystem::path& font,
-                                                   std::string* error) {
+                                                   const GlDeviceOptions& options, std::string* error) {
   std::unique_ptr<HeadlessView> view(new HeadlessView(width, height));
   view->context_ = HeadlessGlContext::Create(error);
   if (!view->context_) return nullptr;
-  view->device_ = GlRenderDevice::Create(error);
+  view->device_ = GlRenderDevice::Create(options, error);
   if (!view->device_) return nullptr;
   view->target_ = view->device_->CreateRenderTarget(width, height);
   if (view->target_ == 0) {
@@ -29,6 +29,11 @@ std::unique_ptr<HeadlessView> HeadlessView::Create(int width, int height, const 
   AddVacuumModels(view->models_);
   view->renderer_ = MakeFirefightingRenderer(*view->device_, view->models_, font);
   return view;
+}
+
+std::unique_ptr<HeadlessView> HeadlessView::Create(int width, int height, const std::filesystem::path& font,
+                                                   std::string* error) {
+  return Create(width, height, font, GlDeviceOptions{}, error);
 }
 
 HeadlessView::~HeadlessView() {

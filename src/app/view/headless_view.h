@@ -7,19 +7,21 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/gl/gl_render_device.h"
 #include "platform/render/model.h"
 #include "platform/render/render_device.h"
 
 namespace fc {
 
-class GlRenderDevice;
 class HeadlessGlContext;
 class Scene;
 class SceneRenderer;
 
 class HeadlessView {
  public:
-  // Null, with a one-line reason, where no GL ES 3.1 device can be made.
+  // Null, with a one-line reason, where no GL ES 3 device can be made.
+  static std::unique_ptr<HeadlessView> Create(int width, int height, const std::filesystem::path& font,
+                                              const GlDeviceOptions& options, std::string* error);
   static std::unique_ptr<HeadlessView> Create(int width, int height, const std::filesystem::path& font,
                                               std::string* error);
   ~HeadlessView();  // defined where the parts are complete

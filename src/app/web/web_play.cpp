@@ -130,7 +130,7 @@ void WebPlay::SetVisible(bool visible) {
 bool WebPlay::Frame(double nowMs) {
   const CanvasWindow::WindowEvents events = window_->PumpEvents(game_->input());
   if (events.resized) game_->SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
-  const double elapsedMs = lastFrameMs_ ? nowMs - *lastFrameMs_ : 1000.0 * kFrameTime;
+  const double elapsedMs = lastFrameMs_ ? nowMs - *lastFrameMs_ : 1000.0 * static_cast<double>(kFrameTime);
   lastFrameMs_ = nowMs;
   if (!window_->focused()) {
     game_->ShowFocusPaused(true);

@@ -13,7 +13,9 @@
 //   #pragma pass blend                            (starts pass 1)
 //   ...
 //
-// Each pass sees, before the shared code (GLSL ES 3.10, high precision):
+// Each pass sees, before the shared code (GLSL ES 3.10, high precision; on
+// a GL ES 3.0 device GLSL ES 3.00 with textureGather written out as four
+// texel reads):
 //   sampler2D u_source      the source picture, uv (0, 0) at its top left
 //   vec4      u_sourceTexel 1 / width, 1 / height, width, height of the source
 //   in vec2   v_uv          this pixel's centre in the source's uv

@@ -85,10 +85,16 @@ std::unique_ptr<HeadlessGlContext> HeadlessGlContext::Create(std::string* error)
     return nullptr;
   }
 
-  const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 1, EGL_NONE};
-  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+  // GL ES 3.1 where the driver has it (compute); else 3.0, which the render
+  // device also draws with (its compute then runs on the CPU).
+  EGLContext context = EGL_NO_CONTEXT;
+  for (const EGLint minor : {1, 0}) {
+    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, minor, EGL_NONE};
+    context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+    if (context != EGL_NO_CONTEXT) break;
+  }
   if (context == EGL_NO_CONTEXT) {
-    Fail(error, "no OpenGL ES 3.1 context could be created");
+    Fail(error, "no OpenGL ES 3 context could be created");
     ReleaseDisplay(display);
     return nullptr;
   }

@@ -1,5 +1,5 @@
 #pragma once
-// An OpenGL ES 3.1+ context with no window and no surface, for rendering
+// An OpenGL ES 3.1+ context (3.0 where the driver offers no more) with no window and no surface, for rendering
 // and compute where there is no display (tests, the headless driver,
 // screenshots). It runs on Mesa's surfaceless EGL platform, so it needs
 // neither X nor a GPU: with no GPU Mesa renders on the CPU.
@@ -21,7 +21,7 @@ namespace fc {
 class HeadlessGlContext {
  public:
   // Null, with one line starting "no EGL device: " in *error (when error is
-  // not null), when the system has no usable EGL or no ES 3.1 context.
+  // not null), when the system has no usable EGL or no ES 3 context.
   static std::unique_ptr<HeadlessGlContext> Create(std::string* error);
   ~HeadlessGlContext();
   HeadlessGlContext(const HeadlessGlContext&) = delete;

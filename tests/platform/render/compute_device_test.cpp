@@ -407,6 +407,7 @@ TEST(GlComputeDevice, AKernelThatDoesNotCompileIsRefusedWithTheCompilersWords) {
   std::string why;
   auto context = HeadlessGlContext::Create(&why);
   if (!context) GTEST_SKIP() << why;
+  if (!GlComputeDevice::ContextHasCompute()) GTEST_SKIP() << "the GL ES context has no compute";
   auto device = GlComputeDevice::Create(&why);
   ASSERT_NE(device, nullptr) << why;
   std::string error;
@@ -424,6 +425,7 @@ TEST(GlComputeDevice, TheDocumentedExampleBuildsAndRuns) {
   std::string why;
   auto context = HeadlessGlContext::Create(&why);
   if (!context) GTEST_SKIP() << why;
+  if (!GlComputeDevice::ContextHasCompute()) GTEST_SKIP() << "the GL ES context has no compute";
   auto device = GlComputeDevice::Create(&why);
   ASSERT_NE(device, nullptr) << why;
   ComputeProgramLibrary library(std::filesystem::path(FIRECREW_TEST_ASSETS) / ".." / "docs" / "examples");

@@ -37,11 +37,12 @@ void RegisterTestProgramTwins() {
     const float spacing = d.Float("spacing");
     const float scale = d.Float("scale");
     const std::span<Vec4> positions = d.Buffer<Vec4>("positions");
-    const std::span<std::uint32_t> arguments = d.Buffer<std::uint32_t>("arguments");
+    // Draw arguments, as the draw reads them: 20-byte elements.
+    const std::span<IndexedIndirectArguments> arguments = d.Buffer<IndexedIndirectArguments>("arguments");
     d.ForEachItem([&](CpuItem item) {
       if (item.x >= static_cast<std::uint32_t>(count) || item.x >= positions.size()) return;
       positions[item.x] = {origin.x + spacing * static_cast<float>(item.x), origin.y, origin.z, scale};
-      if (item.x == 0 && arguments.size() > 1) arguments[1] = static_cast<std::uint32_t>(count);
+      if (item.x == 0 && !arguments.empty()) arguments[0].instanceCount = static_cast<std::uint32_t>(count);
     });
   });
   RegisterCpuKernel(kTestProgramName, kFill2D, [](CpuDispatch& d) {

@@ -10,7 +10,9 @@
 //   }
 //
 // The camera sits at the origin looking down +z; with no EGL device every
-// test is skipped with the reason.
+// test is skipped with the reason. GlBothPathsTest runs a test on both of
+// the device's paths: GPU compute with indirect draws (GL ES 3.1), and CPU
+// compute with plain instanced draws (GL ES 3.0, forced).
 
 #include <gtest/gtest.h>
 
@@ -90,13 +92,27 @@ inline MeshInstance Placed(Vec3 position, Rgba color, Vec3 scale = Vec3::One(), 
   return {Mat4::TRS(position, rotation, scale), color};
 }
 
+// The camera at the origin, looking down +z, 60 degrees high, light
+// travelling straight ahead with no ambient unless a test sets it.
+inline FrameView TestView(int width = kFrameSize, int height = kFrameSize, Rgba background = Rgba::Black()) {
+  FrameView view;
+  view.width = width;
+  view.height = height;
+  view.view = Mat4::View(Vec3::Zero(), Quat::Identity());
+  view.projection = Mat4::Perspective(60.0f, static_cast<float>(width) / static_cast<float>(height), 0.1f, 100.0f);
+  view.background = background;
+  view.lightDirection = {0.0f, 0.0f, 1.0f};
+  view.ambient = 0.0f;
+  return view;
+}
+
 class GlDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
     context_ = HeadlessGlContext::Create(&error);
     if (!context_) GTEST_SKIP() << error;
-    device_ = GlRenderDevice::Create(&error);
+    device_ = GlRenderDevice::Create(DeviceOptions(), &error);
     ASSERT_NE(device_, nullptr) << error;
     box = device_->CreateMesh(UnitBox());
     ASSERT_NE(box, 0u);
@@ -107,19 +123,10 @@ class GlDeviceTest : public ::testing::Test {
   }
 
   GlRenderDevice& device() { return *device_; }
+  virtual GlDeviceOptions DeviceOptions() const { return {}; }
 
-  // The camera at the origin, looking down +z, 60 degrees high, light
-  // travelling straight ahead with no ambient unless a test sets it.
   static FrameView View(int width = kFrameSize, int height = kFrameSize, Rgba background = Rgba::Black()) {
-    FrameView view;
-    view.width = width;
-    view.height = height;
-    view.view = Mat4::View(Vec3::Zero(), Quat::Identity());
-    view.projection = Mat4::Perspective(60.0f, static_cast<float>(width) / static_cast<float>(height), 0.1f, 100.0f);
-    view.background = background;
-    view.lightDirection = {0.0f, 0.0f, 1.0f};
-    view.ambient = 0.0f;
-    return view;
+    return TestView(width, height, background);
   }
 
   // One frame on target, drawn by `draw`, read back.
@@ -148,5 +155,16 @@ class GlDeviceTest : public ::testing::Test {
   std::unique_ptr<HeadlessGlContext> context_;
   std::unique_ptr<GlRenderDevice> device_;
 };
+
+class GlBothPathsTest : public GlDeviceTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  GlDeviceOptions DeviceOptions() const override { return {.es30Only = GetParam()}; }
+};
+
+// Names the instances of a GlBothPathsTest suite:
+//   INSTANTIATE_TEST_SUITE_P(Paths, Suite, ::testing::Bool(), PathName);
+inline std::string PathName(const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "Es30CpuCompute" : "Es31GpuCompute";
+}
 
 }  // namespace fc::testing

@@ -1,9 +1,12 @@
 // Indirect instanced draws of a mesh at positions a kernel wrote: the
 // shapes land where the positions say, as many as the arguments say, and
-// batches the device cannot draw are skipped with one report.
+// batches the device cannot draw are skipped with one report; on both of
+// the GL device's paths (GPU compute with indirect draws, CPU compute with
+// plain instanced draws), which draw the same pixels.
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "compute_test_bed.h"
@@ -15,12 +18,13 @@
 namespace fc::testing {
 namespace {
 
-class GlIndirectDraw : public GlDeviceTest {
+class GlIndirectDraw : public GlBothPathsTest {
  protected:
   // Three squares' places at z = 5, 1.5 apart from x = -1.5; the kernel
   // writes the first `placed` of them and that many as the instance count.
   void PlaceSquares(int placed) {
     ComputeDevice& compute = device().compute();
+    EXPECT_EQ(device().computesOnGpu(), !GetParam() && compute.name() == "gl");
     square = device().CreateMesh(FacingSquare());
     program = MakeTestProgram(compute);
     ASSERT_NE(program, 0u);
@@ -55,7 +59,7 @@ class GlIndirectDraw : public GlDeviceTest {
   ComputeBufferId arguments = 0;
 };
 
-TEST_F(GlIndirectDraw, EachInstanceIsDrawnWhereTheKernelPutIt) {
+TEST_P(GlIndirectDraw, EachInstanceIsDrawnWhereTheKernelPutIt) {
   PlaceSquares(3);
   const PixelImage picture = Draw();
   const FrameView view = View();
@@ -68,7 +72,7 @@ TEST_F(GlIndirectDraw, EachInstanceIsDrawnWhereTheKernelPutIt) {
   EXPECT_EQ(device().stats().drawCalls, 1);
 }
 
-TEST_F(GlIndirectDraw, TheArgumentsTheKernelWroteDecideHowManyAreDrawn) {
+TEST_P(GlIndirectDraw, TheArgumentsTheKernelWroteDecideHowManyAreDrawn) {
   PlaceSquares(2);
   const PixelImage picture = Draw();
   const FrameView view = View();
@@ -77,7 +81,7 @@ TEST_F(GlIndirectDraw, TheArgumentsTheKernelWroteDecideHowManyAreDrawn) {
   EXPECT_TRUE(ColorNear(ColorAt(picture, PixelOf(view, {1.5f, 0.0f, 5.0f})), Rgba::Black()));
 }
 
-TEST_F(GlIndirectDraw, ABatchItCannotDrawIsSkippedAndReportedOnce) {
+TEST_P(GlIndirectDraw, ABatchItCannotDrawIsSkippedAndReportedOnce) {
   PlaceSquares(3);
   const ComputeBufferId structured = device().compute().CreateBuffer(1, 20);
   IndirectMeshBatch batch;
@@ -92,6 +96,132 @@ TEST_F(GlIndirectDraw, ABatchItCannotDrawIsSkippedAndReportedOnce) {
   EXPECT_EQ(log.Count("not of the indirect-arguments kind"), 1u);
   EXPECT_EQ(device().stats().drawCalls, 0);
   EXPECT_TRUE(ColorNear(ColorAt(picture, PixelOf(View(), {0.0f, 0.0f, 5.0f})), Rgba::Black()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, GlIndirectDraw, ::testing::Bool(), PathName);
+
+TEST_P(GlIndirectDraw, TheForcedPathComputesOnTheCpu) {
+  if (GetParam()) {
+    EXPECT_FALSE(device().computesOnGpu());
+    EXPECT_EQ(device().compute().name(), "cpu");
+  } else {
+    EXPECT_EQ(device().computesOnGpu(), device().compute().name() == "gl");
+  }
+}
+
+// The same kernel's squares drawn by a device of each path on one context.
+TEST(GlIndirectDrawPaths, BothPathsDrawTheSamePixels) {
+  std::string error;
+  auto context = HeadlessGlContext::Create(&error);
+  if (!context) GTEST_SKIP() << error;
+  const auto draw = [](const GlDeviceOptions& options) {
+    std::string why;
+    auto device = GlRenderDevice::Create(options, &why);
+    EXPECT_NE(device, nullptr) << why;
+    if (!device) return PixelImage{};
+    ComputeDevice& compute = device->compute();
+    const MeshId square = device->CreateMesh(FacingSquare());
+    const ComputeProgramId program = MakeTestProgram(compute);
+    const ComputeBufferId positions = compute.CreateBuffer(3, 16);
+    const ComputeBufferId arguments = compute.CreateBuffer(1, 20, ComputeBufferKind::IndirectArguments);
+    const std::vector<IndexedIndirectArguments> drawAll = {IndirectArgumentsFor(FacingSquare(), 0)};
+    compute.SetBufferData<IndexedIndirectArguments>(arguments, drawAll);
+    compute.SetBuffer(program, kPlace, "positions", positions);
+    compute.SetBuffer(program, kPlace, "arguments", arguments);
+    compute.SetInt(program, "count", 3);
+    compute.SetVector(program, "origin", {-1.2f, -0.3f, 4.0f, 0.0f});
+    compute.SetFloat(program, "spacing", 1.2f);
+    compute.SetFloat(program, "scale", 0.9f);
+    EXPECT_TRUE(compute.Dispatch(program, kPlace, 1));
+    IndirectMeshBatch batch;
+    batch.mesh = square;
+    batch.arguments = arguments;
+    batch.instances = positions;
+    batch.color = Rgba{0.2f, 0.7f, 0.9f};
+    FrameView view = TestView(96, 64);
+    view.ambient = 0.3f;
+    view.lightDirection = {0.3f, -0.2f, 1.0f};
+    device->BeginFrame(view, 0);
+    device->DrawMeshesIndirect(batch);
+    device->EndFrame();
+    EXPECT_EQ(device->stats().drawCalls, 1);
+    return device->ReadPixels(0);
+  };
+  const PixelImage gpu = draw(GlDeviceOptions{});
+  const PixelImage cpu = draw(GlDeviceOptions{.es30Only = true});
+  ASSERT_EQ(gpu.rgba.size(), cpu.rgba.size());
+  ASSERT_FALSE(gpu.rgba.empty());
+  int lit = 0;
+  for (int y = 0; y < gpu.height; ++y) {
+    for (int x = 0; x < gpu.width; ++x) {
+      ASSERT_TRUE(ColorNear(cpu.At(x, y), gpu.At(x, y), 1.0f / 255.0f)) << x << ", " << y;
+      if (gpu.At(x, y).b > 0.1f) ++lit;
+    }
+  }
+  // Three squares of about 12 x 12 pixels each.
+  EXPECT_GT(lit, 360) << "the squares are on screen";
+}
+
+// On the ES 3.0 path the device reads the arguments itself, so arguments a
+// GPU would read past its buffers with are caught before the draw.
+class GlEs30IndirectDraw : public GlDeviceTest {
+ protected:
+  GlDeviceOptions DeviceOptions() const override { return {.es30Only = true}; }
+};
+
+TEST_F(GlEs30IndirectDraw, ArgumentsPastTheBuffersAreSkippedAndReportedOnce) {
+  ComputeDevice& compute = device().compute();
+  const MeshId square = device().CreateMesh(FacingSquare());
+  const ComputeBufferId instances = compute.CreateBuffer(2, 16);
+  const std::vector<Vec4> places = {{0.0f, 0.0f, 5.0f, 1.0f}, {1.0f, 0.0f, 5.0f, 1.0f}};
+  compute.SetBufferData<Vec4>(instances, places);
+  const auto withArguments = [&](IndexedIndirectArguments arguments) {
+    const ComputeBufferId buffer = compute.CreateBuffer(1, 20, ComputeBufferKind::IndirectArguments);
+    const std::vector<IndexedIndirectArguments> one = {arguments};
+    compute.SetBufferData<IndexedIndirectArguments>(buffer, one);
+    IndirectMeshBatch batch;
+    batch.mesh = square;
+    batch.arguments = buffer;
+    batch.instances = instances;
+    batch.lit = false;
+    return batch;
+  };
+  IndexedIndirectArguments threeInstances = IndirectArgumentsFor(FacingSquare(), 3);
+  IndexedIndirectArguments pastTheIndices = IndirectArgumentsFor(FacingSquare(), 1);
+  pastTheIndices.firstIndex = 3;
+  IndexedIndirectArguments baseVertex = IndirectArgumentsFor(FacingSquare(), 1);
+  baseVertex.baseVertex = 1;
+  IndexedIndirectArguments firstInstance = IndirectArgumentsFor(FacingSquare(), 1);
+  firstInstance.firstInstance = 1;
+  struct Case {
+    const char* what;
+    IndexedIndirectArguments arguments;
+    const char* logged;
+    unsigned reports;  // a problem is reported the first time only
+  };
+  const Case cases[] = {
+      {"more instances than placed", threeInstances, "more instances than", 1},
+      {"indices past the mesh", pastTheIndices, "reach past the mesh", 1},
+      {"a base vertex", baseVertex, "base vertex or a first instance", 1},
+      {"a first instance", firstInstance, "base vertex or a first instance", 0},
+  };
+  for (const Case& c : cases) {
+    const IndirectMeshBatch batch = withArguments(c.arguments);
+    LogCapture log;
+    const PixelImage picture = DrawFrame(View(), [&](RenderDevice& d) {
+      d.DrawMeshesIndirect(batch);
+      d.DrawMeshesIndirect(batch);
+    });
+    EXPECT_EQ(log.Count(c.logged), c.reports) << c.what;
+    EXPECT_EQ(device().stats().drawCalls, 0) << c.what;
+    EXPECT_TRUE(ColorNear(ColorAt(picture, PixelOf(View(), {0.0f, 0.0f, 5.0f})), Rgba::Black())) << c.what;
+  }
+  // The arguments that fit draw both instances.
+  const IndirectMeshBatch good = withArguments(IndirectArgumentsFor(FacingSquare(), 2));
+  const PixelImage picture = DrawFrame(View(), [&](RenderDevice& d) { d.DrawMeshesIndirect(good); });
+  EXPECT_EQ(device().stats().drawCalls, 1);
+  EXPECT_TRUE(ColorNear(ColorAt(picture, PixelOf(View(), {0.0f, 0.0f, 5.0f})), Rgba::White()));
+  EXPECT_TRUE(ColorNear(ColorAt(picture, PixelOf(View(), {1.0f, 0.0f, 5.0f})), Rgba::White()));
 }
 
 IndirectMeshBatch Batch(MeshId mesh, ComputeBufferId arguments, int offset, ComputeBufferId instances) {

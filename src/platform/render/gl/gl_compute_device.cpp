@@ -1,14 +1,16 @@
 #include "platform/render/gl/gl_compute_device.h"
 
-#include <GLES3/gl31.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
 
 #include "platform/core/log.h"
+#include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_program.h"
+
+// Every call here is GL ES 3.1's; a build without them has no GPU compute.
+#if FC_GL_ES31
 
 namespace fc {
 
@@ -118,12 +120,21 @@ void SetUniform(int location, GLenum type, int size, const ComputeNumber* value)
 
 }  // namespace
 
-std::unique_ptr<GlComputeDevice> GlComputeDevice::Create(std::string* error) {
+bool GlComputeDevice::ContextHasCompute() {
   GLint major = 0;
   GLint minor = 0;
   glGetIntegerv(GL_MAJOR_VERSION, &major);
   glGetIntegerv(GL_MINOR_VERSION, &minor);
-  if (major < 3 || (major == 3 && minor < 1)) {
+  if (major < 3 || (major == 3 && minor < 1)) return false;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  GLint groups = 0;
+  glGetIntegeri_v(GL_MAX_COMPUTE_WORK_GROUP_COUNT, 0, &groups);
+  return glGetError() == GL_NO_ERROR && groups > 0;
+}
+
+std::unique_ptr<GlComputeDevice> GlComputeDevice::Create(std::string* error) {
+  if (!ContextHasCompute()) {
     if (error) *error = "gl: compute needs OpenGL ES 3.1 or newer";
     return nullptr;
   }
@@ -512,3 +523,5 @@ void GlComputeDevice::FreeSignalled() {
 }
 
 }  // namespace fc
+
+#endif

@@ -1,6 +1,7 @@
 #pragma once
 // The compute device on OpenGL ES 3.1, on the context current when it is
-// made (the GL render device owns one and draws from its buffers).
+// made (the GL render device owns one and draws from its buffers). Built
+// only where the build has the ES 3.1 calls (FC_GL_ES31, gl_api.h).
 //
 // - Kernels: one compute program per kernel (compute_program.h gives the
 //   text); uniforms are looked up once per program and set from the
@@ -37,6 +38,9 @@ namespace fc {
 
 class GlComputeDevice : public ComputeDevice {
  public:
+  // Whether the current context runs compute shaders: GL ES 3.1 or newer
+  // with work groups of some size.
+  static bool ContextHasCompute();
   // Null, with one line in *error, when the current context has no compute
   // (not GL ES 3.1 or newer).
   static std::unique_ptr<GlComputeDevice> Create(std::string* error);

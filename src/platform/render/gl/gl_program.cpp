@@ -1,8 +1,9 @@
 #include "platform/render/gl/gl_program.h"
 
-#include <GLES3/gl31.h>
-
 #include <vector>
+
+#include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/gl_shaders.h"
 
 namespace fc::gl {
 
@@ -33,18 +34,14 @@ std::string ProgramLog(GLuint program) {
   return OneLine(log.data());
 }
 
-GLuint CompileShader(GLenum stage, const char* source, std::string_view label, std::string* error) {
+GLuint CompileShader(GLenum stage, const char* kind, const char* source, std::string_view label, std::string* error) {
   GLuint shader = glCreateShader(stage);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
   GLint compiled = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
   if (compiled != GL_TRUE) {
-    if (error) {
-      const char* kind =
-          stage == GL_VERTEX_SHADER ? " vertex" : (stage == GL_COMPUTE_SHADER ? " compute" : " fragment");
-      *error = "gl: the " + std::string(label) + kind + " shader does not compile: " + ShaderLog(shader);
-    }
+    if (error) *error = "gl: the " + std::string(label) + " " + kind + " shader does not compile: " + ShaderLog(shader);
     glDeleteShader(shader);
     return 0;
   }
@@ -55,9 +52,9 @@ GLuint CompileShader(GLenum stage, const char* source, std::string_view label, s
 
 unsigned BuildProgram(std::string_view label, const char* vertexSource, const char* fragmentSource,
                       std::string* error) {
-  GLuint vertex = CompileShader(GL_VERTEX_SHADER, vertexSource, label, error);
+  GLuint vertex = CompileShader(GL_VERTEX_SHADER, "vertex", vertexSource, label, error);
   if (vertex == 0) return 0;
-  GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentSource, label, error);
+  GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, "fragment", fragmentSource, label, error);
   if (fragment == 0) {
     glDeleteShader(vertex);
     return 0;
@@ -76,11 +73,25 @@ unsigned BuildProgram(std::string_view label, const char* vertexSource, const ch
     glDeleteProgram(program);
     return 0;
   }
+  ConnectProgram(program);
   return program;
 }
 
+void ConnectProgram(unsigned program) {
+  const GLuint block = glGetUniformBlockIndex(program, kFrameBlockName);
+  if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, kFrameBlockBinding);
+  glUseProgram(program);
+  for (const char* sampler : kTextureSamplers) {
+    const GLint location = glGetUniformLocation(program, sampler);
+    if (location >= 0) glUniform1i(location, 0);
+  }
+  glUseProgram(0);
+}
+
+// Compute shaders exist from GL ES 3.1 on.
+#if FC_GL_ES31
 unsigned BuildComputeProgram(std::string_view label, const char* source, std::string* error) {
-  GLuint shader = CompileShader(GL_COMPUTE_SHADER, source, label, error);
+  GLuint shader = CompileShader(GL_COMPUTE_SHADER, "compute", source, label, error);
   if (shader == 0) return 0;
   GLuint program = glCreateProgram();
   glAttachShader(program, shader);
@@ -95,5 +106,6 @@ unsigned BuildComputeProgram(std::string_view label, const char* source, std::st
   }
   return program;
 }
+#endif
 
 }  // namespace fc::gl

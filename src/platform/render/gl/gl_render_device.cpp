@@ -1,11 +1,10 @@
 #include "platform/render/gl/gl_render_device.h"
 
-#include <GLES3/gl31.h>
-
 #include <cstddef>
 #include <cstring>
 
 #include "platform/core/log.h"
+#include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_shaders.h"
 #include "platform/render/gl/gl_vertex_layout.h"
@@ -28,8 +27,8 @@ bool ContextIsUsable(std::string* error) {
   GLint minor = 0;
   glGetIntegerv(GL_MAJOR_VERSION, &major);
   glGetIntegerv(GL_MINOR_VERSION, &minor);
-  if (text.rfind("OpenGL ES ", 0) != 0 || major * 10 + minor < 31) {
-    if (error) *error = "gl: OpenGL ES 3.1 or newer is needed, the current context is \"" + text + "\"";
+  if (text.rfind("OpenGL ES ", 0) != 0 || major * 10 + minor < 30) {
+    if (error) *error = "gl: OpenGL ES 3.0 or newer is needed, the current context is \"" + text + "\"";
     return false;
   }
   return true;
@@ -42,12 +41,28 @@ bool DefaultFramebufferExists() {
 
 }  // namespace
 
-std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string* error) {
+std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string* error) { return Create(GlDeviceOptions{}, error); }
+
+std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(const GlDeviceOptions& options, std::string* error) {
   if (!ContextIsUsable(error)) return nullptr;
-  std::unique_ptr<GlRenderDevice> device(new GlRenderDevice(DefaultFramebufferExists()));
+  bool gpuCompute = false;
+  if constexpr (FC_GL_ES31 != 0) gpuCompute = !options.es30Only && GlComputeDevice::ContextHasCompute();
+  std::unique_ptr<GlRenderDevice> device(
+      new GlRenderDevice(DefaultFramebufferExists(), gpuCompute ? gl::PassDialect::Es310 : gl::PassDialect::Es300));
   if (!device->BuildPrograms(error)) return nullptr;
-  device->compute_ = GlComputeDevice::Create(error);
-  if (!device->compute_) return nullptr;
+  if constexpr (FC_GL_ES31 != 0) {
+    if (gpuCompute) {
+      std::unique_ptr<GlComputeDevice> compute = GlComputeDevice::Create(error);
+      if (!compute) return nullptr;
+      device->gpuCompute_ = compute.get();
+      device->compute_ = std::move(compute);
+    }
+  }
+  if (!device->compute_) {
+    auto compute = std::make_unique<CpuComputeDevice>();
+    device->cpuCompute_ = compute.get();
+    device->compute_ = std::move(compute);
+  }
   const gl::ProgramSource copy = gl::CopyPass();
   device->copyPass_.program = gl::BuildProgram("copy", copy.vertex.c_str(), copy.fragment.c_str(), error);
   if (device->copyPass_.program == 0) return nullptr;
@@ -58,7 +73,8 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string* error) {
   return device;
 }
 
-GlRenderDevice::GlRenderDevice(bool hasDefaultFramebuffer) : hasDefaultFramebuffer_(hasDefaultFramebuffer) {
+GlRenderDevice::GlRenderDevice(bool hasDefaultFramebuffer, gl::PassDialect passDialect)
+    : hasDefaultFramebuffer_(hasDefaultFramebuffer), passDialect_(passDialect) {
   glGenBuffers(1, &frameUniforms_);
   glBindBuffer(GL_UNIFORM_BUFFER, frameUniforms_);
   glBufferData(GL_UNIFORM_BUFFER, sizeof(gl::FrameUniforms), nullptr, GL_DYNAMIC_DRAW);
@@ -100,14 +116,19 @@ bool GlRenderDevice::BuildPrograms(std::string* error) {
   };
   programs_.mesh = build("mesh", gl::MeshProgram());
   if (programs_.mesh == 0) return false;
+  programs_.meshLit = glGetUniformLocation(programs_.mesh, gl::kMeshLitUniform);
+  programs_.meshUvScale = glGetUniformLocation(programs_.mesh, gl::kMeshUvScaleUniform);
   programs_.indirectMesh = build("indirect mesh", gl::IndirectMeshProgram());
   if (programs_.indirectMesh == 0) return false;
+  programs_.indirectLit = glGetUniformLocation(programs_.indirectMesh, gl::kMeshLitUniform);
+  programs_.indirectColor = glGetUniformLocation(programs_.indirectMesh, gl::kIndirectColorUniform);
   programs_.particle = build("particle", gl::ParticleProgram());
   if (programs_.particle == 0) return false;
   programs_.line = build("line", gl::LineProgram());
   if (programs_.line == 0) return false;
   programs_.immediate = build("immediate", gl::ImmediateProgram());
   if (programs_.immediate == 0) return false;
+  programs_.immediateMatrix = glGetUniformLocation(programs_.immediate, gl::kImmediateMatrixUniform);
   programs_.ui = build("ui", gl::UiProgram());
   return programs_.ui != 0;
 }
@@ -274,29 +295,28 @@ void GlRenderDevice::BuildFixedGeometry() {
   outlines_.push_back(SpriteOutline::FullQuad());
   AddOutline(VisibleOutline(kBuiltInSpriteSize, kBuiltInSpriteSize, sprite));
   glBindVertexArray(particleArray_);
-  gl::AttachBuffer(gl::kPerVertexBinding, particleOutlines_, sizeof(Vec2));
-  gl::FloatAttribute(gl::kParticleCorner, 2, 0, gl::kPerVertexBinding);
-  gl::AttachBuffer(gl::kPerInstanceBinding, particleInstances_.name(), sizeof(ParticleInstance));
-  gl::FloatAttribute(gl::kParticlePositionSize, 4, offsetof(ParticleInstance, position), gl::kPerInstanceBinding);
-  gl::FloatAttribute(gl::kParticleColor, 4, offsetof(ParticleInstance, color), gl::kPerInstanceBinding);
-  gl::FloatAttribute(gl::kParticleRotation, 1, offsetof(ParticleInstance, rotation), gl::kPerInstanceBinding);
+  gl::FloatAttribute({particleOutlines_, sizeof(Vec2), false}, gl::kParticleCorner, 2, 0);
+  const gl::VertexRecords particles{particleInstances_.name(), sizeof(ParticleInstance), true};
+  gl::FloatAttribute(particles, gl::kParticlePositionSize, 4, offsetof(ParticleInstance, position));
+  gl::FloatAttribute(particles, gl::kParticleColor, 4, offsetof(ParticleInstance, color));
+  gl::FloatAttribute(particles, gl::kParticleRotation, 1, offsetof(ParticleInstance, rotation));
 
   static_assert(sizeof(LineVertex) == 28, "LineVertex is streamed as it is laid out");
   glGenVertexArrays(1, &lineArray_);
   glBindVertexArray(lineArray_);
-  gl::AttachBuffer(gl::kPerVertexBinding, lineVertices_.name(), sizeof(LineVertex));
-  gl::FloatAttribute(gl::kLinePosition, 3, offsetof(LineVertex, position), gl::kPerVertexBinding);
-  gl::FloatAttribute(gl::kLineColor, 4, offsetof(LineVertex, color), gl::kPerVertexBinding);
+  const gl::VertexRecords lineVertices{lineVertices_.name(), sizeof(LineVertex), false};
+  gl::FloatAttribute(lineVertices, gl::kLinePosition, 3, offsetof(LineVertex, position));
+  gl::FloatAttribute(lineVertices, gl::kLineColor, 4, offsetof(LineVertex, color));
 
   glGenVertexArrays(1, &passArray_);
 
   // UI vertices: x, y, u, v, r, g, b, a.
   glGenVertexArrays(1, &uiArray_);
   glBindVertexArray(uiArray_);
-  gl::AttachBuffer(gl::kPerVertexBinding, uiVertices_.name(), 8 * sizeof(float));
-  gl::FloatAttribute(gl::kUiPosition, 2, 0, gl::kPerVertexBinding);
-  gl::FloatAttribute(gl::kUiUv, 2, 2 * sizeof(float), gl::kPerVertexBinding);
-  gl::FloatAttribute(gl::kUiColor, 4, 4 * sizeof(float), gl::kPerVertexBinding);
+  const gl::VertexRecords uiVertices{uiVertices_.name(), 8 * sizeof(float), false};
+  gl::FloatAttribute(uiVertices, gl::kUiPosition, 2, 0);
+  gl::FloatAttribute(uiVertices, gl::kUiUv, 2, 2 * sizeof(float));
+  gl::FloatAttribute(uiVertices, gl::kUiColor, 4, 4 * sizeof(float));
   glBindVertexArray(0);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The render device on OpenGL ES 3.1, drawing with the context that is
-// current on the calling thread (a window's, or a HeadlessGlContext).
+// The render device on OpenGL ES 3.0 or newer, drawing with the context
+// that is current on the calling thread (a window's, a HeadlessGlContext,
+// or a browser's WebGL 2 canvas).
 //
 //   std::string error;
 //   auto device = GlRenderDevice::Create(&error);  // null + one line when the context will not do
@@ -20,11 +21,16 @@
 //   soft round sprite. Each quad is drawn as its sprite's visible outline
 //   (sprite_outline.h), a fan that leaves out the sprite's transparent
 //   texels; render targets' pictures and tiled pictures keep the square.
-// - Indirect meshes: glDrawElementsIndirect from the compute device's
-//   arguments buffer, each instance's vec4 (position, scale) read as an
-//   instanced vertex attribute straight from the compute buffer (every
-//   ES 3.1 device has those; storage buffers in vertex shaders are
-//   optional), lit as meshes are, in one colour.
+// - Indirect meshes: each instance's vec4 (position, scale) read as an
+//   instanced vertex attribute (storage buffers in vertex shaders are
+//   optional on ES 3.1 devices), lit as meshes are, in one colour. With GPU
+//   compute, glDrawElementsIndirect from the compute device's arguments
+//   buffer, the instances straight from its buffer; on ES 3.0 the
+//   arguments and instances are read from the CPU compute device's memory,
+//   the instances streamed, and drawn with glDrawElementsInstanced: the
+//   same picture. There a draw whose arguments a GPU would read past its
+//   buffers with, or that asks for a base vertex or first instance (which
+//   plain instanced draws cannot add), is skipped and reported once.
 // - Lines: one draw of the triangles, alpha-blended, depth tested, never
 //   written (ribbons are see-through).
 // - Immediate: clears of the target, and runs of triangles through their
@@ -55,6 +61,11 @@
 // calls are counted as NullRenderDevice counts them for every batch that
 // is drawn.
 //
+// Compute (compute()): on a context with GL ES 3.1 compute, a
+// GlComputeDevice running the GLSL kernels; on GL ES 3.0 (WebGL 2), in a
+// build without the ES 3.1 calls (FC_GL_ES31 0), or when the options ask
+// for it, a CpuComputeDevice running their C++ twins, owned by the device.
+//
 // The destructor frees every GL object; the context must still be current.
 
 #include <chrono>
@@ -67,19 +78,29 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/render/cpu/cpu_compute_device.h"
 #include "platform/render/gl/gl_compute_device.h"
+#include "platform/render/gl/gl_shaders.h"
 #include "platform/render/gl/gl_stream_buffer.h"
 #include "platform/render/render_device.h"
 #include "platform/render/sprite_outline.h"
 
 namespace fc {
 
+struct GlDeviceOptions {
+  // Draw and compute as on a GL ES 3.0 context even where the context has
+  // more: compute on the CPU, plain instanced draws for indirect ones,
+  // passes compiled as GLSL ES 3.00. For comparing the two paths.
+  bool es30Only = false;
+};
+
 class GlRenderDevice : public RenderDevice {
  public:
   // Null, with one line in *error (when error is not null), when no context
-  // is current, the context is not OpenGL ES 3.1 or newer, or a program does
+  // is current, the context is not OpenGL ES 3.0 or newer, or a program does
   // not build (the compiler's log is in the line).
   static std::unique_ptr<GlRenderDevice> Create(std::string* error);
+  static std::unique_ptr<GlRenderDevice> Create(const GlDeviceOptions& options, std::string* error);
   ~GlRenderDevice() override;
   GlRenderDevice(const GlRenderDevice&) = delete;
   GlRenderDevice& operator=(const GlRenderDevice&) = delete;
@@ -115,7 +136,10 @@ class GlRenderDevice : public RenderDevice {
   double FullScreenBlendMs(int width, int height) override;
   bool timesWithTimerQueries() const override { return frameTimer_ != 0 && timerTrusted_; }
   std::string name() const override { return "gl"; }
-  GlComputeDevice& compute() override { return *compute_; }
+  ComputeDevice& compute() override { return *compute_; }
+  // Whether compute and indirect draws run on the GPU (GL ES 3.1), or on
+  // the CPU with plain instanced draws (GL ES 3.0).
+  bool computesOnGpu() const { return gpuCompute_ != nullptr; }
 
  private:
   // GL object names; 0 is none.
@@ -153,9 +177,15 @@ class GlRenderDevice : public RenderDevice {
     unsigned line = 0;
     unsigned immediate = 0;
     unsigned ui = 0;
+    // Uniform locations, looked up once.
+    int meshLit = -1;
+    int meshUvScale = -1;
+    int indirectLit = -1;
+    int indirectColor = -1;
+    int immediateMatrix = -1;
   };
 
-  explicit GlRenderDevice(bool hasDefaultFramebuffer);
+  GlRenderDevice(bool hasDefaultFramebuffer, gl::PassDialect passDialect);
   bool BuildPrograms(std::string* error);
   void BuildFixedGeometry();
 
@@ -193,12 +223,23 @@ class GlRenderDevice : public RenderDevice {
   void StopFrameTimer();
   void DrawFullScreenQuads(int width, int height, int count);
 
-  // The vertex array of indirect draws of mesh: its vertices and indices,
-  // the instances attribute on kPerInstanceBinding.
-  unsigned IndirectArrayFor(Mesh& mesh);
+  // The vertex array of indirect draws of mesh, its vertices and indices
+  // attached, with the instances attribute reading instanceBuffer.
+  unsigned IndirectArrayFor(Mesh& mesh, unsigned instanceBuffer);
+  // An indirect batch that passed the common checks, drawn from the GPU
+  // compute device's buffers (gl_render_device_indirect_gpu.cpp, GL ES 3.1
+  // builds only) or from the CPU one's memory.
+  void DrawIndirectFromGpu(const IndirectMeshBatch& batch, Mesh& mesh);
+  void DrawIndirectFromCpu(const IndirectMeshBatch& batch, Mesh& mesh);
+  void UseIndirectProgram(const IndirectMeshBatch& batch);
+  void ReportIndirect(const std::string& problem);
 
   const bool hasDefaultFramebuffer_;
-  std::unique_ptr<GlComputeDevice> compute_;
+  const gl::PassDialect passDialect_;
+  std::unique_ptr<ComputeDevice> compute_;
+  GlComputeDevice* gpuCompute_ = nullptr;   // compute_, when it runs on the GPU
+  CpuComputeDevice* cpuCompute_ = nullptr;  // compute_, when it runs on the CPU
+  gl::StreamBuffer indirectInstances_;      // the instances of indirect draws from the CPU
   Programs programs_;
   unsigned frameUniforms_ = 0;
   gl::StreamBuffer meshInstances_;

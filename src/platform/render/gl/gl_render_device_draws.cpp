@@ -1,11 +1,13 @@
 // The batches of a frame on the GL device: each sets all the state it
 // draws with, so batches can come in any order.
 
-#include <GLES3/gl31.h>
-
+#include <cstdint>
+#include <cstring>
+#include <span>
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_render_device.h"
 #include "platform/render/gl/gl_shaders.h"
 #include "platform/render/gl/gl_vertex_layout.h"
@@ -76,8 +78,8 @@ void GlRenderDevice::DrawMeshes(const MeshBatch& batch) {
   meshInstances_.Upload(batch.instances.data(), batch.instances.size() * sizeof(MeshInstance));
 
   glUseProgram(programs_.mesh);
-  glUniform1i(gl::kMeshLitUniform, batch.lit ? 1 : 0);
-  glUniform2f(gl::kMeshUvScaleUniform, batch.uvScale.x, batch.uvScale.y);
+  glUniform1i(programs_.meshLit, batch.lit ? 1 : 0);
+  glUniform2f(programs_.meshUvScale, batch.uvScale.x, batch.uvScale.y);
   BindTexture(TextureFor(batch.texture, whiteTexture_));
   ApplyBlend(batch.blend);
   ApplyDepth(true, batch.depthWrite);
@@ -88,18 +90,33 @@ void GlRenderDevice::DrawMeshes(const MeshBatch& batch) {
   running_.meshInstances += count;
 }
 
-unsigned GlRenderDevice::IndirectArrayFor(Mesh& mesh) {
-  if (mesh.indirectArray != 0) return mesh.indirectArray;
-  glGenVertexArrays(1, &mesh.indirectArray);
-  glBindVertexArray(mesh.indirectArray);
-  gl::AttachBuffer(gl::kPerVertexBinding, mesh.vertexBuffer, sizeof(MeshVertex));
-  gl::FloatAttribute(gl::kMeshPosition, 3, offsetof(MeshVertex, position), gl::kPerVertexBinding);
-  gl::FloatAttribute(gl::kMeshNormal, 3, offsetof(MeshVertex, normal), gl::kPerVertexBinding);
-  gl::FloatAttribute(gl::kMeshUv, 2, offsetof(MeshVertex, uv), gl::kPerVertexBinding);
-  gl::FloatAttribute(gl::kIndirectInstance, 4, 0, gl::kPerInstanceBinding);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-  glBindVertexArray(0);
+unsigned GlRenderDevice::IndirectArrayFor(Mesh& mesh, unsigned instanceBuffer) {
+  if (mesh.indirectArray == 0) {
+    glGenVertexArrays(1, &mesh.indirectArray);
+    glBindVertexArray(mesh.indirectArray);
+    const gl::VertexRecords vertices{mesh.vertexBuffer, sizeof(MeshVertex), false};
+    gl::FloatAttribute(vertices, gl::kMeshPosition, 3, offsetof(MeshVertex, position));
+    gl::FloatAttribute(vertices, gl::kMeshNormal, 3, offsetof(MeshVertex, normal));
+    gl::FloatAttribute(vertices, gl::kMeshUv, 2, offsetof(MeshVertex, uv));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+  } else {
+    glBindVertexArray(mesh.indirectArray);
+  }
+  gl::FloatAttribute({instanceBuffer, sizeof(Vec4), true}, gl::kIndirectInstance, 4, 0);
   return mesh.indirectArray;
+}
+
+void GlRenderDevice::ReportIndirect(const std::string& problem) {
+  if (reportedIndirect_.insert(problem).second) LogError("render: an indirect batch is not drawn: " + problem);
+}
+
+void GlRenderDevice::UseIndirectProgram(const IndirectMeshBatch& batch) {
+  glUseProgram(programs_.indirectMesh);
+  glUniform1i(programs_.indirectLit, batch.lit ? 1 : 0);
+  glUniform4f(programs_.indirectColor, batch.color.r, batch.color.g, batch.color.b, batch.color.a);
+  BindTexture(whiteTexture_);
+  ApplyBlend(batch.blend);
+  ApplyDepth(true, batch.depthWrite);
 }
 
 void GlRenderDevice::DrawMeshesIndirect(const IndirectMeshBatch& batch) {
@@ -107,27 +124,49 @@ void GlRenderDevice::DrawMeshesIndirect(const IndirectMeshBatch& batch) {
   std::optional<std::string> problem = IndirectBatchProblem(batch, *compute_);
   if (!problem && (batch.mesh == 0 || batch.mesh > meshes_.size())) problem = "its mesh is unknown";
   if (problem) {
-    if (reportedIndirect_.insert(*problem).second) LogError("render: an indirect batch is not drawn: " + *problem);
+    ReportIndirect(*problem);
     return;
   }
   Mesh& mesh = meshes_[batch.mesh - 1];
-  const GLuint instances = compute_->BufferForDraw(batch.instances);
-  const GLuint arguments = compute_->BufferForDraw(batch.arguments);
+  if constexpr (FC_GL_ES31 != 0) {
+    if (gpuCompute_ != nullptr) {
+      DrawIndirectFromGpu(batch, mesh);
+      return;
+    }
+  }
+  DrawIndirectFromCpu(batch, mesh);
+}
 
-  glUseProgram(programs_.indirectMesh);
-  glUniform1i(gl::kMeshLitUniform, batch.lit ? 1 : 0);
-  glUniform4f(gl::kIndirectColorUniform, batch.color.r, batch.color.g, batch.color.b, batch.color.a);
-  BindTexture(whiteTexture_);
-  ApplyBlend(batch.blend);
-  ApplyDepth(true, batch.depthWrite);
-  glBindVertexArray(IndirectArrayFor(mesh));
-  gl::AttachBuffer(gl::kPerInstanceBinding, instances, sizeof(Vec4));
-  glBindBuffer(GL_DRAW_INDIRECT_BUFFER, arguments);
-  // GL takes the offset into the bound arguments buffer as a pointer.
-  const auto offset = static_cast<std::uintptr_t>(batch.argumentsOffset);
-  glDrawElementsIndirect(GL_TRIANGLES, GL_UNSIGNED_INT,
-                         reinterpret_cast<const void*>(offset));  // NOLINT(performance-no-int-to-ptr)
-  glBindBuffer(GL_DRAW_INDIRECT_BUFFER, 0);
+void GlRenderDevice::DrawIndirectFromCpu(const IndirectMeshBatch& batch, Mesh& mesh) {
+  // The twins wrote the arguments where the CPU reads them, so a count a
+  // GPU would read past its buffers with is caught here, as the null
+  // device catches it.
+  IndexedIndirectArguments arguments;
+  const std::span<const std::byte> argumentBytes = cpuCompute_->BufferContents(batch.arguments);
+  std::memcpy(&arguments, argumentBytes.data() + batch.argumentsOffset, sizeof(arguments));
+  if (arguments.instanceCount > static_cast<std::uint32_t>(compute_->BufferCount(batch.instances))) {
+    ReportIndirect("its arguments ask for more instances than its instances buffer holds");
+    return;
+  }
+  if (static_cast<std::uint64_t>(arguments.firstIndex) + arguments.indexCount >
+      static_cast<std::uint64_t>(mesh.indexCount)) {
+    ReportIndirect("its arguments reach past the mesh's indices or vertices");
+    return;
+  }
+  if (arguments.baseVertex != 0 || arguments.firstInstance != 0) {
+    ReportIndirect("its arguments ask for a base vertex or a first instance, which plain instanced draws do not have");
+    return;
+  }
+  const std::span<const std::byte> instanceBytes = cpuCompute_->BufferContents(batch.instances);
+  indirectInstances_.Upload(instanceBytes.data(), static_cast<std::size_t>(arguments.instanceCount) * sizeof(Vec4));
+
+  UseIndirectProgram(batch);
+  IndirectArrayFor(mesh, indirectInstances_.name());
+  // GL takes the offset into the bound index buffer as a pointer.
+  const std::uintptr_t firstIndexByte = std::uintptr_t{arguments.firstIndex} * sizeof(std::uint32_t);
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(arguments.indexCount), GL_UNSIGNED_INT,
+                          reinterpret_cast<const void*>(firstIndexByte),  // NOLINT(performance-no-int-to-ptr)
+                          static_cast<GLsizei>(arguments.instanceCount));
   glBindVertexArray(0);
 
   running_.drawCalls += 1;
@@ -188,7 +227,7 @@ void GlRenderDevice::DrawImmediate(const ImmediateBatch& batch) {
     const size_t vertices = command.vertices.size() / 3 * 3;
     lineVertices_.Upload(command.vertices.data(), vertices * sizeof(LineVertex));
     glUseProgram(programs_.immediate);
-    glUniformMatrix4fv(gl::kImmediateMatrixUniform, 1, GL_FALSE, command.matrix.m.data());
+    glUniformMatrix4fv(programs_.immediateMatrix, 1, GL_FALSE, command.matrix.m.data());
     ApplyBlend(command.blend);
     ApplyDepth(false, false);
     glBindVertexArray(lineArray_);

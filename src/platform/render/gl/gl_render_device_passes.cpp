@@ -1,9 +1,8 @@
 // Full-screen drawing programs of the GL device: their variants, compiled
 // at first use and kept.
 
-#include <GLES3/gl31.h>
-
 #include "platform/core/log.h"
+#include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_render_device.h"
 #include "platform/render/gl/gl_shaders.h"
@@ -40,7 +39,7 @@ GlRenderDevice::PassProgram* GlRenderDevice::VariantFor(const BlitPass& pass) {
   // here and then skipped frame after frame.
   ++variantsBuilt_;
   PassProgram& variant = variants_[key];
-  const gl::ProgramSource code = gl::FullScreenPass(source, pass.pass, std::get<2>(key));
+  const gl::ProgramSource code = gl::FullScreenPass(source, pass.pass, std::get<2>(key), passDialect_);
   std::string label = source.name;
   label += " pass ";
   label += source.passes[static_cast<size_t>(pass.pass)].name;

@@ -1,12 +1,11 @@
 // Meshes, textures and render targets of the GL device.
 
-#include <GLES3/gl31.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_render_device.h"
 #include "platform/render/gl/gl_shaders.h"
 #include "platform/render/gl/gl_vertex_layout.h"
@@ -58,19 +57,19 @@ MeshId GlRenderDevice::CreateMesh(const MeshData& data) {
   glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                data.vertices.data(), GL_STATIC_DRAW);
-  gl::AttachBuffer(gl::kPerVertexBinding, mesh.vertexBuffer, sizeof(MeshVertex));
-  gl::FloatAttribute(gl::kMeshPosition, 3, offsetof(MeshVertex, position), gl::kPerVertexBinding);
-  gl::FloatAttribute(gl::kMeshNormal, 3, offsetof(MeshVertex, normal), gl::kPerVertexBinding);
-  gl::FloatAttribute(gl::kMeshUv, 2, offsetof(MeshVertex, uv), gl::kPerVertexBinding);
+  const gl::VertexRecords vertices{mesh.vertexBuffer, sizeof(MeshVertex), false};
+  gl::FloatAttribute(vertices, gl::kMeshPosition, 3, offsetof(MeshVertex, position));
+  gl::FloatAttribute(vertices, gl::kMeshNormal, 3, offsetof(MeshVertex, normal));
+  gl::FloatAttribute(vertices, gl::kMeshUv, 2, offsetof(MeshVertex, uv));
 
   // Every mesh reads its instances from the one streamed buffer: the model
   // matrix's four columns, then the colour.
-  gl::AttachBuffer(gl::kPerInstanceBinding, meshInstances_.name(), sizeof(MeshInstance));
+  const gl::VertexRecords instances{meshInstances_.name(), sizeof(MeshInstance), true};
   for (unsigned column = 0; column < 4; ++column) {
-    gl::FloatAttribute(gl::kMeshModelColumn0 + column, 4, offsetof(MeshInstance, model) + column * sizeof(float[4]),
-                       gl::kPerInstanceBinding);
+    gl::FloatAttribute(instances, gl::kMeshModelColumn0 + column, 4,
+                       offsetof(MeshInstance, model) + column * sizeof(float[4]));
   }
-  gl::FloatAttribute(gl::kMeshInstanceColor, 4, offsetof(MeshInstance, color), gl::kPerInstanceBinding);
+  gl::FloatAttribute(instances, gl::kMeshInstanceColor, 4, offsetof(MeshInstance, color));
 
   glGenBuffers(1, &mesh.indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);

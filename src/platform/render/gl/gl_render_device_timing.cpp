@@ -7,14 +7,13 @@
 // timing the GPU's work (llvmpipe's reads a few microseconds for a frame
 // that takes tens of milliseconds with one rasterizer thread).
 
-#include <GLES3/gl31.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
 #include <vector>
 
+#include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_render_device.h"
 #include "platform/render/gl/gl_shaders.h"
 

@@ -6,9 +6,9 @@ namespace {
 
 // Shared by both stages of every program: the block must be declared
 // alike in each stage, precision included.
-const char* const kPrelude = R"(#version 310 es
+const char* const kPrelude = R"(#version 300 es
 precision highp float;
-layout(std140, binding = 0) uniform Frame {
+layout(std140) uniform Frame {
   mat4 view;
   mat4 projection;
   vec4 lightDirection;
@@ -34,7 +34,7 @@ std::string VertexStage(const char* body) { return std::string(kPrelude) + kPlac
 
 // The vertices' colour times the texture on unit 0: particles and the UI.
 constexpr const char* kTexturedColourFragment = R"(
-layout(binding = 0) uniform sampler2D u_texture;
+uniform sampler2D u_texture;
 in vec2 v_uv;
 in vec4 v_color;
 out vec4 o_color;
@@ -63,7 +63,7 @@ void main() {
 // The full-screen triangle: clip (-1, -1), (3, -1), (-1, 3). Off-screen
 // targets keep their top row first in memory, as their sources do, so uv
 // follows clip space there; the window's rows run from the bottom.
-constexpr const char* kFullScreenVertex = R"(#version 310 es
+constexpr const char* kFullScreenVertex = R"(
 precision highp float;
 uniform float u_flipY;
 out vec2 v_uv;
@@ -76,16 +76,38 @@ void main() {
 )";
 
 constexpr const char* kPassPrelude = R"(precision highp float;
-layout(binding = 0) uniform sampler2D u_source;
+uniform sampler2D u_source;
 uniform vec4 u_sourceTexel;
 in vec2 v_uv;
 out vec4 o_color;
 )";
 
+// GLSL ES 3.00 has no textureGather: the same four texels of the source
+// (clamped at its edges, as render targets' pictures are), read one by
+// one, in the order the ES 3.10 built-in gives them: (i0, j1), (i1, j1),
+// (i1, j0), (i0, j0) around the texel corner nearest to uv.
+constexpr const char* kGatherOnEs300 = R"(
+vec4 textureGather(sampler2D picture, vec2 uv, int component) {
+  ivec2 size = textureSize(picture, 0);
+  ivec2 low = ivec2(floor(uv * vec2(size) - 0.5));
+  ivec2 top = size - 1;
+  ivec2 i0j0 = clamp(low, ivec2(0), top);
+  ivec2 i1j1 = clamp(low + 1, ivec2(0), top);
+  return vec4(texelFetch(picture, ivec2(i0j0.x, i1j1.y), 0)[component],
+              texelFetch(picture, i1j1, 0)[component],
+              texelFetch(picture, ivec2(i1j1.x, i0j0.y), 0)[component],
+              texelFetch(picture, i0j0, 0)[component]);
+}
+)";
+
+std::string VersionLine(PassDialect dialect) {
+  return dialect == PassDialect::Es310 ? "#version 310 es\n" : "#version 300 es\n";
+}
+
 // Lit or unlit meshes: the vertex colour times the texture on unit 0.
 constexpr const char* kMeshFragment = R"(
-layout(location = 0) uniform int u_lit;
-layout(binding = 0) uniform sampler2D u_texture;
+uniform int u_lit;
+uniform sampler2D u_texture;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
@@ -105,23 +127,24 @@ void main() {
 
 }  // namespace
 
-ProgramSource FullScreenPass(const ShaderSource& source, int pass, std::uint32_t keywordMask) {
-  std::string fragment = "#version 310 es\n";
+ProgramSource FullScreenPass(const ShaderSource& source, int pass, std::uint32_t keywordMask, PassDialect dialect) {
+  std::string fragment = VersionLine(dialect);
   for (size_t i = 0; i < source.keywords.size(); ++i) {
     if ((keywordMask & (1u << i)) != 0) fragment += "#define " + source.keywords[i] + " 1\n";
   }
   fragment += kPassPrelude;
+  if (dialect == PassDialect::Es300) fragment += kGatherOnEs300;
   // Compiler messages name the lines of the program's file.
   fragment += "#line " + std::to_string(source.commonFirstLine) + "\n";
   fragment += source.common;
   const ShaderPass& chosen = source.passes[static_cast<size_t>(pass)];
   fragment += "#line " + std::to_string(chosen.firstLine) + "\n";
   fragment += chosen.code;
-  return {kFullScreenVertex, fragment};
+  return {VersionLine(dialect) + kFullScreenVertex, fragment};
 }
 
 ProgramSource CopyPass() {
-  return {kFullScreenVertex, std::string("#version 310 es\n") + kPassPrelude + R"(
+  return {VersionLine(PassDialect::Es300) + kFullScreenVertex, VersionLine(PassDialect::Es300) + kPassPrelude + R"(
 void main() { o_color = texture(u_source, v_uv); }
 )"};
 }
@@ -136,7 +159,7 @@ layout(location = 4) in vec4 a_model1;
 layout(location = 5) in vec4 a_model2;
 layout(location = 6) in vec4 a_model3;
 layout(location = 7) in vec4 a_color;
-layout(location = 1) uniform vec2 u_uvScale;
+uniform vec2 u_uvScale;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
@@ -167,7 +190,7 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_instance;
-layout(location = 2) uniform vec4 u_color;
+uniform vec4 u_color;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
@@ -211,9 +234,7 @@ void main() {
 
 ProgramSource LineProgram() { return VertexColourProgram("", "frame.projection * frame.view"); }
 
-ProgramSource ImmediateProgram() {
-  return VertexColourProgram("layout(location = 0) uniform mat4 u_matrix;\n", "u_matrix");
-}
+ProgramSource ImmediateProgram() { return VertexColourProgram("uniform mat4 u_matrix;\n", "u_matrix"); }
 
 ProgramSource UiProgram() {
   return {VertexStage(R"(

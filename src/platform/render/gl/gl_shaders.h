@@ -1,10 +1,13 @@
 #pragma once
-// The GLSL ES 3.10 programs of the GL device and the layouts they share
-// with the C++ side: vertex attribute locations, the frame's uniform block
-// and the one uniform set per draw.
+// The programs of the GL device and the layouts they share with the C++
+// side: vertex attribute locations, the frame's uniform block and the
+// uniforms set per draw. The device's own programs are GLSL ES 3.00, which
+// every GL ES 3 context (WebGL 2 included) compiles; full-screen passes
+// from program files are GLSL ES 3.10 where the context has it.
 //
 // Every program reads the frame block at binding 0 and samples its texture
-// on unit 0. Positions leave each vertex shader with y scaled by
+// on unit 0 (ES 3.00 names no bindings in the source: the device sets both
+// after linking, gl_program.h). Positions leave each vertex shader with y scaled by
 // FrameUniforms::settings.y (+1 or -1) so that off-screen targets can be
 // drawn with their top row first (see GlRenderDevice).
 
@@ -26,6 +29,9 @@ struct FrameUniforms {
 static_assert(sizeof(FrameUniforms) == 176, "std140 layout of the Frame block");
 
 inline constexpr unsigned kFrameBlockBinding = 0;
+inline constexpr const char* kFrameBlockName = "Frame";
+// Every program's one picture, on texture unit 0.
+inline constexpr const char* kTextureSamplers[] = {"u_texture", "u_source"};
 
 // The shader sources spell these numbers out in their layout qualifiers.
 
@@ -35,12 +41,12 @@ inline constexpr unsigned kMeshNormal = 1;
 inline constexpr unsigned kMeshUv = 2;
 inline constexpr unsigned kMeshModelColumn0 = 3;  // four columns: 3..6
 inline constexpr unsigned kMeshInstanceColor = 7;
-// Uniform location of the mesh program's lighting switch (an int).
-inline constexpr int kMeshLitUniform = 0;
-inline constexpr int kMeshUvScaleUniform = 1;
+// The mesh programs' lighting switch (an int) and texture scale.
+inline constexpr const char* kMeshLitUniform = "u_lit";
+inline constexpr const char* kMeshUvScaleUniform = "u_uvScale";
 
 inline constexpr unsigned kIndirectInstance = 3;
-inline constexpr int kIndirectColorUniform = 2;
+inline constexpr const char* kIndirectColorUniform = "u_color";
 
 // Particle attributes: the quad's corner per vertex, the rest per instance.
 inline constexpr unsigned kParticleCorner = 0;
@@ -52,7 +58,7 @@ inline constexpr unsigned kLinePosition = 0;
 inline constexpr unsigned kLineColor = 1;
 
 // The immediate program takes the line layout and this matrix (a mat4).
-inline constexpr int kImmediateMatrixUniform = 0;
+inline constexpr const char* kImmediateMatrixUniform = "u_matrix";
 
 inline constexpr unsigned kUiPosition = 0;  // pixels, top-left origin
 inline constexpr unsigned kUiUv = 1;
@@ -69,7 +75,11 @@ struct ProgramSource {
 inline constexpr const char* kPassFlipUniform = "u_flipY";  // 1: the target is the window (rows from the bottom)
 inline constexpr const char* kPassTexelUniform = "u_sourceTexel";
 
-ProgramSource FullScreenPass(const ShaderSource& source, int pass, std::uint32_t keywordMask);
+// The GLSL a program file's passes are compiled as: ES 3.10 on contexts
+// that have it, ES 3.00 (with textureGather written out) on ES 3.0 ones.
+enum class PassDialect { Es310, Es300 };
+
+ProgramSource FullScreenPass(const ShaderSource& source, int pass, std::uint32_t keywordMask, PassDialect dialect);
 // The plain copy of the source.
 ProgramSource CopyPass();
 

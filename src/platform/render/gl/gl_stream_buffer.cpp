@@ -1,8 +1,8 @@
 #include "platform/render/gl/gl_stream_buffer.h"
 
-#include <GLES3/gl31.h>
-
 #include <algorithm>
+
+#include "platform/render/gl/gl_api.h"
 
 namespace fc::gl {
 

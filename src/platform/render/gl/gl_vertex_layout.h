@@ -1,22 +1,24 @@
 #pragma once
-// Describing vertex data to the bound vertex array with ES 3.1's separate
-// attribute formats: attributes read floats at an offset within a binding
-// point, and a buffer is attached to a binding point with its stride.
+// Describing vertex data to the bound vertex array with GL ES 3.0's
+// attribute pointers (WebGL 2 has no separate attribute formats): an
+// attribute reads floats at an offset within the records of one buffer,
+// per vertex or per instance.
 
 #include <cstddef>
 
 namespace fc::gl {
 
-// Binding points used by every vertex array of the device.
-inline constexpr unsigned kPerVertexBinding = 0;
-inline constexpr unsigned kPerInstanceBinding = 1;
+// A buffer read as records of `stride` bytes, one per vertex or, with
+// perInstance, one per instance.
+struct VertexRecords {
+  unsigned buffer = 0;
+  std::size_t stride = 0;
+  bool perInstance = false;
+};
 
-// Enables attribute `location` as `components` floats at `offset` bytes
-// into each record of `binding`.
-void FloatAttribute(unsigned location, int components, std::size_t offset, unsigned binding);
-
-// Attaches buffer to binding with records of `stride` bytes, advancing per
-// instance when the binding is kPerInstanceBinding.
-void AttachBuffer(unsigned binding, unsigned buffer, std::size_t stride);
+// Enables attribute `location` of the bound vertex array as `components`
+// floats at `offset` bytes into each record of `records`. Leaves the
+// records' buffer bound to GL_ARRAY_BUFFER.
+void FloatAttribute(const VertexRecords& records, unsigned location, int components, std::size_t offset);
 
 }  // namespace fc::gl
