@@ -169,7 +169,11 @@ export async function WaitInPage(page, what, predicate, arg, timeout = 30000) {
   try {
     await page.waitForFunction(predicate, arg, { timeout, polling: 100 });
   } catch {
-    const last = await page.evaluate(() => ({ scene: window.firecrew?.scene(), summary: window.firecrew?.summary() }));
+    const last = await page.evaluate(() => ({
+      scene: window.firecrew?.scene(),
+      summary: window.firecrew?.summary(),
+      says: document.getElementById('status')?.textContent || undefined,
+    }));
     throw new Error(`${what} within ${timeout} ms; the page shows ${JSON.stringify(last)}`);
   }
 }

@@ -49,15 +49,14 @@ describe('download', () => {
     }
     figures.push(`page files together: ${MB(total)} gzipped (goal < ${MB(kDownloadGoalBytes)})`);
 
-    // What the browser itself fetched to start a scene, icons and styles
-    // included.
+    // What the browser itself fetched until the game was ready to play,
+    // styles and scripts included: the module and its data come before.
     const phone = await OpenPhonePage(harness);
     try {
-      await LoadGame(phone.page, harness.url('?scene=firefighting'));
-      await WaitForFrames(phone.page, 5);
+      await LoadGame(phone.page, harness.url());
       let fetched = 0;
       for (const response of phone.responses) fetched += (await response.request().sizes()).responseBodySize;
-      figures.push(`fetched by the browser to start a scene: ${MB(fetched)} in ${phone.responses.length} responses`);
+      figures.push(`fetched by the browser until the game was ready: ${MB(fetched)} in ${phone.responses.length} responses`);
       assert.ok(fetched < kDownloadGoalBytes, `the browser fetched ${MB(fetched)}`);
     } finally {
       await phone.context.close();
