@@ -98,11 +98,12 @@ export function IsConsoleProblem(text, fromUrl) {
   return !(text.startsWith('Failed to load resource') && fromUrl.endsWith('/favicon.ico'));
 }
 
-// A phone-sized page in a fresh context (its own empty storage) that
+// A phone-sized page (`overrides` change the context's options) in a fresh
+// context (its own empty storage) that
 // records every page error, console error and failed load as a problem,
 // the game's log lines, and every response with its size on the wire.
-export async function OpenPhonePage(harness) {
-  const context = await harness.browser.newContext(kPhone);
+export async function OpenPhonePage(harness, overrides = {}) {
+  const context = await harness.browser.newContext({ ...kPhone, ...overrides });
   const page = await context.newPage();
   const problems = [];
   const log = [];

@@ -94,16 +94,22 @@ describe('frames', () => {
     }
   });
 
-  for (const scene of kScenes) {
-    test(`${scene}: first frame after navigation, and the median frame time of its autoplay`, { timeout: 180000 }, async () => {
-      const phone = await OpenPhonePage(harness);
+  // At the phone's 3 device pixels per CSS px, and at 1 to show how much of
+  // the frame is spent filling pixels.
+  for (const [scene, scale] of kScenes.flatMap((s) => [
+    [s, 3],
+    [s, 1],
+  ])) {
+    const at = scale === 3 ? '' : ` at device scale ${scale}`;
+    test(`${scene}${at}: first frame after navigation, and the median frame time of its autoplay`, { timeout: 180000 }, async () => {
+      const phone = await OpenPhonePage(harness, { deviceScaleFactor: scale });
       try {
         const { page } = phone;
         await LoadGame(page, harness.url(`?scene=${scene}&autoplay=1&seed=7`));
         await WaitForFrames(page, 1);
         const firstFrameMs = await page.evaluate(() => window.firecrew.firstFrameMs());
         assert.ok(Number.isFinite(firstFrameMs) && firstFrameMs > 0, `firstFrameMs() gives a time: ${firstFrameMs}`);
-        figures.push(`${scene}: first frame ${firstFrameMs.toFixed(0)} ms after navigation`);
+        figures.push(`${scene}${at}: first frame ${firstFrameMs.toFixed(0)} ms after navigation`);
         await page.waitForTimeout(kAutoplaySeconds * 1000);
         const times = await page.evaluate(() => window.firecrew.frameTimes());
         assert.ok(Array.isArray(times) && times.length >= 10, `frameTimes() holds the frames of ${kAutoplaySeconds} s: ${times?.length}`);
@@ -111,7 +117,7 @@ describe('frames', () => {
         assert.ok(times.every((t) => Number.isFinite(t) && t >= 0), 'every frame time is a number of ms');
         const median = Median(times);
         figures.push(
-          `${scene}: median frame ${median.toFixed(1)} ms (${(1000 / median).toFixed(0)} fps) over the last ${times.length} frames of ${kAutoplaySeconds} s of autoplay`,
+          `${scene}${at}: median frame ${median.toFixed(1)} ms (${(1000 / median).toFixed(0)} fps) over the last ${times.length} frames of ${kAutoplaySeconds} s of autoplay`,
         );
         assert.deepEqual(phone.problems, [], 'the page reported no errors');
       } finally {
