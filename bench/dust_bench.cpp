@@ -6,7 +6,8 @@
 // the update to the copy. Then the cost of drawing the field: one indirect
 // instanced draw of a grain mesh at 1280 x 720 seen from the vacuum
 // scene's camera height, for several grain counts, to choose the count the
-// scene ships.
+// scene ships; and the same draws on the GL ES 3.0 path (WebGL 2), where
+// the field lives on the CPU and its instances are streamed to the GPU.
 //
 // The grains are laid by the init kernel over a full spawn map and the
 // mouth sucks at the field's centre, so the update takes its pulling,
@@ -96,6 +97,43 @@ double MedianMs(int runs, Work&& work) {
   return ms[ms.size() / 2];
 }
 
+// The field drawn with one indirect batch of each grain mesh at several
+// counts, at 1280 x 720 from the vacuum scene's camera height, on render.
+void PrintDrawCosts(GlRenderDevice& render, const Field& f, const char* label) {
+  ComputeDevice& compute = render.compute();
+  FrameView view;
+  view.width = 1280;
+  view.height = 720;
+  view.cameraPosition = {0.0f, 8.0f, 0.0f};
+  view.view = Mat4::View(view.cameraPosition, Quat::Euler(90.0f, 0.0f, 0.0f));
+  view.projection = Mat4::Perspective(45.0f, 1280.0f / 720.0f, 0.3f, 100.0f);
+  const ComputeBufferId arguments = compute.CreateBuffer(1, 20, ComputeBufferKind::IndirectArguments);
+  for (const char* name : {"box", "plane", "sphere"}) {
+    MeshData data;
+    for (const auto& [meshName, mesh] : BuiltInMeshes()) {
+      if (meshName == name) data = mesh;
+    }
+    IndirectMeshBatch batch;
+    batch.mesh = render.CreateMesh(data);
+    batch.arguments = arguments;
+    batch.instances = f.positions;
+    batch.color = Rgba{0.6f, 0.55f, 0.5f, 1.0f};
+    for (int count : {16384, 65536, 262144}) {
+      const std::array<IndexedIndirectArguments, 1> drawn{
+          IndirectArgumentsFor(data, static_cast<std::uint32_t>(count))};
+      compute.SetBufferData<IndexedIndirectArguments>(arguments, drawn);
+      const double frame = MedianMs(7, [&] {
+        render.BeginFrame(view, 0);
+        render.DrawMeshesIndirect(batch);
+        render.EndFrame();
+        render.Finish();
+      });
+      std::printf("%s draw of %d grains as \"%s\" (%zu triangles each) at 1280 x 720: %.2f ms\n", label, count, name,
+                  data.indices.size() / 3, frame);
+    }
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -121,37 +159,11 @@ int main() {
     std::printf("gl  buffer copy of the same %zu bytes: %.2f ms\n", kGrains * sizeof(DustParticle), copied);
     std::printf("gl  update / copy: %.2f\n", copied > 0.0 ? update / copied : 0.0);
 
-    FrameView view;
-    view.width = 1280;
-    view.height = 720;
-    view.cameraPosition = {0.0f, 8.0f, 0.0f};
-    view.view = Mat4::View(view.cameraPosition, Quat::Euler(90.0f, 0.0f, 0.0f));
-    view.projection = Mat4::Perspective(45.0f, 1280.0f / 720.0f, 0.3f, 100.0f);
-    const ComputeBufferId arguments = gl->CreateBuffer(1, 20, ComputeBufferKind::IndirectArguments);
-    for (const char* name : {"box", "plane", "sphere"}) {
-      MeshData data;
-      for (const auto& [meshName, mesh] : BuiltInMeshes()) {
-        if (meshName == name) data = mesh;
-      }
-      IndirectMeshBatch batch;
-      batch.mesh = render->CreateMesh(data);
-      batch.arguments = arguments;
-      batch.instances = f.positions;
-      batch.color = Rgba{0.6f, 0.55f, 0.5f, 1.0f};
-      for (int count : {16384, 65536, 262144}) {
-        const std::array<IndexedIndirectArguments, 1> drawn{
-            IndirectArgumentsFor(data, static_cast<std::uint32_t>(count))};
-        gl->SetBufferData<IndexedIndirectArguments>(arguments, drawn);
-        const double frame = MedianMs(7, [&] {
-          render->BeginFrame(view, 0);
-          render->DrawMeshesIndirect(batch);
-          render->EndFrame();
-          render->Finish();
-        });
-        std::printf("gl  draw of %d grains as \"%s\" (%zu triangles each) at 1280 x 720: %.2f ms\n", count, name,
-                    data.indices.size() / 3, frame);
-      }
-    }
+    PrintDrawCosts(*render, f, "gl ");
+    // The GL ES 3.0 path: the field on the device's CPU compute device,
+    // drawn as a plain instanced draw of the instances it streams.
+    std::unique_ptr<GlRenderDevice> es30 = GlRenderDevice::Create(GlDeviceOptions{.es30Only = true}, &error);
+    if (es30) PrintDrawCosts(*es30, MakeField(es30->compute(), library), "es30");
   } else {
     std::printf("gl  skipped: %s\n", error.c_str());
   }

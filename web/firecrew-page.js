@@ -107,8 +107,16 @@
     print: function (text) {
       console.log(text);
     },
+    // The game's log goes to standard error whatever the level, each line
+    // opening with a terminal's erase-line code; its info lines are not
+    // errors.
     printErr: function (text) {
-      console.error(text);
+      var line = text.replace(/\x1b\[[0-9;]*[A-Za-z]/g, "").replace(/^\r+/, "");
+      if (/^\[info\] /.test(line)) {
+        console.log(line);
+      } else {
+        console.error(line);
+      }
     },
     setStatus: function (text) {
       if (!statusLine.classList.contains("failed") && state.scene === "start" && startPage.hidden) {

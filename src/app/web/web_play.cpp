@@ -13,6 +13,7 @@
 #include "app/vacuum_session.h"
 #include "app/view/firefighting_renderer.h"
 #include "app/web/page_bridge.h"
+#include "platform/core/log.h"
 #include "platform/render/gl/gl_render_device.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/web/animation_frames.h"
@@ -81,6 +82,9 @@ void WebPlay::StartScene(const std::string& scene, bool inGesture) {
   options_.scene = scene;
   models_ = ModelLibrary();
   if (scene == "vacuum") {
+    // The vacuum session has no autoplayer of its own yet.
+    if (options_.autoplay)
+      LogInfo("page address: autoplay is for the fire-fighting scene; the vacuum scene is played by hand");
     AddVacuumModels(models_);
     renderer_ = std::make_unique<SceneRenderer>(*device_, models_, FontOf(options_));
     game_ = std::make_unique<SessionWindowGame<VacuumSession>>(

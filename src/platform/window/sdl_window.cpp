@@ -41,7 +41,7 @@ bool DisplayServerOrDriverChosen() {
 
 void SetContextAttributes() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  // Compute programs and indirect draws need ES 3.1.
+  // Compute programs and indirect draws need ES 3.1 (asked for first).
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -81,6 +81,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
                                         settings.width, settings.height, flags);
   if (window == nullptr) return fail(nullptr, nullptr);
   SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (context == nullptr) {
+    // A GPU with GL ES 3.0 only: the render device draws on it too, with
+    // its compute on the CPU.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    context = SDL_GL_CreateContext(window);
+  }
   if (context == nullptr) return fail(window, nullptr);
   if (SDL_GL_MakeCurrent(window, context) != 0) return fail(window, context);
   // Some drivers cannot wait for the vertical blank; the game then runs
