@@ -61,16 +61,25 @@ std::optional<fs::path> FreeKeepAsideName(const fs::path& file) {
   return std::nullopt;
 }
 
+// The prefix of the temporary names the store is written through, built by
+// appending: g++ 12 at -O3 raises a false -Wrestrict on `"." + std::string`.
+std::string TemporaryPrefix(const fs::path& target) {
+  std::string prefix(".");
+  prefix += target.filename().string();
+  prefix += ".tmp-";
+  return prefix;
+}
+
 // The temporary name a run with this process id writes the store through.
 fs::path TemporaryName(const fs::path& target, long pid) {
-  return target.parent_path() / ("." + target.filename().string() + ".tmp-" + std::to_string(pid));
+  return target.parent_path() / (TemporaryPrefix(target) + std::to_string(pid));
 }
 
 // Removes the temporary files of runs that ended before they could rename
 // theirs (a crash or a kill during a write). Files of live processes stay:
 // another instance may be writing right now.
 void RemoveOrphanedTemporaries(const fs::path& target) {
-  const std::string prefix = "." + target.filename().string() + ".tmp-";
+  const std::string prefix = TemporaryPrefix(target);
   const fs::path directory = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   std::error_code ec;
   for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
