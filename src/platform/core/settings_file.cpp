@@ -61,9 +61,14 @@ std::optional<fs::path> FreeKeepAsideName(const fs::path& file) {
   return std::nullopt;
 }
 
-// The prefix of the temporary names runs write the store through: the
-// file's name hidden, then ".tmp-". Built with fmt for the reason above.
-std::string TemporaryPrefix(const fs::path& target) { return fmt::format(".{}.tmp-", target.filename().string()); }
+// The prefix of the temporary names the store is written through, built by
+// appending: g++ 12 at -O3 raises a false -Wrestrict on `"." + std::string`.
+std::string TemporaryPrefix(const fs::path& target) {
+  std::string prefix(".");
+  prefix += target.filename().string();
+  prefix += ".tmp-";
+  return prefix;
+}
 
 // The temporary name a run with this process id writes the store through.
 fs::path TemporaryName(const fs::path& target, long pid) {

@@ -72,6 +72,6 @@ std::string LocalStorageSettings::Replace(const std::string& text) {
   return refused.empty() ? std::string() : "the browser's storage refused the write (" + refused + ")";
 }
 
-std::string LocalStorageSettings::Describe() const { return "stored settings '" + key_ + "'"; }
+std::string LocalStorageSettings::Describe() const { return "settings entry '" + key_ + "' in the browser's storage"; }
 
 }  // namespace fc
