@@ -95,10 +95,70 @@ build_with_cmake() {
     { tail -n 20 "$work/$name-install.log" >&2; fail "installing $name failed"; }
 }
 
+# Debian's archive keeps the newest sources of a package; those of an older
+# release's version may be gone from it (recastnavigation's are, here). Then
+# the package is taken as the "unstable" suite has it: its index is checked
+# against the suite's signature with Debian's archive keys, and every file
+# against the index's checksum, so only Debian's own files are used. The
+# archive is the one the machine's source entries name. Sets fetched_version.
+fetch_unstable_source() {
+  local package=$1 pool_uri root index release hash stanza name file
+  pool_uri=$(cd "$sources" && apt-get source -qq --print-uris "$package=$2" 2>/dev/null | awk -F"'" '/\/pool\// && !found { print $2; found = 1 }')
+  [[ "$pool_uri" == */pool/* ]] || fail "no source entry names the archive of $package (run scripts/setup.sh web)"
+  root=${pool_uri%%/pool/*}
+  index=$work/unstable
+  mkdir -p "$index"
+  /usr/lib/apt/apt-helper download-file "$root/dists/unstable/InRelease" "$index/InRelease" >>"$work/$package.log" 2>&1 ||
+    fail "Debian's archive gave neither the sources of $package $2 nor the unstable suite's index"
+  gpgv --keyring /usr/share/keyrings/debian-archive-keyring.gpg --output "$index/Release" "$index/InRelease" \
+    >>"$work/$package.log" 2>&1 || fail "the unstable suite's index is not signed with Debian's archive keys"
+  release=$index/Release
+  hash=$(awk '/^SHA256:/ { in_list = 1; next } /^[^ ]/ { in_list = 0 }
+              in_list && $3 == "main/source/Sources.xz" { print $1 }' "$release")
+  [[ -n "$hash" ]] || fail "the unstable suite's index lists no source index"
+  /usr/lib/apt/apt-helper download-file "$root/dists/unstable/main/source/Sources.xz" "$index/Sources.xz" \
+    "SHA256:$hash" >>"$work/$package.log" 2>&1 || fail "the unstable suite's source index did not match its checksum"
+  stanza=$(xz -dc "$index/Sources.xz" | awk -v want="$package" 'BEGIN { RS = "" } !found && $0 ~ ("(^|\n)Package: " want "(\n|$)") { print; found = 1 }')
+  [[ -n "$stanza" ]] || fail "the unstable suite has no source package $package"
+  fetched_version=$(awk '/^Version:/ { print $2; exit }' <<<"$stanza")
+  local directory
+  directory=$(awk '/^Directory:/ { print $2; exit }' <<<"$stanza")
+  mkdir -p "$work/$package-src"
+  # The upstream tarball, then Debian's folder over it, then its patches in order.
+  for kind in orig debian; do
+    read -r hash name < <(awk -v kind="$kind" '/^Checksums-Sha256:/ { in_list = 1; next } /^[^ ]/ { in_list = 0 }
+         in_list && $3 ~ ("\\." kind "\\.tar\\.") { print $1, $3; exit }' <<<"$stanza")
+    [[ -n "$name" ]] || fail "the unstable suite's $package lists no $kind tarball"
+    file=$sources/$name
+    if [[ ! -f "$file" ]] || [[ "$(sha256sum "$file" | cut -d' ' -f1)" != "$hash" ]]; then
+      /usr/lib/apt/apt-helper download-file "$root/$directory/$name" "$file" "SHA256:$hash" >>"$work/$package.log" 2>&1 ||
+        fail "Debian's archive did not give $name with its listed checksum"
+    fi
+    if [[ $kind == orig ]]; then
+      tar -xf "$file" -C "$work/$package-src" --strip-components=1
+    else
+      tar -xf "$file" -C "$work/$package-src"
+    fi
+  done
+  if [[ -f "$work/$package-src/debian/patches/series" ]]; then
+    local patch
+    while read -r patch _; do
+      [[ -z "$patch" || "$patch" == \#* ]] && continue
+      patch -d "$work/$package-src" -p1 -s -N <"$work/$package-src/debian/patches/$patch" >>"$work/$package.log" 2>&1 ||
+        fail "Debian's patch $patch of $package does not apply"
+    done <"$work/$package-src/debian/patches/series"
+  fi
+}
+
 echo "firecrew web-deps: building bullet $bullet_version and recastnavigation $recast_version" \
   "with emscripten $emscripten_version into $prefix" >&2
 fetch_source bullet "$bullet_version"
-fetch_source recastnavigation "$recast_version"
+recast_built=$recast_version
+if ! (fetch_source recastnavigation "$recast_version") 2>>"$work/recastnavigation.log"; then
+  fetch_unstable_source recastnavigation "$recast_version"
+  recast_built="$fetched_version (the unstable suite's: the archive no longer gives $recast_version)"
+  echo "firecrew web-deps: took recastnavigation $recast_built" >&2
+fi
 
 # Bullet 2's libraries only (the physics layer uses LinearMath, collision,
 # dynamics and soft bodies), single precision as Debian's libbullet-dev.
@@ -118,7 +178,7 @@ for lib in LinearMath BulletCollision BulletDynamics BulletSoftBody Recast Detou
 done
 {
   echo "bullet $bullet_version"
-  echo "recastnavigation $recast_version"
+  echo "recastnavigation $recast_built"
   echo "emscripten $emscripten_version"
   echo "flags $flags"
 } >"$staging/$stamp_name"
