@@ -16,7 +16,10 @@
 #                            a layer without FILES takes the folder's other
 #                            files
 #     [USES <layer>...]      the layers it may include
-#     [LIBRARIES <target>...])  third-party libraries, private to the layer
+#     [LIBRARIES <target>...]   third-party libraries, private to the layer
+#     [ONLY desktop|web])    built only for the desktop, or only for the
+#                            browser (EMSCRIPTEN); its folder still belongs
+#                            to it in the other build
 #
 # Layers are declared first and built by firecrew_platform_build_layers(),
 # so that a folder's remainder is known whatever the order of declarations.
@@ -26,22 +29,29 @@ set(FC_PLATFORM_DIR ${PROJECT_SOURCE_DIR}/src/platform)
 set(FC_LAYERS_ROOT ${PROJECT_BINARY_DIR}/src/layers)
 
 function(firecrew_platform_layer name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER" "FILES;USES;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER;ONLY" "FILES;USES;LIBRARIES")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "platform layer ${name}: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
   if(NOT arg_FOLDER)
     set(arg_FOLDER ${name})
   endif()
+  if(arg_ONLY AND NOT arg_ONLY MATCHES "^(desktop|web)$")
+    message(FATAL_ERROR "platform layer ${name}: ONLY takes desktop or web, not ${arg_ONLY}")
+  endif()
   if(NOT IS_DIRECTORY ${FC_PLATFORM_DIR}/${arg_FOLDER})
     message(FATAL_ERROR "platform layer ${name}: there is no folder src/platform/${arg_FOLDER}")
   endif()
-  set_property(GLOBAL APPEND PROPERTY FC_PLATFORM_LAYERS ${name})
+  # A layer left out of this build still owns its files of the folder.
+  set_property(GLOBAL APPEND PROPERTY FC_LAYER_FOLDER_${arg_FOLDER}_LAYERS ${name})
   set_property(GLOBAL PROPERTY FC_LAYER_${name}_FOLDER ${arg_FOLDER})
   set_property(GLOBAL PROPERTY FC_LAYER_${name}_FILES ${arg_FILES})
+  if((arg_ONLY STREQUAL "desktop" AND EMSCRIPTEN) OR (arg_ONLY STREQUAL "web" AND NOT EMSCRIPTEN))
+    return()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY FC_PLATFORM_LAYERS ${name})
   set_property(GLOBAL PROPERTY FC_LAYER_${name}_USES ${arg_USES})
   set_property(GLOBAL PROPERTY FC_LAYER_${name}_LIBRARIES ${arg_LIBRARIES})
-  set_property(GLOBAL APPEND PROPERTY FC_LAYER_FOLDER_${arg_FOLDER}_LAYERS ${name})
 endfunction()
 
 # The sources and headers of one layer, as paths relative to its folder.

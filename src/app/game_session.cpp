@@ -4,6 +4,7 @@
 #include "game/ai_manager.h"
 #include "game/constants.h"
 #include "game/stored_progress.h"
+#include "platform/core/settings_file.h"
 #include "platform/input/input.h"
 #include "platform/nav/nav_mesh_system.h"
 #include "platform/physics/physics_world.h"
@@ -15,7 +16,9 @@ namespace fc {
 
 GameSession::GameSession(const FirefightingAssets& assets, const SessionPaths& paths, std::uint32_t seed,
                          std::vector<InputEvent> script, bool autoplay, SessionAudio audio)
-    : store_(paths.prefs), analytics_(paths.events), scene_(std::make_unique<Scene>(seed)) {
+    : store_(paths.prefsMedium ? paths.prefsMedium() : std::make_unique<SettingsFile>(paths.prefs)),
+      analytics_(paths.events),
+      scene_(std::make_unique<Scene>(seed)) {
   store_.Load();
   RepairStoredProgress(store_, ReachableProgressOf(assets.upgrades, assets.levels, assets.scene.player.maxMoveSpeed,
                                                    static_cast<int>(assets.scene.powerShoots.size())));

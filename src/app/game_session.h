@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,9 @@ class Input;
 struct SessionPaths {
   std::filesystem::path prefs;
   std::filesystem::path events;
+  // When set, the progress is kept in the medium it makes instead of the
+  // prefs file (the browser keeps it in its own storage).
+  std::function<std::unique_ptr<SettingsMedium>()> prefsMedium = nullptr;
 };
 
 class GameSession {

@@ -1,11 +1,11 @@
 #include "gpu/toolkit_cpu_kernels.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
 
+#include "platform/core/bit_cast.h"
 #include "platform/render/cpu/cpu_kernels.h"
 
 namespace fc {
@@ -23,10 +23,10 @@ Vec4 Mix(Vec4 a, Vec4 b, float t) {
 // encoding): positive floats keep their bits, negative ones flip all but
 // the sign.
 std::int32_t OrderedBits(float value) {
-  const auto bits = std::bit_cast<std::int32_t>(value);
+  const auto bits = BitCast<std::int32_t>(value);
   return bits >= 0 ? bits : bits ^ 0x7fffffff;
 }
-float FromOrderedBits(std::int32_t key) { return std::bit_cast<float>(key >= 0 ? key : key ^ 0x7fffffff); }
+float FromOrderedBits(std::int32_t key) { return BitCast<float>(key >= 0 ? key : key ^ 0x7fffffff); }
 
 // Calls texel(x, y) for each item within width x height.
 template <class F>

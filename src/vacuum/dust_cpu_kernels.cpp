@@ -1,13 +1,13 @@
 #include "vacuum/dust_cpu_kernels.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <span>
 
 #include "gpu/gpu_particles.h"
+#include "platform/core/bit_cast.h"
 #include "platform/render/cpu/cpu_kernels.h"
 #include "vacuum/dust_law.h"
 
@@ -60,8 +60,8 @@ void InitDust(CpuDispatch& d) {
     const std::uint32_t i = item.x;
     if (!frame.Holds(i)) return;
     DustParticle grain = frame.particles[i];
-    std::uint32_t seed = Hash(std::bit_cast<std::uint32_t>(grain.position.x) ^
-                              Hash(std::bit_cast<std::uint32_t>(grain.position.z) ^ Hash(i)));
+    std::uint32_t seed =
+        Hash(BitCast<std::uint32_t>(grain.position.x) ^ Hash(BitCast<std::uint32_t>(grain.position.z) ^ Hash(i)));
     bool laid = false;
     float spotX = grain.position.x;
     float spotZ = grain.position.z;

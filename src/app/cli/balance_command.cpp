@@ -18,6 +18,7 @@
 #include "app/balance/chart_renderer.h"
 #include "app/cli/progress_meter.h"
 #include "app/cli/run_setup.h"
+#include "platform/core/threads.h"
 #include "platform/render/png_file.h"
 
 namespace fc {
@@ -39,7 +40,8 @@ bool WriteText(const std::filesystem::path& path, const std::string& text, std::
 }
 
 // Runs every seed, `jobs` at a time, each on a thread of its own with its
-// own scene; the results come back in the order of the seeds.
+// own scene (one after another on this thread where the build has no
+// threads); the results come back in the order of the seeds.
 std::vector<SeedRun> RunSeeds(const Options& options, const FirefightingAssets& assets,
                               const std::filesystem::path& work, std::ostream& err, const Console& console) {
   const std::uint32_t first = options.seedRange->first;
@@ -86,7 +88,11 @@ std::vector<SeedRun> RunSeeds(const Options& options, const FirefightingAssets& 
       count,
       static_cast<size_t>(options.jobs.value_or(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))));
   std::vector<std::thread> threads;
-  for (size_t j = 0; j < jobs; ++j) threads.emplace_back(worker);
+  if constexpr (kThreadsAvailable) {
+    for (size_t j = 0; j < jobs; ++j) threads.emplace_back(worker);
+  } else {
+    worker();
+  }
   {
     // The meter paces itself; waking a few times a second is enough.
     std::unique_lock lock(progress);

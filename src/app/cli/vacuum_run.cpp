@@ -3,36 +3,14 @@
 #include <memory>
 
 #include "app/cli/headless_steps.h"
-#include "app/data/effect_assets.h"
-#include "app/data/sound_data.h"
+#include "app/data/vacuum_assets.h"
 #include "app/play/vacuum_window_play.h"
 #include "app/vacuum_session.h"
 #include "app/view/headless_view.h"
-#include "gpu/screen_col.h"
-#include "vacuum/vacuum_sound_names.h"
 
 namespace fc {
 
 namespace {
-
-// The camera's chain as the scene names it, and the tint the character
-// drives: the chain's first ScreenCol.
-VacuumEffects ChainOf(const EffectRegistry& registry, const VacuumSceneData& data, const std::string& file) {
-  VacuumEffects effects;
-  effects.chain = ResolveEffects(registry, data.camera.effects, file, "camera.effects");
-  for (PostProcessingEffect* effect : effects.chain) {
-    if (auto* tint = dynamic_cast<ScreenCol*>(effect); tint != nullptr && effects.screenCol == nullptr) {
-      effects.screenCol = tint;
-    }
-  }
-  return effects;
-}
-
-// What a run of the scene reads from its data files.
-struct VacuumAssets {
-  VacuumSceneData data;
-  std::shared_ptr<const SoundBank> sounds;
-};
 
 std::unique_ptr<VacuumSession> MakeSession(const Options& options, const VacuumAssets& assets,
                                            std::vector<InputEvent> script, const VacuumEffects& effects,
@@ -88,19 +66,13 @@ int RunShot(const Options& options, const VacuumAssets& assets, std::vector<Inpu
 
 int RunVacuum(const Options& options, const std::filesystem::path& assetsDirectory, std::ostream& out,
               std::ostream& err, const Console& console) {
-  VacuumAssets assets;
-  std::vector<InputEvent> script;
   // The shared effects outlive the scene (and the session) built on them.
-  EffectRegistry registry;
-  VacuumEffects effects;
+  VacuumAssets assets;
+  const VacuumEffects& effects = assets.effects;
+  std::vector<InputEvent> script;
   const bool loaded = LoadedOrReported(
       [&] {
-        const std::filesystem::path file = assetsDirectory / "scenes/vacuum.json";
-        assets.data = LoadVacuumSceneData(file, file.string());
-        const std::filesystem::path soundFile = assetsDirectory / "sounds.json";
-        assets.sounds = LoadSoundBank(soundFile, soundFile.string(), VacuumSounds());
-        registry = LoadEffectAssets(assetsDirectory);
-        effects = ChainOf(registry, assets.data, file.string());
+        LoadVacuumAssets(assetsDirectory, assets);
         if (options.input) script = LoadInputScript(*options.input);
       },
       err);

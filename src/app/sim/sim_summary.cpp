@@ -127,9 +127,9 @@ std::string StateHash(const GameSession& session) {
   const AIManager& director = *session.objects().director;
   h.Add(director.progress), h.Add(director.rewardAmount), h.Add(director.firesPutOut), h.Add(director.groupsSpawned);
   h.Add(director.civiliansPlaced), h.Add(director.civiliansFreed), h.Add(director.playerFollowCounter);
-  h.Add(director.allPositionTrackers.size()), h.Add(director.generatedEnemyObjects.size());
-  h.Add(director.generatedFlameObjects.size()), h.Add(director.shootedFlameObjects.size());
-  h.Add(director.allRunningFireGroups.size()), h.Add(director.runningPositionDatas.size());
+  h.AddCount(director.allPositionTrackers.size()), h.AddCount(director.generatedEnemyObjects.size());
+  h.AddCount(director.generatedFlameObjects.size()), h.AddCount(director.shootedFlameObjects.size());
+  h.AddCount(director.allRunningFireGroups.size()), h.AddCount(director.runningPositionDatas.size());
   for (const FlameObject* fire : director.generatedFlameObjects) h.Add(fire->currentFlameLife);
   const Player& player = *session.objects().player;
   h.Add(player.currentLevelProgress), h.Add(player.moveSpeed), h.Add(player.flameDeductionAmount);

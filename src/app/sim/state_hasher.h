@@ -4,6 +4,7 @@
 // floats written as the shortest decimal that reads back to them (2.1, not
 // 2.0999999046325684), so the summary matches the data files.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -28,8 +29,13 @@ class StateHasher {
   template <typename T>
   void Add(const T& value) {
     static_assert(std::is_trivially_copyable_v<T>);
+    // A size_t is 32 bits in the browser build: hashed as it is, the same run
+    // would hash differently there. Counts go through AddCount.
+    static_assert(!std::is_same_v<T, std::size_t> || sizeof(T) == sizeof(std::uint64_t), "hash a size_t with AddCount");
     Add(&value, sizeof(value));
   }
+  // A count, as 64 bits on every build.
+  void AddCount(std::size_t count) { Add(static_cast<std::uint64_t>(count)); }
   void Add(const std::string& text) { Add(text.data(), text.size()); }
   void Add(Vec3 v) { Add(v.x), Add(v.y), Add(v.z); }
   std::uint64_t value() const { return hash_; }

@@ -2,7 +2,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// The browser's OpenAL has no extension header (and no output limiter).
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 #ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <unistd.h>
@@ -49,7 +52,8 @@ class QuietStandardError {
   QuietStandardError& operator=(const QuietStandardError&) = delete;
 
  private:
-  int saved_ = -1;
+  // The browser's standard error is the page's console: nothing to quiet.
+  [[maybe_unused]] int saved_ = -1;
 };
 
 // The world's z runs ahead; OpenAL's runs towards the listener.
@@ -177,9 +181,11 @@ std::unique_ptr<AudioBackend> OpenOpenAlDevice() {
   // Many voices at once must not clip: ask for the device's output limiter
   // where it has one (the offline mix limits the same way).
   std::vector<ALCint> attributes;
+#ifdef ALC_OUTPUT_LIMITER_SOFT
   if (alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE) {
     attributes = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE};
   }
+#endif
   attributes.push_back(0);
   ALCcontext* context = alcCreateContext(device, attributes.data());
   if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {

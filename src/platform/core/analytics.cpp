@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/core/log.h"
+#include "platform/core/threads.h"
 
 namespace fc {
 
@@ -38,12 +39,18 @@ std::string ToLine(const EventJson& event) { return event.dump(-1, ' ', false, E
 
 }  // namespace
 
-// Owns the queue and the thread that drains it into the file.
+// Owns the queue and the thread that drains it into the file. Where the
+// build has no threads the line is appended at once on the calling thread
+// (the browser's files live in memory, so that costs a frame nothing).
 class Quorvel::Writer {
  public:
-  explicit Writer(fs::path file) : file_(std::move(file)), thread_([this] { Run(); }) {}
+  explicit Writer(fs::path file) : file_(std::move(file)) {
+    // Started once every member is constructed.
+    if constexpr (kThreadsAvailable) thread_ = std::thread([this] { Run(); });
+  }
 
   ~Writer() {
+    if (!thread_.joinable()) return;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
@@ -53,6 +60,10 @@ class Quorvel::Writer {
   }
 
   void Push(std::string line) {
+    if (!thread_.joinable()) {
+      AppendNow(std::move(line));
+      return;
+    }
     {
       std::lock_guard<std::mutex> lock(mutex_);
       queue_.push_back(std::move(line));
@@ -74,6 +85,15 @@ class Quorvel::Writer {
   }
 
  private:
+  void AppendNow(std::string line) {
+    std::deque<std::string> batch;
+    batch.push_back(std::move(line));
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ++raised_;
+    Append(batch);
+    handled_ += batch.size();
+  }
+
   void Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -139,12 +159,12 @@ class Quorvel::Writer {
   bool stopping_ = false;
   std::atomic<std::size_t> written_{0};
 
-  // Touched by the background thread only.
+  // Touched by the background thread only (or, with no thread, under the mutex).
   std::ofstream out_;
   bool opened_ = false;
   bool writeFailureReported_ = false;
 
-  // Last member: the thread starts once everything above is constructed.
+  // Not started where the build has no threads.
   std::thread thread_;
 };
 

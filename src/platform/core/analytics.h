@@ -4,7 +4,8 @@
 //   {"event":"game_started","level":"3"}
 //   {"event":"game_finished","score":3,"level":3}
 // Raising an event only queues the line; a background thread appends it, so a
-// frame never waits for the disk. A file that cannot be opened is reported in
+// frame never waits for the disk. A build without threads (the browser's,
+// whose files are in memory) appends it at once. A file that cannot be opened is reported in
 // one error line and its events are dropped.
 
 #include <cstddef>

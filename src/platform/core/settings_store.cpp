@@ -1,21 +1,15 @@
 #include "platform/core/settings_store.h"
 
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <signal.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
-#include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/core/settings_file.h"
 
 namespace fc {
 
@@ -31,8 +25,6 @@ constexpr const char* kFloatMember = "float";
 // -Wrestrict on that concatenation where it inlines it.
 std::string Quoted(const fs::path& path) { return fmt::format("'{}'", path.string()); }
 
-std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
-
 // nlohmann's messages start with an id in brackets that says nothing to a user.
 std::string WithoutExceptionId(const std::string& message) {
   const auto end = message.find("] ");
@@ -42,32 +34,6 @@ std::string WithoutExceptionId(const std::string& message) {
 const char* EnvOrNull(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && value[0] != '\0' ? value : nullptr;
-}
-
-// Reads the whole file; on failure returns nullopt and sets reason.
-std::optional<std::string> ReadWholeFile(const fs::path& file, std::string& reason) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(file, ec);
-  if (ec) {
-    reason = ec.message();
-    return std::nullopt;
-  }
-  if (!fs::is_regular_file(status)) {
-    reason = "not a regular file";
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    reason = "cannot open: " + ErrnoText(errno);
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    reason = "read failed: " + ErrnoText(errno);
-    return std::nullopt;
-  }
-  return std::move(text).str();
 }
 
 // Checks the shape of the document and fills the tables; returns the first
@@ -101,116 +67,29 @@ std::optional<std::string> ReadTables(const Json& document, std::map<std::string
   return std::nullopt;
 }
 
-// The first of name.broken, name.broken-1, name.broken-2, ... that is free.
-std::optional<fs::path> FreeKeepAsideName(const fs::path& file) {
-  constexpr int kMaxAttempts = 10000;
-  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-    fs::path candidate = file;
-    candidate += attempt == 0 ? std::string(".broken") : ".broken-" + std::to_string(attempt);
-    std::error_code ec;
-    if (fs::symlink_status(candidate, ec).type() == fs::file_type::not_found) return candidate;
-  }
-  return std::nullopt;
-}
-
-// The temporary name a run with this process id writes the store through.
-fs::path TemporaryName(const fs::path& target, long pid) {
-  return target.parent_path() / ("." + target.filename().string() + ".tmp-" + std::to_string(pid));
-}
-
-// Removes the temporary files of runs that ended before they could rename
-// theirs (a crash or a kill during a write). Files of live processes stay:
-// another instance may be writing right now.
-void RemoveOrphanedTemporaries(const fs::path& target) {
-  const std::string prefix = "." + target.filename().string() + ".tmp-";
-  const fs::path directory = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  std::error_code ec;
-  for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.rfind(prefix, 0) != 0) continue;
-    const std::string digits = name.substr(prefix.size());
-    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-    const long pid = std::stol(digits);
-    if (pid == static_cast<long>(::getpid())) continue;
-    if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
-    std::error_code removeError;
-    if (it->is_regular_file(removeError)) fs::remove(it->path(), removeError);
-  }
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// Makes the rename itself durable; a failure here loses nothing already on disk.
-void SyncDirectory(const fs::path& directory) {
-  const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// Writes text to a temporary file next to target, syncs it and renames it over
-// target, so readers see the old file or the new one, never a mix. Returns an
-// empty string on success, else the reason.
-std::string ReplaceFileAtomically(const fs::path& target, const std::string& text) {
-  const fs::path directory = target.parent_path();
-  if (!directory.empty()) {
-    std::error_code ec;
-    fs::create_directories(directory, ec);
-    if (ec) return "cannot create directory " + Quoted(directory) + ": " + ec.message();
-  }
-  const fs::path temporary = TemporaryName(target, static_cast<long>(::getpid()));
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create " + Quoted(temporary) + ": " + ErrnoText(errno);
-
-  std::string failure;
-  if (!WriteAll(fd, text)) {
-    failure = "write failed: " + ErrnoText(errno);
-  } else if (::fsync(fd) != 0) {
-    failure = "sync failed: " + ErrnoText(errno);
-  }
-  if (::close(fd) != 0 && failure.empty()) failure = "close failed: " + ErrnoText(errno);
-  if (failure.empty() && ::rename(temporary.c_str(), target.c_str()) != 0) {
-    failure = "cannot replace the file: " + ErrnoText(errno);
-  }
-  if (!failure.empty()) {
-    ::unlink(temporary.c_str());
-    return failure;
-  }
-  SyncDirectory(directory);
-  return {};
-}
-
 // The double whose shortest text equals the float's shortest text, so the
 // file says 0.4 rather than 0.4000000059604645 and still reads back exactly.
 double ShortDouble(float value) { return std::strtod(FormatFloat(value).c_str(), nullptr); }
 
 }  // namespace
 
-SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) {}
+SettingsStore::SettingsStore(fs::path file) : SettingsStore(std::make_unique<SettingsFile>(std::move(file))) {}
+
+SettingsStore::SettingsStore(std::unique_ptr<SettingsMedium> medium) : medium_(std::move(medium)) {}
+
+SettingsStore::~SettingsStore() = default;
 
 void SettingsStore::Load() {
   ints_.clear();
   floats_.clear();
   writesBlocked_ = false;
 
-  std::error_code ec;
-  if (fs::symlink_status(file_, ec).type() == fs::file_type::not_found) return;
-
-  std::string reason;
-  if (const auto text = ReadWholeFile(file_, reason)) {
+  SettingsMedium::Stored stored = medium_->Read();
+  if (stored.state == SettingsMedium::Stored::State::Missing) return;
+  std::string reason = std::move(stored.reason);
+  if (stored.state == SettingsMedium::Stored::State::Read) {
     try {
-      const Json document = Json::parse(*text);
+      const Json document = Json::parse(stored.text);
       if (const auto problem = ReadTables(document, ints_, floats_)) {
         reason = *problem;
       } else {
@@ -222,21 +101,12 @@ void SettingsStore::Load() {
   }
   ints_.clear();
   floats_.clear();
-  // Keys and bytes quoted from the file stay on the one line of the report.
+  // Keys and bytes quoted from the document stay on the one line of the report.
   reason = OneLineText(reason);
 
-  const auto keptName = FreeKeepAsideName(file_);
-  std::error_code renameError;
-  if (keptName) fs::rename(file_, *keptName, renameError);
-  if (keptName && !renameError) {
-    LogError("settings file " + Quoted(file_) + " is unreadable (" + reason + "); kept it as " + Quoted(*keptName) +
-             " and started from defaults");
-    return;
-  }
-  writesBlocked_ = true;
-  LogError("settings file " + Quoted(file_) + " is unreadable (" + reason + ") and could not be kept aside (" +
-           (keptName ? renameError.message() : std::string("no free name")) +
-           "); started from defaults, changes will not be saved");
+  const SettingsMedium::SetAside setAside = medium_->PutAsideUnusable();
+  writesBlocked_ = !setAside.writesAllowed;
+  LogError(medium_->Describe() + " is unreadable (" + reason + ")" + setAside.report);
 }
 
 int SettingsStore::GetInt(std::string_view key, int fallback) const {
@@ -263,7 +133,7 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
   if (const auto it = ints_.find(key); it != ints_.end()) ints_.erase(it);
   floats_.insert_or_assign(std::string(key), value);
   if (!std::isfinite(value)) {
-    LogError("setting \"" + std::string(key) + "\" is " + FormatFloat(value) + ", which " + Quoted(file_) +
+    LogError("setting \"" + std::string(key) + "\" is " + FormatFloat(value) + ", which " + Quoted(path()) +
              " cannot hold; it is kept for this session only");
   }
   Save();
@@ -271,10 +141,6 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
 
 void SettingsStore::Save() const {
   if (writesBlocked_) return;
-  if (!orphansRemoved_) {
-    orphansRemoved_ = true;
-    RemoveOrphanedTemporaries(file_);
-  }
   std::string failure;
   try {
     Json document = {{kIntMember, Json::object()}, {kFloatMember, Json::object()}};
@@ -282,7 +148,7 @@ void SettingsStore::Save() const {
     for (const auto& [key, value] : floats_) {
       if (std::isfinite(value)) document[kFloatMember][key] = ShortDouble(value);
     }
-    failure = ReplaceFileAtomically(file_, document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
+    failure = medium_->Replace(document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
   } catch (const std::exception& e) {
     failure = e.what();
   }
@@ -290,7 +156,7 @@ void SettingsStore::Save() const {
     saveFailureReported_ = false;
   } else if (!saveFailureReported_) {
     saveFailureReported_ = true;
-    LogError("could not save settings to " + Quoted(file_) + ": " + failure +
+    LogError("could not save settings to " + Quoted(path()) + ": " + failure +
              "; the values are kept for this session, and later failures are not reported again");
   }
 }

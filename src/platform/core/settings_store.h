@@ -1,31 +1,41 @@
 #pragma once
-// The settings store: integer and float values by key, kept in a JSON file
+// The settings store: integer and float values by key, kept as one JSON
+// document
 //   {"int": {"CurrentLevel": 3}, "float": {"CurrentPlayerSpeed": 9.5}}
+// in a medium: a file (settings_file.h) unless another is given, such as the
+// browser's storage.
 //
-// Every Set rewrites the whole file and swaps it in atomically, so a crash
-// never leaves half a file behind. A failed write keeps the value in memory
-// and is logged once, not at every later write that fails too. Temporary
-// files that a crashed run left behind are removed at the first write. A file that cannot be read at Load is kept
-// aside under a new name (prefs.json.broken, .broken-1, ...), reported in one
-// error line, and the store starts empty. Nothing here throws.
+// Every Set replaces the whole document at once, so a crash never leaves half
+// of one behind. A failed write keeps the value in memory and is logged once,
+// not at every later write that fails too. A document that cannot be read at
+// Load is reported in one error line and put aside as the medium does it (a
+// file is kept under a new name, prefs.json.broken, .broken-1, ...), and the
+// store starts empty. Nothing here throws.
 //
 // Used from the main thread only.
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/core/settings_medium.h"
 
 namespace fc {
 
 class SettingsStore {
  public:
-  // Does not touch the disk; call Load to read the file.
+  // Kept in this file. Does not touch the disk; call Load to read the file.
   explicit SettingsStore(std::filesystem::path file);
+  explicit SettingsStore(std::unique_ptr<SettingsMedium> medium);
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
 
-  // Replaces the values in memory with those of the file. A missing file
-  // gives an empty store and no message.
+  // Replaces the values in memory with those of the document. A missing
+  // document gives an empty store and no message.
   void Load();
 
   int GetInt(std::string_view key, int fallback = 0) const;
@@ -38,7 +48,8 @@ class SettingsStore {
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
 
-  const std::filesystem::path& path() const { return file_; }
+  // The file's path, or where another medium keeps the document.
+  const std::filesystem::path& path() const { return medium_->location(); }
 
   // $FIRECREW_PREFS, else $XDG_CONFIG_HOME/firecrew/prefs.json, else
   // $HOME/.config/firecrew/prefs.json, else ./firecrew-prefs.json.
@@ -47,15 +58,14 @@ class SettingsStore {
  private:
   void Save() const;
 
-  std::filesystem::path file_;
+  std::unique_ptr<SettingsMedium> medium_;
   std::map<std::string, int, std::less<>> ints_;
   std::map<std::string, float, std::less<>> floats_;
-  // Set when an unreadable file could not be moved aside: writing would then
-  // destroy it, so changes stay in memory for the rest of the session.
+  // Set when an unreadable document could not be put aside: writing would
+  // then destroy it, so changes stay in memory for the rest of the session.
   bool writesBlocked_ = false;
   // Set while writes fail, so the failure is reported once.
   mutable bool saveFailureReported_ = false;
-  mutable bool orphansRemoved_ = false;
 };
 
 }  // namespace fc

@@ -1,10 +1,10 @@
 // The half of BulletWorld that mirrors the components into Bullet before a
 // step and writes the dynamic bodies back after it.
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "platform/core/bit_cast.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -38,7 +38,7 @@ btVector3 AngularFactor(const Rigidbody& body) {
           Frozen(body, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
 }
 
-bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameBits(float a, float b) { return BitCast<std::uint32_t>(a) == BitCast<std::uint32_t>(b); }
 
 // Pose of a collider shape in its body's frame (the body's Transform pose).
 btTransform LocalPose(const BodyRecord& owner, const ColliderShape& shape) {

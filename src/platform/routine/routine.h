@@ -11,12 +11,12 @@
 // Routines are run by a RoutineScheduler, either as scheduled routines
 // (killed by handle) or as per-object routines of a Component.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
 
+#include "platform/routine/coroutine.h"
 #include "platform/routine/frame_pool.h"
 
 namespace fc {
@@ -45,17 +45,17 @@ class Routine {
     RoutineScheduler* scheduler = nullptr;
     std::exception_ptr error;
 
-    Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+    Routine get_return_object() { return Routine{coro::coroutine_handle<promise_type>::from_promise(*this)}; }
     // Frames come from a pool, so that starting a routine allocates nothing
     // once warm (frame_pool.h).
     static void* operator new(std::size_t size) { return routine_detail::AllocateFrame(size); }
     static void operator delete(void* frame, std::size_t size) noexcept { routine_detail::FreeFrame(frame, size); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

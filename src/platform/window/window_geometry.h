@@ -5,6 +5,8 @@
 // 720 x 1280 drawable). Touch positions arrive normalised to 0..1 across the
 // window and are scaled straight to drawable pixels.
 
+#include <cmath>
+
 #include "platform/core/vec.h"
 
 namespace fc {
@@ -14,6 +16,19 @@ struct WindowGeometry {
   int windowHeight = 0;
   int drawableWidth = 0;
   int drawableHeight = 0;
+
+  // A browser canvas laid out at cssWidth x cssHeight CSS pixels on a screen
+  // of devicePixelRatio: window coordinates are the CSS pixels, rounded, and
+  // the drawable is the CSS size times the ratio, rounded, so the picture is
+  // drawn at the screen's own density. A ratio that is not a positive number
+  // counts as 1; a size that is not a positive number as 0.
+  static WindowGeometry OfCanvas(double cssWidth, double cssHeight, double devicePixelRatio) {
+    const double ratio = devicePixelRatio > 0.0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1.0;
+    const auto pixels = [](double size) {
+      return size > 0.0 && std::isfinite(size) ? static_cast<int>(std::lround(size)) : 0;
+    };
+    return {pixels(cssWidth), pixels(cssHeight), pixels(cssWidth * ratio), pixels(cssHeight * ratio)};
+  }
 
   // Drawable pixels per window unit across; 1 while the window has no size
   // (minimised), so that conversions never divide by zero.

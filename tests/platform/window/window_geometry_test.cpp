@@ -1,6 +1,7 @@
 // Window coordinates against drawable pixels: mouse positions scale by the
 // screen's density on each axis, touch positions scale from 0..1 to the
-// drawable, and a window with no size never divides by zero.
+// drawable, a browser canvas draws at the screen's pixel ratio, and a window
+// with no size never divides by zero.
 
 #include "platform/window/window_geometry.h"
 
@@ -51,6 +52,34 @@ TEST(WindowGeometryTest, AWindowWithNoSizeConvertsToFiniteValues) {
   const Vec2 normalised = minimised.DrawableToNormalised({30, 40});
   EXPECT_TRUE(std::isfinite(normalised.x) && std::isfinite(normalised.y));
   EXPECT_EQ(minimised.NormalisedToDrawable({0.5f, 0.5f}), Vec2{});
+}
+
+TEST(WindowGeometryTest, ACanvasDrawsAtItsCssSizeTimesThePixelRatio) {
+  const struct {
+    const char* name;
+    double cssWidth, cssHeight, ratio;
+    WindowGeometry expected;
+  } cases[] = {
+      {"phone in portrait", 390, 844, 3, {390, 844, 1170, 2532}},
+      {"the same phone turned", 844, 390, 3, {844, 390, 2532, 1170}},
+      {"desktop", 1280, 720, 1, {1280, 720, 1280, 720}},
+      {"fractional ratio rounds", 412.5, 915, 2.625, {413, 915, 1083, 2402}},
+      {"ratio not given", 400, 300, 0, {400, 300, 400, 300}},
+      {"ratio not a number", 400, 300, std::nan(""), {400, 300, 400, 300}},
+      {"hidden canvas", 0, 0, 2, {0, 0, 0, 0}},
+      {"negative size", -5, 10, 2, {0, 10, 0, 20}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WindowGeometry geometry = WindowGeometry::OfCanvas(c.cssWidth, c.cssHeight, c.ratio);
+    EXPECT_EQ(geometry.windowWidth, c.expected.windowWidth);
+    EXPECT_EQ(geometry.windowHeight, c.expected.windowHeight);
+    EXPECT_EQ(geometry.drawableWidth, c.expected.drawableWidth);
+    EXPECT_EQ(geometry.drawableHeight, c.expected.drawableHeight);
+  }
+  // A touch at the middle of the canvas in CSS pixels lands mid-drawable.
+  const WindowGeometry phone = WindowGeometry::OfCanvas(390, 844, 3);
+  EXPECT_EQ(phone.WindowToDrawable({195, 422}), (Vec2{585, 1266}));
 }
 
 }  // namespace
