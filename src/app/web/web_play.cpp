@@ -82,14 +82,12 @@ void WebPlay::StartScene(const std::string& scene, bool inGesture) {
   options_.scene = scene;
   models_ = ModelLibrary();
   if (scene == "vacuum") {
-    // The vacuum session has no autoplayer of its own yet.
-    if (options_.autoplay)
-      LogInfo("page address: autoplay is for the fire-fighting scene; the vacuum scene is played by hand");
     AddVacuumModels(models_);
     renderer_ = std::make_unique<SceneRenderer>(*device_, models_, FontOf(options_));
     game_ = std::make_unique<SessionWindowGame<VacuumSession>>(
         options_, VacuumSummaryInWords, vacuum_.data, options_.seed.value_or(kDefaultSeed), std::vector<InputEvent>{},
-        vacuum_.effects, vacuum_.sounds, SessionAudio{OpenOpenAlDevice(), options_.mute});
+        vacuum_.effects, vacuum_.sounds, SessionAudio{OpenOpenAlDevice(), options_.mute}, device_.get(),
+        options_.autoplay);
   } else {
     models_ = FirefightingModels();
     renderer_ = MakeFirefightingRenderer(*device_, models_, FontOf(options_));
