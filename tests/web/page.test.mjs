@@ -86,21 +86,40 @@ const kDrags = [
   ['down', { x: 0, y: 90 }, 'z', -1],
 ];
 
+// With the finger lifted the character stands still. In the vacuum scene a
+// ghost's hit shoves it; a window in which one landed, or landed in the
+// frames just before it (the shove carries on), shows nothing about the
+// stick, so it is watched again.
+async function ExpectStandsStill(page, who) {
+  let lifted;
+  let later;
+  for (let window = 0; window < 4; ++window) {
+    const settle = await Summary(page);
+    await WaitForFrames(page, 10);
+    const start = await Summary(page);
+    await WaitForFrames(page, 20);
+    const end = await Summary(page);
+    lifted = start.player;
+    later = end.player;
+    if ((end.hits ?? 0) === (settle.hits ?? 0)) break;
+  }
+  assert.ok(
+    Math.hypot(later.x - lifted.x, later.z - lifted.z) < 0.5,
+    `with the finger lifted ${who} stands still: from ${JSON.stringify(lifted)} to ${JSON.stringify(later)}`,
+  );
+}
+
+// The stand-still check follows the first drag, early in play, before the
+// vacuum scene's ghosts have come to the character.
 async function ExpectWalksWithTheFinger(page, who) {
-  for (const [name, delta, axis, sign] of kDrags) {
+  for (const [index, [name, delta, axis, sign]] of kDrags.entries()) {
     const { before, after, moved } = await Steer(page, delta, 800);
     const other = axis === 'x' ? 'z' : 'x';
     const where = `from ${JSON.stringify(before)} to ${JSON.stringify(after)}`;
     assert.ok(sign * moved[axis] > 1, `a drag ${name} moves ${who} along ${sign > 0 ? '+' : '-'}${axis}: ${where}`);
     assert.ok(Math.abs(moved[other]) < Math.abs(moved[axis]) / 2, `a drag ${name} keeps ${who} mostly off ${other}: ${where}`);
+    if (index === 0) await ExpectStandsStill(page, who);
   }
-  const lifted = (await Summary(page)).player;
-  await WaitForFrames(page, 20);
-  const later = (await Summary(page)).player;
-  assert.ok(
-    Math.hypot(later.x - lifted.x, later.z - lifted.z) < 0.5,
-    `with the finger lifted ${who} stands still: from ${JSON.stringify(lifted)} to ${JSON.stringify(later)}`,
-  );
 }
 
 describe('the start page', () => {
