@@ -67,7 +67,7 @@ test-web:
 	@bash scripts/setup.sh web
 	$(MAKE) web
 	$(MAKE) node_modules/.package-lock.json
-	node --test-reporter=spec tests/web/run.mjs
+	node tests/web/run.mjs
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

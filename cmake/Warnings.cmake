@@ -10,8 +10,8 @@ function(firecrew_warnings target)
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
     -Wcast-align -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
   if(EMSCRIPTEN)
-    # The browser build's library has only the coroutine technical
-    # specification's header, which its compiler calls deprecated at every
+    # The browser build's library has only the pre-standard
+    # <experimental/coroutine>, which its compiler calls deprecated at every
     # coroutine (platform/routine/coroutine.h picks it).
     target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine)
   endif()

@@ -1,8 +1,8 @@
 #pragma once
 // The coroutine library types the routines use, under one name whatever the
 // standard library: C++20's <coroutine> where the library has it, the
-// coroutine technical specification's <experimental/coroutine> (the same
-// types, in std::experimental) where it does not yet, as in the browser
+// pre-standard <experimental/coroutine> (the same types, in
+// std::experimental) where it does not yet, as in the browser
 // build's library.
 
 #if __has_include(<coroutine>)
