@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/data/vacuum_scene_data.h"
+#include "app/shipped_vacuum_data.h"
 #include "app/sim/input_script.h"
 #include "app/vacuum_session.h"
 #include "platform/core/game_object.h"
@@ -38,11 +39,6 @@ namespace fc {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-VacuumSceneData ShippedData() {
-  const std::filesystem::path file = std::filesystem::path(FIRECREW_TEST_ASSETS) / "scenes/vacuum.json";
-  return LoadVacuumSceneData(file, file.string());
-}
 
 int Frames(float seconds) { return static_cast<int>(std::lround(seconds / kFrame)); }
 
@@ -97,7 +93,7 @@ class EquipmentRun {
 };
 
 TEST(VacuumHoseFlow, EveryFramesSolveRunsItsPassesWithTheNozzleDownUpAndSwinging) {
-  EquipmentRun run(ShippedData(), 3,
+  EquipmentRun run(testing::ShippedVacuumData(), 3,
                    "0.2 axis 1 0.4\n1 key space down\n2 key space up\n2.1 key space down\n"
                    "2.2 key space up\n3 axis -1 0\n3.5 key space down\n5 key space up\n");
   int ghostFrames = 0;
@@ -115,7 +111,7 @@ TEST(VacuumHoseFlow, EveryFramesSolveRunsItsPassesWithTheNozzleDownUpAndSwinging
 }
 
 TEST(VacuumHoseFlow, TheHoseRunsFromTheUnitToTheNozzleAndItsSpheresRideItOnTheCape) {
-  EquipmentRun run(ShippedData());
+  EquipmentRun run(testing::ShippedVacuumData());
   run.Run(0.5f);
   const Vacuum& hose = run.hose();
   const Vec3 fixedEnd = run.objects().hosePath->transform().position();
@@ -147,7 +143,7 @@ struct WalkOut {
 };
 
 TEST(VacuumWireFlow, TheWireReachesFifteenUnitsEveryWayWithoutStretchingAndLiesOnTheFloor) {
-  const VacuumSceneData data = ShippedData();
+  const VacuumSceneData data = testing::ShippedVacuumData();
   const float clearance = data.wire.meshThickness * 0.5f;
   const WalkOut ways[] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
   for (const WalkOut& way : ways) {
@@ -190,7 +186,7 @@ TEST(VacuumWireFlow, TheWireReachesFifteenUnitsEveryWayWithoutStretchingAndLiesO
 }
 
 TEST(VacuumStreakFlow, ThreeSessionsInTurnEachStartWithAllStreaksWaitingAndAFreshHose) {
-  const VacuumSceneData data = ShippedData();
+  const VacuumSceneData data = testing::ShippedVacuumData();
   std::vector<Vec3> firstHose;
   float firstLength = 0.0f;
   for (int round = 0; round < 3; ++round) {
@@ -216,7 +212,7 @@ TEST(VacuumStreakFlow, ThreeSessionsInTurnEachStartWithAllStreaksWaitingAndAFres
 }
 
 TEST(VacuumStreakFlow, StreaksInFlightWhenTheCharacterDiesKeepFlyingAndComeBack) {
-  EquipmentRun run(ShippedData(), 6);
+  EquipmentRun run(testing::ShippedVacuumData(), 6);
   run.Run(0.2f);
   run.HoldSpace(true);
   run.Run(0.6f);
@@ -241,7 +237,7 @@ TEST(VacuumStreakFlow, StreaksInFlightWhenTheCharacterDiesKeepFlyingAndComeBack)
 }
 
 TEST(VacuumStreakFlow, TheSpaceBarHeldThroughADeathKeepsThePoolWhole) {
-  EquipmentRun run(ShippedData(), 7, "0.2 key space down\n0.5 axis 0.6 1\n");
+  EquipmentRun run(testing::ShippedVacuumData(), 7, "0.2 key space down\n0.5 axis 0.6 1\n");
   run.Run(1.0f);
   run.Kill();
   int mostOut = 0;
@@ -260,7 +256,7 @@ TEST(VacuumStreakFlow, TheSpaceBarHeldThroughADeathKeepsThePoolWhole) {
 }
 
 TEST(VacuumStreakFlow, ATimeScaleOfZeroHoldsTheNozzleTheStreaksAndTheWireStill) {
-  EquipmentRun run(ShippedData(), 4, "0.2 axis 1 0\n");
+  EquipmentRun run(testing::ShippedVacuumData(), 4, "0.2 axis 1 0\n");
   run.Run(1.0f);
   run.HoldSpace(true);
   run.Run(0.5f);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/data/vacuum_scene_data.h"
+#include "app/shipped_vacuum_data.h"
 #include "app/vacuum_session.h"
 #include "gpu/screen_col.h"
 #include "platform/core/game_object.h"
@@ -32,11 +33,6 @@ namespace fc {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-VacuumSceneData ShippedData() {
-  const std::filesystem::path file = std::filesystem::path(FIRECREW_TEST_ASSETS) / "scenes/vacuum.json";
-  return LoadVacuumSceneData(file, file.string());
-}
 
 nlohmann::json SummaryOf(const VacuumSession& session) {
   RunFacts facts;
@@ -65,7 +61,9 @@ Held HeldOn(const ComputeDevice& device) {
 // A session holding space from the start (the nozzle up, in ghost-eating
 // mode within a quarter second), whose spawner makes no ghost of its own.
 struct EatingSession {
-  EatingSession() : session(ShippedData(), 5, ParseInputScript("0 key space down\n", "hold"), {}, nullptr, {}, &gpu) {
+  EatingSession()
+      : session(testing::ShippedVacuumData(), 5, ParseInputScript("0 key space down\n", "hold"), {}, nullptr, {},
+                &gpu) {
     RunFrames(session, 30);
     spawner().nextSpawnTime = 1e9;
   }
@@ -91,7 +89,7 @@ struct EatingSession {
 };
 
 TEST(VacuumGhostsAndDust, AStandingCharacterIsFoundByTheGhostsAndTheThirdHitKillsIt) {
-  VacuumSession session(ShippedData(), 7);
+  VacuumSession session(testing::ShippedVacuumData(), 7);
   const PlayerController& player = *session.objects().player;
   int frames = 0;
   while (player.livesRemaining > 0 && frames < 60 * 60) {
@@ -186,7 +184,7 @@ std::vector<InputEvent> SweepAndRaise() {
 
 TEST(VacuumGhostsAndDust, SessionsInTurnOnOneDevicePlayTheSameAndLeaveNothingOnIt) {
   NullRenderDevice gpu;
-  const VacuumSceneData data = ShippedData();
+  const VacuumSceneData data = testing::ShippedVacuumData();
   const Held before = HeldOn(gpu.compute());
   std::string first;
   for (int round = 0; round < 3; ++round) {
@@ -214,7 +212,7 @@ TEST(VacuumGhostsAndDust, ASessionEndedWithAReadBackInFlightLeavesNothingPending
   NullRenderDevice gpu;
   const Held before = HeldOn(gpu.compute());
   {
-    VacuumSession session(ShippedData(), 3, {}, {}, nullptr, {}, &gpu);
+    VacuumSession session(testing::ShippedVacuumData(), 3, {}, {}, nullptr, {}, &gpu);
     session.Step(kFrame);
     ASSERT_EQ(gpu.compute().pendingReadbacks(), 1) << "the read-back asked for at the start";
   }
@@ -259,7 +257,7 @@ TEST(VacuumGhostsAndDust, TheSmallestValuesTheDataAllowPlayWithoutFault) {
 }
 
 TEST(VacuumGhostsAndDust, TheDisplayShowsTheDustGoneInAndTheLivesLeft) {
-  VacuumSession session(ShippedData(), 7, SweepAndRaise());
+  VacuumSession session(testing::ShippedVacuumData(), 7, SweepAndRaise());
   RunFrames(session, 60 * 5);
   const VacuumHud& hud = *session.objects().hud;
   const nlohmann::json summary = SummaryOf(session);

@@ -15,6 +15,7 @@
 #include "app/data/effect_assets.h"
 #include "app/data/sound_data.h"
 #include "app/data/vacuum_scene_data.h"
+#include "app/shipped_vacuum_data.h"
 #include "gpu/post_processing_manager.h"
 #include "gpu/screen_col.h"
 #include "platform/core/game_object.h"
@@ -34,11 +35,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-VacuumSceneData ShippedData() {
-  const std::filesystem::path file = std::filesystem::path(FIRECREW_TEST_ASSETS) / "scenes/vacuum.json";
-  return LoadVacuumSceneData(file, file.string());
-}
-
 // Walks, dashes, turns, and holds the nozzle up for a while.
 std::vector<InputEvent> Walk() {
   return ParseInputScript("0.2 axis 1 0\n1 key lshift down\n1.5 key space down\n2 axis 0 -1\n3 key space up\n", "walk");
@@ -50,7 +46,7 @@ std::string RunFor(VacuumSession& session, int frames) {
 }
 
 TEST(VacuumSession, BuildsTheRoomWithTheCharacterOnOpenFloor) {
-  const VacuumSceneData data = ShippedData();
+  const VacuumSceneData data = testing::ShippedVacuumData();
   VacuumSession session(data, 1);
   const VacuumScene& room = session.objects();
   ASSERT_NE(room.player, nullptr);
@@ -73,7 +69,7 @@ TEST(VacuumSession, BuildsTheRoomWithTheCharacterOnOpenFloor) {
 }
 
 TEST(VacuumSession, ASessionMadeAgainInTheSameProcessRunsTheSame) {
-  const VacuumSceneData data = ShippedData();
+  const VacuumSceneData data = testing::ShippedVacuumData();
   std::string first;
   {
     VacuumSession session(data, 7, Walk());
@@ -92,13 +88,13 @@ TEST(VacuumSession, ASessionMadeAgainInTheSameProcessRunsTheSame) {
 }
 
 TEST(VacuumSession, TheFloorLeavesTheSeedsRandomSequenceAsItWas) {
-  const VacuumSceneData data = ShippedData();
+  const VacuumSceneData data = testing::ShippedVacuumData();
   VacuumSession session(data, 21);
   EXPECT_EQ(session.scene().random().GetState(), Random(21).GetState());
 }
 
 TEST(VacuumSession, TheHitsOfAGhostShowInTheTintAndTheSummary) {
-  VacuumSession session(ShippedData(), 1);
+  VacuumSession session(testing::ShippedVacuumData(), 1);
   RunFor(session, 1);
   PlayerController& player = *session.objects().player;
   for (int i = 0; i < 3; ++i) player.GhostHit({0.0f, 0.0f, 2.0f});
@@ -119,7 +115,7 @@ std::shared_ptr<const SoundBank> ShippedSounds() {
 
 TEST(VacuumSession, TheVacuumHumsEachHitIsHeardOnceAndAMutedSessionHearsNone) {
   for (const bool muted : {false, true}) {
-    VacuumSession session(ShippedData(), 1, {}, {}, ShippedSounds(), SessionAudio{nullptr, muted});
+    VacuumSession session(testing::ShippedVacuumData(), 1, {}, {}, ShippedSounds(), SessionAudio{nullptr, muted});
     RunFor(session, 1);
     for (int i = 0; i < 2; ++i) {
       session.objects().player->GhostHit({0.0f, 0.0f, 2.0f});
@@ -141,7 +137,7 @@ TEST(VacuumSession, TheVacuumHumsEachHitIsHeardOnceAndAMutedSessionHearsNone) {
 }
 
 TEST(VacuumSession, TheSummaryInWordsTellsTheNozzlesModeItsStreaksTheHoseTheWireTheGhostsAndTheDust) {
-  VacuumSession session(ShippedData(), 2, ParseInputScript("0.1 key space down\n", "hold"));
+  VacuumSession session(testing::ShippedVacuumData(), 2, ParseInputScript("0.1 key space down\n", "hold"));
   RunFor(session, 60);
   RunFacts facts;
   facts.scene = "vacuum";
@@ -164,7 +160,7 @@ TEST(VacuumSession, TheSummaryInWordsTellsTheNozzlesModeItsStreaksTheHoseTheWire
 // Each value the run carries from frame to frame in the nozzle, the hose
 // and the wire moves the hash: a run that differs only there hashes apart.
 TEST(VacuumSession, TheHashCoversTheNozzlesModeAndNextStreakTheHoseAndTheWire) {
-  VacuumSession session(ShippedData(), 2);
+  VacuumSession session(testing::ShippedVacuumData(), 2);
   RunFor(session, 30);
   const std::string before = session.StateHash();
   VacuumHead& nozzle = *session.objects().nozzle;
@@ -188,7 +184,7 @@ TEST(VacuumSession, TheHashCoversTheNozzlesModeAndNextStreakTheHoseAndTheWire) {
 // session, a new session starts them from 0 whatever the last left, and a
 // session's end resets them. Three sessions in turn share one registry.
 TEST(VacuumSession, TheCameraDrawsThroughTheSharedEffectsAndEachSessionTintsTheSharedOneAfresh) {
-  const VacuumSceneData data = ShippedData();
+  const VacuumSceneData data = testing::ShippedVacuumData();
   const EffectRegistry registry = LoadEffectAssets(FIRECREW_TEST_ASSETS);
   VacuumEffects effects;
   effects.chain = ResolveEffects(registry, data.camera.effects, "vacuum.json", "camera.effects");

@@ -15,6 +15,7 @@
 
 #include "app/autoplay/vacuum_autoplayer.h"
 #include "app/data/vacuum_scene_data.h"
+#include "app/shipped_vacuum_data.h"
 #include "app/vacuum_session.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -29,11 +30,6 @@ namespace fc {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-VacuumSceneData ShippedData() {
-  const std::filesystem::path file = std::filesystem::path(FIRECREW_TEST_ASSETS) / "scenes/vacuum.json";
-  return LoadVacuumSceneData(file, file.string());
-}
 
 GhostSettings SlowGhost() {
   GhostSettings s;
@@ -50,7 +46,7 @@ GhostSettings SlowGhost() {
 
 struct AutoplayRoom {
   explicit AutoplayRoom(std::uint32_t seed = 7)
-      : data(ShippedData()),
+      : data(testing::ShippedVacuumData()),
         session(std::make_unique<VacuumSession>(data, seed, std::vector<InputEvent>{}, VacuumEffects{}, nullptr,
                                                 SessionAudio{}, /*drawing=*/nullptr,
                                                 /*autoplay=*/true)) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/data/vacuum_scene_data.h"
+#include "app/shipped_vacuum_data.h"
 #include "app/vacuum_session.h"
 #include "app/view/headless_view.h"
 #include "platform/render/font_atlas.h"
@@ -20,11 +21,6 @@ namespace fc {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-VacuumSceneData ShippedData() {
-  const std::filesystem::path file = std::filesystem::path(FIRECREW_TEST_ASSETS) / "scenes/vacuum.json";
-  return LoadVacuumSceneData(file, file.string());
-}
 
 // Sweeps the floor in dust mode, then raises the nozzle for a while.
 std::vector<InputEvent> Sweep() {
@@ -50,7 +46,7 @@ nlohmann::json Play(VacuumSession& session, int frames) {
 }
 
 TEST_F(VacuumComputeDevicesTest, TheGpuAndTheCpuTwinsGiveTheSameState) {
-  const VacuumSceneData data = ShippedData();
+  const VacuumSceneData data = testing::ShippedVacuumData();
   VacuumSession onCpu(data, 9, Sweep());
   VacuumSession onGpu(data, 9, Sweep(), {}, nullptr, {}, &view->device());
   ASSERT_EQ(onCpu.computeDevice().name(), "cpu");
@@ -79,7 +75,7 @@ TEST_F(VacuumComputeDevicesTest, AnEndedSessionLeavesNothingOnTheGlDevice) {
   for (const int frames : {1, 200}) {
     SCOPED_TRACE(frames);
     {
-      VacuumSession session(ShippedData(), 2, {}, {}, nullptr, {}, &view->device());
+      VacuumSession session(testing::ShippedVacuumData(), 2, {}, {}, nullptr, {}, &view->device());
       for (int i = 0; i < frames; ++i) session.Step(kFrame);
       EXPECT_GT(gl.liveBufferCount(), buffers);
       EXPECT_EQ(gl.pendingReadbacks(), 1) << "the read-back in flight as the session ends";
