@@ -147,7 +147,7 @@ TEST(VacuumWireFlow, TheWireReachesFifteenUnitsEveryWayWithoutStretchingAndLiesO
   const float clearance = data.wire.meshThickness * 0.5f;
   const WalkOut ways[] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
   for (const WalkOut& way : ways) {
-    SCOPED_TRACE(testing::Message() << "walking " << way.x << ", " << way.z);
+    SCOPED_TRACE(::testing::Message() << "walking " << way.x << ", " << way.z);
     EquipmentRun run(data);
     run.Run(0.2f);
     const Vec3 start = run.position();

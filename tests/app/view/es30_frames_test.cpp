@@ -19,7 +19,6 @@
 #include "app/data/firefighting_assets.h"
 #include "app/data/vacuum_scene_data.h"
 #include "app/game_session.h"
-#include "app/shipped_vacuum_data.h"
 #include "app/sim/input_script.h"
 #include "app/vacuum_session.h"
 #include "app/view/headless_view.h"
@@ -105,7 +104,8 @@ TEST(Es30Frames, TheFireFightingGameLooksTheSameOnBothPaths) {
 }
 
 TEST(Es30Frames, TheVacuumSceneLooksTheSameOnBothPaths) {
-  const VacuumSceneData data = testing::ShippedVacuumData();
+  const std::filesystem::path file = std::filesystem::path(FIRECREW_TEST_ASSETS) / "scenes/vacuum.json";
+  const VacuumSceneData data = LoadVacuumSceneData(file, file.string());
   EffectRegistry registry = LoadEffectAssets(FIRECREW_TEST_ASSETS);
   // Kernels on the GPU and their twins agree within float rounding, which
   // may move a particle's edge by a pixel here and there.

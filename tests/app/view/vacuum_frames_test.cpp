@@ -18,7 +18,6 @@
 
 #include "app/data/effect_assets.h"
 #include "app/data/vacuum_scene_data.h"
-#include "app/shipped_vacuum_data.h"
 #include "app/sim/input_script.h"
 #include "app/vacuum_session.h"
 #include "app/view/headless_view.h"
@@ -97,7 +96,8 @@ class VacuumFramesTest : public ::testing::Test {
     std::string error;
     view = HeadlessView::Create(kWidth, kHeight, DefaultFontPath(), &error);
     if (!view) GTEST_SKIP() << "no EGL device: " << error;
-    data = testing::ShippedVacuumData();
+    const std::filesystem::path file = std::filesystem::path(FIRECREW_TEST_ASSETS) / "scenes/vacuum.json";
+    data = LoadVacuumSceneData(file, file.string());
     registry = LoadEffectAssets(FIRECREW_TEST_ASSETS);
     // The camera's chain as the scene names it; its ScreenCol is the tint
     // the character drives.
