@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,10 @@ void DustManager::Start() {
     ownsProgram_ = true;
   }
   device_ = &device;
+  slots_ = {device.ParameterSlot(dustCompute, "deltaTime"),     device.ParameterSlot(dustCompute, "attractorPos"),
+            device.ParameterSlot(dustCompute, "numParticles"),  device.ParameterSlot(dustCompute, "size"),
+            device.ParameterSlot(dustCompute, "attractPos"),    device.ParameterSlot(dustCompute, "xAxis"),
+            device.ParameterSlot(dustCompute, "attractRadius"), device.ParameterSlot(dustCompute, "attractForce")};
   fieldCount_ = numParticles;
   if (!MakeBuffers(device)) {
     ReleaseAll();
@@ -150,22 +156,26 @@ void DustManager::SetFrameParameters(ComputeDevice& device) {
   const bool sucking = vacuumHead != nullptr && vacuumMouth != nullptr && vacuumHead->InDustMode();
   appliedForce_ = sucking ? attractForce : 0.0f;
   const Vec3 right = vacuumMouth != nullptr ? vacuumMouth->transform().right() : Vec3::Right();
-  device.SetFloat(dustCompute, "deltaTime", scene().time().deltaTime());
-  device.SetVector(dustCompute, "attractorPos", Point(transform().position()));
-  device.SetInt(dustCompute, "numParticles", fieldCount_);
-  device.SetFloat(dustCompute, "size", size);
-  device.SetVector(dustCompute, "attractPos", Point(MouthPosition()));
-  device.SetVector(dustCompute, "xAxis", Point(right));
-  device.SetFloat(dustCompute, "attractRadius", attractRadius);
-  device.SetFloat(dustCompute, "attractForce", appliedForce_);
+  device.SetFloat(dustCompute, slots_.deltaTime, scene().time().deltaTime());
+  device.SetVector(dustCompute, slots_.attractorPos, Point(transform().position()));
+  device.SetInt(dustCompute, slots_.numParticles, fieldCount_);
+  device.SetFloat(dustCompute, slots_.size, size);
+  device.SetVector(dustCompute, slots_.attractPos, Point(MouthPosition()));
+  device.SetVector(dustCompute, slots_.xAxis, Point(right));
+  device.SetFloat(dustCompute, slots_.attractRadius, attractRadius);
+  device.SetFloat(dustCompute, slots_.attractForce, appliedForce_);
 }
 
 void DustManager::PollConsumedCount(ComputeDevice& device) {
   if (!updateProgress || readbackRequest == 0 || !device.ReadbackDone(readbackRequest)) return;
-  const std::vector<std::uint32_t> counter = device.ReadbackUints(readbackRequest);
+  const std::span<const std::byte> counter = device.ReadbackData(readbackRequest);
   // The counter only grows; a copy that somehow came back short keeps the
   // count the CPU had.
-  if (!counter.empty()) consumed_ = std::max(consumed_, counter[0]);
+  if (counter.size() >= sizeof(std::uint32_t)) {
+    std::uint32_t count = 0;
+    std::memcpy(&count, counter.data(), sizeof(count));
+    consumed_ = std::max(consumed_, count);
+  }
   ++readbacksCompleted_;
   device.ReleaseReadback(readbackRequest);
   readbackRequest = device.RequestReadback(numParticlesConsumedBuffer);

@@ -114,7 +114,20 @@ class DustManager : public Component, public DustManagerSettings {
   Vec3 MouthPosition() const;
   void ReleaseAll();
 
+  // The update's numbers by slot, found once the program is bound.
+  struct FrameSlots {
+    ComputeParameterSlot deltaTime;
+    ComputeParameterSlot attractorPos;
+    ComputeParameterSlot numParticles;
+    ComputeParameterSlot size;
+    ComputeParameterSlot attractPos;
+    ComputeParameterSlot xAxis;
+    ComputeParameterSlot attractRadius;
+    ComputeParameterSlot attractForce;
+  };
+
   ComputeDevice* device_ = nullptr;
+  FrameSlots slots_;
   bool ownsProgram_ = false;
   std::uint32_t meshIndexCount_ = 0;
   // The grains the buffers were made for: the kernels run over these

@@ -86,6 +86,7 @@ void Ghost::CreateCloud(ComputeContext& compute) {
     return;
   }
   compute_ = &compute;
+  slots_ = GhostKernelSlots::Find(device, ghostCompute);
 
   const std::vector<GhostParticle> particles =
       MakeGhostParticles(scene().random(), numParticles, transform().position());
@@ -204,16 +205,15 @@ void Ghost::UpdateCloud(float deltaTime, double now) {
   const Vec4 target{position.x, position.y, position.z, 0.0f};
   drawnSize_ = spawn * size * Lerp(1.0f, 0.0f, deathT);
   drawnOrbitRadius_ = spawn * Lerp(orbitRadiusMultiplier, 0.0f, deathT);
-  device.SetFloat(ghostCompute, GhostKernel::kDeltaTime, deltaTime);
-  device.SetVector(ghostCompute, GhostKernel::kAttractorPos, target);
-  device.SetVector(ghostCompute, GhostKernel::kTarget, target);
-  device.SetInt(ghostCompute, GhostKernel::kNumParticles, numParticles);
-  device.SetFloat(ghostCompute, GhostKernel::kSize, drawnSize_);
-  device.SetFloat(ghostCompute, GhostKernel::kSpeedMultiplier, speedMultiplier * (deathT + 1.0f));
-  device.SetFloat(ghostCompute, GhostKernel::kOrbitRadiusMultiplier, drawnOrbitRadius_);
-  device.SetFloat(ghostCompute, GhostKernel::kTime, static_cast<float>(now));
-  device.SetFloat(ghostCompute, GhostKernel::kMoveToTargetSpeed,
-                  attacking || dying ? attackLungeSpeed : moveToTargetSpeed);
+  device.SetFloat(ghostCompute, slots_.deltaTime, deltaTime);
+  device.SetVector(ghostCompute, slots_.attractorPos, target);
+  device.SetVector(ghostCompute, slots_.target, target);
+  device.SetInt(ghostCompute, slots_.numParticles, numParticles);
+  device.SetFloat(ghostCompute, slots_.size, drawnSize_);
+  device.SetFloat(ghostCompute, slots_.speedMultiplier, speedMultiplier * (deathT + 1.0f));
+  device.SetFloat(ghostCompute, slots_.orbitRadiusMultiplier, drawnOrbitRadius_);
+  device.SetFloat(ghostCompute, slots_.time, static_cast<float>(now));
+  device.SetFloat(ghostCompute, slots_.moveToTargetSpeed, attacking || dying ? attackLungeSpeed : moveToTargetSpeed);
   ComputeHelper::Dispatch(device, ghostCompute, numParticles, 1, 1, GhostKernel::kKernel);
 }
 

@@ -34,6 +34,7 @@
 #include "platform/core/component.h"
 #include "platform/render/compute_device.h"
 #include "platform/render/material.h"
+#include "vacuum/ghost_kernel.h"
 
 namespace fc {
 
@@ -121,6 +122,7 @@ class Ghost : public Component, public GhostSettings {
   void ReleaseCloud();
 
   ComputeContext* compute_ = nullptr;  // the context the cloud lives on; null without one
+  GhostKernelSlots slots_;             // of ghostCompute, once the cloud exists
   IndirectMeshRenderer* cloudRenderer_ = nullptr;
   float drawnSize_ = 0.0f;
   float drawnOrbitRadius_ = 0.0f;

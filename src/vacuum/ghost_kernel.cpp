@@ -49,6 +49,20 @@ Vec4 OrbitParticle(GhostParticle& particle, int index, const GhostKernelValues& 
   return {moved.x, moved.y, moved.z, values.size};
 }
 
+GhostKernelSlots GhostKernelSlots::Find(ComputeDevice& device, ComputeProgramId program) {
+  GhostKernelSlots slots;
+  slots.deltaTime = device.ParameterSlot(program, GhostKernel::kDeltaTime);
+  slots.attractorPos = device.ParameterSlot(program, GhostKernel::kAttractorPos);
+  slots.target = device.ParameterSlot(program, GhostKernel::kTarget);
+  slots.numParticles = device.ParameterSlot(program, GhostKernel::kNumParticles);
+  slots.size = device.ParameterSlot(program, GhostKernel::kSize);
+  slots.speedMultiplier = device.ParameterSlot(program, GhostKernel::kSpeedMultiplier);
+  slots.orbitRadiusMultiplier = device.ParameterSlot(program, GhostKernel::kOrbitRadiusMultiplier);
+  slots.time = device.ParameterSlot(program, GhostKernel::kTime);
+  slots.moveToTargetSpeed = device.ParameterSlot(program, GhostKernel::kMoveToTargetSpeed);
+  return slots;
+}
+
 void RegisterGhostCpuKernel() {
   static std::once_flag registered;
   std::call_once(registered, [] { RegisterCpuKernel(GhostKernel::kProgram, GhostKernel::kKernel, OrbitKernel); });

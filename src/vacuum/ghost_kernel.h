@@ -7,6 +7,7 @@
 
 #include "gpu/gpu_particles.h"
 #include "platform/core/vec4.h"
+#include "platform/render/compute_device.h"
 
 namespace fc {
 
@@ -26,6 +27,22 @@ struct GhostKernel {
   static constexpr const char* kOrbitRadiusMultiplier = "orbitRadiusMultiplier";
   static constexpr const char* kTime = "time";
   static constexpr const char* kMoveToTargetSpeed = "moveToTargetSpeed";
+};
+
+// The kernel's numbers by slot, found once when a ghost's program is
+// bound, so the frame sets them without looking their names up.
+struct GhostKernelSlots {
+  ComputeParameterSlot deltaTime;
+  ComputeParameterSlot attractorPos;
+  ComputeParameterSlot target;
+  ComputeParameterSlot numParticles;
+  ComputeParameterSlot size;
+  ComputeParameterSlot speedMultiplier;
+  ComputeParameterSlot orbitRadiusMultiplier;
+  ComputeParameterSlot time;
+  ComputeParameterSlot moveToTargetSpeed;
+
+  static GhostKernelSlots Find(ComputeDevice& device, ComputeProgramId program);
 };
 
 // The values one dispatch runs with.

@@ -61,7 +61,7 @@ void GhostSpawner::Start() {
 void GhostSpawner::Update() {
   const double now = scene().time().time();
   if (ghostTemplate.empty() || now <= nextSpawnTime) return;
-  if (maxGhostsAlive > 0 && static_cast<int>(LiveGhosts().size()) >= maxGhostsAlive) return;
+  if (maxGhostsAlive > 0 && LiveGhostCount() >= maxGhostsAlive) return;
   SpawnGhost();
   nextSpawnTime = now + static_cast<double>(GhostSpawnDelay(*this, now));
 }
@@ -98,6 +98,16 @@ std::vector<Ghost*> GhostSpawner::LiveGhosts() const {
   std::vector<Ghost*> live;
   for (Ghost* ghost : scene().FindAll<Ghost>(true)) {
     if (ghost->counts == counts_) live.push_back(ghost);
+  }
+  return live;
+}
+
+int GhostSpawner::LiveGhostCount() const {
+  int live = 0;
+  for (const auto& object : scene().objects()) {
+    if (object->destroyPending()) continue;
+    const Ghost* ghost = object->GetComponent<Ghost>();
+    if (ghost != nullptr && ghost->counts == counts_) ++live;
   }
   return live;
 }

@@ -64,6 +64,9 @@ class GhostSpawner : public Component, public GhostSpawnerSettings {
   // Its ghosts still about (not dead and gone or going at the end of this
   // frame), in the order they were made.
   std::vector<Ghost*> LiveGhosts() const;
+  // How many those are, counted without making the list (a spawn that
+  // waits for room asks every frame).
+  int LiveGhostCount() const;
 
   void Start() override;
   void Update() override;

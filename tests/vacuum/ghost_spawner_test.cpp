@@ -236,11 +236,13 @@ TEST(GhostSpawner, AtTheMostAliveADueSpawnWaitsUntilOneHasGone) {
   s.Seconds(3.0f);
   const std::vector<Ghost*> live = s.spawner->LiveGhosts();
   ASSERT_EQ(live.size(), 3u);
+  EXPECT_EQ(s.spawner->LiveGhostCount(), 3);
   EXPECT_EQ(s.spawner->counts().spawned, 3);
   EXPECT_EQ(s.ghosts(), 4) << "and the one placed by hand";
 
   s.scene->Destroy(live[1]->gameObject());
   EXPECT_EQ(s.spawner->LiveGhosts().size(), 2u) << "destroyed between frames: gone at once";
+  EXPECT_EQ(s.spawner->LiveGhostCount(), 2);
   EXPECT_EQ(s.spawner->counts().spawned, 3);
   s.Frames(1);
   EXPECT_EQ(s.spawner->counts().spawned, 4);

@@ -76,6 +76,8 @@ ComputeProgramId ComputeDevice::CreateProgram(const ComputeProgramSource& source
   ProgramState& state = programs_[id];
   state.source = std::make_shared<const ComputeProgramSource>(source);
   state.backendProgram = built;
+  state.numbers.resize(source.parameters.size());
+  state.bound.assign(source.kernels.size() * source.parameters.size(), 0);
   ++backendProgramUsers_[built];
   return id;
 }
@@ -146,70 +148,191 @@ const ComputeProgramSource* ComputeDevice::ProgramSource(ComputeProgramId progra
 
 // ---- parameters ----
 
+int ComputeDevice::ProgramState::Slot(std::string_view name) const {
+  const ComputeParameter* parameter = source->FindParameter(name);
+  return parameter ? static_cast<int>(parameter - source->parameters.data()) : -1;
+}
+
+const ComputeNumber* ComputeDevice::ProgramState::Number(int slot) const {
+  if (slot < 0 || static_cast<size_t>(slot) >= numbers.size() || !numbers[static_cast<size_t>(slot)]) return nullptr;
+  return &*numbers[static_cast<size_t>(slot)];
+}
+
+std::uint32_t ComputeDevice::ProgramState::Bound(int kernel, int slot) const {
+  if (slot < 0 || kernel < 0) return 0;
+  const size_t at = static_cast<size_t>(kernel) * source->parameters.size() + static_cast<size_t>(slot);
+  return at < bound.size() ? bound[at] : 0;
+}
+
+std::uint32_t& ComputeDevice::ProgramState::BoundAt(int kernel, int slot) {
+  return bound[static_cast<size_t>(kernel) * source->parameters.size() + static_cast<size_t>(slot)];
+}
+
 void ComputeDevice::ReportOnce(ComputeProgramId program, std::string_view name, const std::string& line) {
   if (reported_.emplace(program, std::string(name)).second) LogError(line);
 }
 
-ComputeDevice::ProgramState* ComputeDevice::FindProgramToSet(ComputeProgramId program, std::string_view name,
-                                                             ComputeParameterKind kind) {
+ComputeDevice::SlotToSet ComputeDevice::CheckSlotKind(ComputeProgramId program, ProgramState& state, int slot,
+                                                      ComputeParameterKind kind) {
+  const ComputeParameter& parameter = state.source->parameters[static_cast<size_t>(slot)];
+  if (!KindAccepts(parameter.kind, kind)) {
+    ReportOnce(program, parameter.name,
+               "compute program \"" + OneLineText(state.source->name) + "\": \"" + OneLineText(parameter.name) +
+                   "\" is " + KindName(parameter.kind) + ", not " + KindName(kind));
+    return {};
+  }
+  return {&state, slot};
+}
+
+ComputeDevice::SlotToSet ComputeDevice::FindSlotToSet(ComputeProgramId program, std::string_view name,
+                                                      ComputeParameterKind kind) {
   const auto found = programs_.find(program);
   if (found == programs_.end()) {
     ReportOnce(program, name,
                "compute parameter \"" + OneLineText(name) + "\": no compute program " + FormatInt(program));
-    return nullptr;
+    return {};
   }
   ProgramState& state = found->second;
-  const ComputeParameter* parameter = state.source->FindParameter(name);
-  if (!parameter) {
+  const int slot = state.Slot(name);
+  if (slot < 0) {
     ReportOnce(
         program, name,
         "compute program \"" + OneLineText(state.source->name) + "\" has no parameter \"" + OneLineText(name) + "\"");
-    return nullptr;
+    return {};
   }
-  if (!KindAccepts(parameter->kind, kind)) {
-    ReportOnce(program, name,
-               "compute program \"" + OneLineText(state.source->name) + "\": \"" + OneLineText(name) + "\" is " +
-                   KindName(parameter->kind) + ", not " + KindName(kind));
-    return nullptr;
-  }
-  return &state;
+  return CheckSlotKind(program, state, slot, kind);
 }
+
+ComputeDevice::SlotToSet ComputeDevice::FindSlotToSet(ComputeProgramId program, ComputeParameterSlot slot,
+                                                      ComputeParameterKind kind) {
+  const auto found = programs_.find(program);
+  const std::string key = "#slot " + FormatInt(slot.index);
+  if (found == programs_.end()) {
+    ReportOnce(program, key,
+               "compute parameter slot " + FormatInt(slot.index) + ": no compute program " + FormatInt(program));
+    return {};
+  }
+  ProgramState& state = found->second;
+  if (!slot.valid() || static_cast<size_t>(slot.index) >= state.source->parameters.size()) {
+    ReportOnce(
+        program, key,
+        "compute program \"" + OneLineText(state.source->name) + "\" has no parameter slot " + FormatInt(slot.index));
+    return {};
+  }
+  return CheckSlotKind(program, state, slot.index, kind);
+}
+
+ComputeParameterSlot ComputeDevice::ParameterSlot(ComputeProgramId program, std::string_view name) {
+  const auto found = programs_.find(program);
+  if (found == programs_.end()) {
+    ReportOnce(program, name,
+               "compute parameter \"" + OneLineText(name) + "\": no compute program " + FormatInt(program));
+    return {};
+  }
+  const int slot = found->second.Slot(name);
+  if (slot < 0) {
+    ReportOnce(program, name,
+               "compute program \"" + OneLineText(found->second.source->name) + "\" has no parameter \"" +
+                   OneLineText(name) + "\"");
+  }
+  return {slot};
+}
+
+namespace {
+
+// Keeps the number in its slot; an integer array goes into the storage the
+// slot already holds, so setting the same array again allocates nothing.
+void StoreNumber(std::optional<ComputeNumber>& slot, std::span<const int> values) {
+  if (slot) {
+    if (auto* kept = std::get_if<std::vector<int>>(&*slot)) {
+      kept->assign(values.begin(), values.end());
+      return;
+    }
+  }
+  slot = std::vector<int>(values.begin(), values.end());
+}
+
+template <typename T>
+void StoreNumber(std::optional<ComputeNumber>& slot, T value) {
+  slot = value;
+}
+
+}  // namespace
 
 void ComputeDevice::SetInt(ComputeProgramId program, std::string_view name, int value) {
-  if (ProgramState* state = FindProgramToSet(program, name, ComputeParameterKind::Int)) {
-    state->numbers.insert_or_assign(std::string(name), value);
+  if (const SlotToSet to = FindSlotToSet(program, name, ComputeParameterKind::Int); to.state) {
+    StoreNumber(to.state->numbers[static_cast<size_t>(to.slot)], value);
   }
 }
 
+void ComputeDevice::SetInt(ComputeProgramId program, ComputeParameterSlot slot, int value) {
+  if (const SlotToSet to = FindSlotToSet(program, slot, ComputeParameterKind::Int); to.state) {
+    StoreNumber(to.state->numbers[static_cast<size_t>(to.slot)], value);
+  }
+}
+
+namespace {
+
+// As GL takes an array: the declared length at most.
+std::span<const int> DeclaredLength(std::span<const int> values, const ComputeParameter& parameter) {
+  return values.first(std::min(values.size(), static_cast<size_t>(std::max(parameter.arraySize, 0))));
+}
+
+}  // namespace
+
 void ComputeDevice::SetInts(ComputeProgramId program, std::string_view name, std::span<const int> values) {
-  if (ProgramState* state = FindProgramToSet(program, name, ComputeParameterKind::IntArray)) {
-    // As GL takes an array: the declared length at most.
-    const std::span<const int> kept =
-        values.first(std::min(values.size(), static_cast<size_t>(state->source->FindParameter(name)->arraySize)));
-    state->numbers.insert_or_assign(std::string(name), std::vector<int>(kept.begin(), kept.end()));
+  if (const SlotToSet to = FindSlotToSet(program, name, ComputeParameterKind::IntArray); to.state) {
+    const auto at = static_cast<size_t>(to.slot);
+    StoreNumber(to.state->numbers[at], DeclaredLength(values, to.state->source->parameters[at]));
+  }
+}
+
+void ComputeDevice::SetInts(ComputeProgramId program, ComputeParameterSlot slot, std::span<const int> values) {
+  if (const SlotToSet to = FindSlotToSet(program, slot, ComputeParameterKind::IntArray); to.state) {
+    const auto at = static_cast<size_t>(to.slot);
+    StoreNumber(to.state->numbers[at], DeclaredLength(values, to.state->source->parameters[at]));
   }
 }
 
 void ComputeDevice::SetFloat(ComputeProgramId program, std::string_view name, float value) {
-  if (ProgramState* state = FindProgramToSet(program, name, ComputeParameterKind::Float)) {
-    state->numbers.insert_or_assign(std::string(name), value);
+  if (const SlotToSet to = FindSlotToSet(program, name, ComputeParameterKind::Float); to.state) {
+    StoreNumber(to.state->numbers[static_cast<size_t>(to.slot)], value);
+  }
+}
+
+void ComputeDevice::SetFloat(ComputeProgramId program, ComputeParameterSlot slot, float value) {
+  if (const SlotToSet to = FindSlotToSet(program, slot, ComputeParameterKind::Float); to.state) {
+    StoreNumber(to.state->numbers[static_cast<size_t>(to.slot)], value);
   }
 }
 
 void ComputeDevice::SetBool(ComputeProgramId program, std::string_view name, bool value) {
-  if (ProgramState* state = FindProgramToSet(program, name, ComputeParameterKind::Bool)) {
-    state->numbers.insert_or_assign(std::string(name), value);
+  if (const SlotToSet to = FindSlotToSet(program, name, ComputeParameterKind::Bool); to.state) {
+    StoreNumber(to.state->numbers[static_cast<size_t>(to.slot)], value);
+  }
+}
+
+void ComputeDevice::SetBool(ComputeProgramId program, ComputeParameterSlot slot, bool value) {
+  if (const SlotToSet to = FindSlotToSet(program, slot, ComputeParameterKind::Bool); to.state) {
+    StoreNumber(to.state->numbers[static_cast<size_t>(to.slot)], value);
   }
 }
 
 void ComputeDevice::SetVector(ComputeProgramId program, std::string_view name, Vec4 value) {
-  if (ProgramState* state = FindProgramToSet(program, name, ComputeParameterKind::Vector)) {
-    state->numbers.insert_or_assign(std::string(name), value);
+  if (const SlotToSet to = FindSlotToSet(program, name, ComputeParameterKind::Vector); to.state) {
+    StoreNumber(to.state->numbers[static_cast<size_t>(to.slot)], value);
+  }
+}
+
+void ComputeDevice::SetVector(ComputeProgramId program, ComputeParameterSlot slot, Vec4 value) {
+  if (const SlotToSet to = FindSlotToSet(program, slot, ComputeParameterKind::Vector); to.state) {
+    StoreNumber(to.state->numbers[static_cast<size_t>(to.slot)], value);
   }
 }
 
 void ComputeDevice::SetBuffer(ComputeProgramId program, int kernel, std::string_view name, ComputeBufferId buffer) {
-  ProgramState* state = FindProgramToSet(program, name, ComputeParameterKind::Buffer);
+  const SlotToSet to = FindSlotToSet(program, name, ComputeParameterKind::Buffer);
+  ProgramState* state = to.state;
   if (!state) return;
   if (kernel < 0 || kernel >= static_cast<int>(state->source->kernels.size())) {
     LogError("SetBuffer \"" + OneLineText(name) + "\": compute program \"" + OneLineText(state->source->name) +
@@ -220,11 +343,12 @@ void ComputeDevice::SetBuffer(ComputeProgramId program, int kernel, std::string_
     LogError("SetBuffer \"" + OneLineText(name) + "\": no buffer " + FormatInt(buffer));
     return;
   }
-  state->buffers.insert_or_assign({kernel, std::string(name)}, buffer);
+  state->BoundAt(kernel, to.slot) = buffer;
 }
 
 void ComputeDevice::SetImage(ComputeProgramId program, int kernel, std::string_view name, ComputeImageId image) {
-  ProgramState* state = FindProgramToSet(program, name, ComputeParameterKind::Image);
+  const SlotToSet to = FindSlotToSet(program, name, ComputeParameterKind::Image);
+  ProgramState* state = to.state;
   if (!state) return;
   if (kernel < 0 || kernel >= static_cast<int>(state->source->kernels.size())) {
     LogError("SetImage \"" + OneLineText(name) + "\": compute program \"" + OneLineText(state->source->name) +
@@ -236,18 +360,18 @@ void ComputeDevice::SetImage(ComputeProgramId program, int kernel, std::string_v
     LogError("SetImage \"" + OneLineText(name) + "\": no image " + FormatInt(image));
     return;
   }
+  const ComputeParameter& declared = state->source->parameters[static_cast<size_t>(to.slot)];
   const bool is3D = found->second.dimension == ImageDimension::Image3D;
-  if (state->source->FindParameter(name)->is3D != is3D) {
+  if (declared.is3D != is3D) {
     LogError("SetImage \"" + OneLineText(name) + "\": the kernel declares a " +
              (is3D ? std::string("2D image, not a 3D one") : std::string("3D image, not a 2D one")));
     return;
   }
-  const ComputeParameter& declared = *state->source->FindParameter(name);
   if (declared.kind == ComputeParameterKind::Image && declared.format != found->second.format) {
     LogError("SetImage \"" + OneLineText(name) + "\": the kernel declares another format than the image's");
     return;
   }
-  state->images.insert_or_assign({kernel, std::string(name)}, image);
+  state->BoundAt(kernel, to.slot) = image;
 }
 
 // ---- buffers ----
@@ -308,9 +432,7 @@ bool ComputeDevice::CopyBuffer(ComputeBufferId source, ComputeBufferId target) {
 void ComputeDevice::ReleaseBuffer(ComputeBufferId buffer) {
   if (buffers_.erase(buffer) == 0) return;
   // Bindings that still name it would bind nothing: drop them.
-  for (auto& [id, state] : programs_) {
-    std::erase_if(state.buffers, [buffer](const auto& binding) { return binding.second == buffer; });
-  }
+  for (auto& [id, state] : programs_) std::replace(state.bound.begin(), state.bound.end(), buffer, 0u);
   DropBuffer(buffer);
 }
 
@@ -379,9 +501,7 @@ std::vector<float> ComputeDevice::ReadImage(ComputeImageId image) {
 
 void ComputeDevice::ReleaseImage(ComputeImageId image) {
   if (images_.erase(image) == 0) return;
-  for (auto& [id, state] : programs_) {
-    std::erase_if(state.images, [image](const auto& binding) { return binding.second == image; });
-  }
+  for (auto& [id, state] : programs_) std::replace(state.bound.begin(), state.bound.end(), image, 0u);
   DropImage(image);
 }
 
@@ -420,8 +540,7 @@ bool ComputeDevice::Dispatch(ComputeProgramId program, int kernel, int groupsX, 
   // would read and write whatever is bound there.
   const ComputeKernel& code = state->source->kernels[static_cast<size_t>(kernel)];
   for (const std::string& used : code.uses) {
-    const auto key = std::make_pair(kernel, used);
-    if (state->buffers.count(key) != 0 || state->images.count(key) != 0) continue;
+    if (state->Bound(kernel, state->Slot(used)) != 0) continue;
     ReportOnce(program, "#unset " + FormatInt(kernel) + " " + used,
                "Dispatch of \"" + OneLineText(state->source->name) + "\" kernel " + FormatInt(kernel) + " (" +
                    OneLineText(code.name) + "): \"" + OneLineText(used) + "\" is not set; nothing runs");
@@ -449,35 +568,59 @@ bool ComputeDevice::FenceDone(FenceId fence) {
   return true;
 }
 
+namespace {
+
+// The live record of the read-back in a list of them (const or not); null
+// for none.
+template <typename Records>
+auto FindRecord(Records& records, ReadbackId readback) -> decltype(&records.front()) {
+  if (readback == 0) return nullptr;
+  const auto found =
+      std::find_if(records.begin(), records.end(), [readback](const auto& r) { return r.id == readback; });
+  return found == records.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+ComputeDevice::Readback* ComputeDevice::FindReadback(ReadbackId readback) { return FindRecord(readbacks_, readback); }
+
+const ComputeDevice::Readback* ComputeDevice::FindReadback(ReadbackId readback) const {
+  return FindRecord(readbacks_, readback);
+}
+
 ReadbackId ComputeDevice::RequestReadback(ComputeBufferId buffer) {
   if (buffers_.count(buffer) == 0) {
     LogError("RequestReadback: no buffer " + FormatInt(buffer));
     return 0;
   }
   const ReadbackId id = nextId_++;
-  readbacks_.emplace(id, Readback{false, framesEnded_, {}});
-  StartReadback(id, buffer);
+  // A released record's storage takes the copy, so a steady cycle of
+  // requests allocates nothing.
+  auto free = std::find_if(readbacks_.begin(), readbacks_.end(), [](const Readback& r) { return r.id == 0; });
+  if (free == readbacks_.end()) free = readbacks_.emplace(readbacks_.end());
+  free->id = id;
+  free->done = false;
+  free->requestedAt = framesEnded_;
+  free->data.clear();
+  StartReadback(id, buffer, free->data);
   return id;
 }
 
 bool ComputeDevice::ReadbackDone(ReadbackId readback) {
-  const auto found = readbacks_.find(readback);
-  if (found == readbacks_.end()) return false;
-  Readback& r = found->second;
-  if (r.done) return true;
-  if (framesEnded_ < r.requestedAt + static_cast<std::uint64_t>(kReadbackFrames)) return false;
-  std::optional<std::vector<std::byte>> data = PollReadback(readback);
-  if (!data) return false;
-  r.data = std::move(*data);
-  r.done = true;
+  Readback* r = FindReadback(readback);
+  if (r == nullptr) return false;
+  if (r->done) return true;
+  if (framesEnded_ < r->requestedAt + static_cast<std::uint64_t>(kReadbackFrames)) return false;
+  if (!PollReadback(readback, r->data)) return false;
+  r->done = true;
   ++stats_.readbacksCompleted;
   return true;
 }
 
 std::span<const std::byte> ComputeDevice::ReadbackData(ReadbackId readback) const {
-  const auto found = readbacks_.find(readback);
-  if (found == readbacks_.end() || !found->second.done) return {};
-  return found->second.data;
+  const Readback* r = FindReadback(readback);
+  if (r == nullptr || !r->done) return {};
+  return r->data;
 }
 
 std::vector<std::uint32_t> ComputeDevice::ReadbackUints(ReadbackId readback) const {
@@ -488,15 +631,21 @@ std::vector<std::uint32_t> ComputeDevice::ReadbackUints(ReadbackId readback) con
 }
 
 void ComputeDevice::ReleaseReadback(ReadbackId readback) {
-  const auto found = readbacks_.find(readback);
-  if (found == readbacks_.end()) return;
-  if (!found->second.done) DropReadback(readback);
-  readbacks_.erase(found);
+  Readback* r = FindReadback(readback);
+  if (r == nullptr) return;
+  if (!r->done) DropReadback(readback);
+  r->id = 0;
+  r->done = false;
 }
 
 int ComputeDevice::pendingReadbacks() const {
   return static_cast<int>(
-      std::count_if(readbacks_.begin(), readbacks_.end(), [](const auto& entry) { return !entry.second.done; }));
+      std::count_if(readbacks_.begin(), readbacks_.end(), [](const Readback& r) { return r.id != 0 && !r.done; }));
+}
+
+int ComputeDevice::liveReadbackCount() const {
+  return static_cast<int>(
+      std::count_if(readbacks_.begin(), readbacks_.end(), [](const Readback& r) { return r.id != 0; }));
 }
 
 void ComputeDevice::EndFrame() {

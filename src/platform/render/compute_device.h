@@ -11,6 +11,8 @@
 //   device.SetBufferData<DustParticle>(particles, initial);
 //   device.SetBuffer(dust, 1, "particles", particles);        // per kernel
 //   device.SetFloat(dust, "deltaTime", dt);                   // per program
+//   ComputeParameterSlot dt = device.ParameterSlot(dust, "deltaTime");
+//   device.SetFloat(dust, dt, 1.0f / 60.0f);                  // the same, no name looked up
 //   device.Dispatch(dust, 1, groups, 1, 1);                   // queued, never waited for
 //   ReadbackId r = device.RequestReadback(counter);
 //   ... later frames: if (device.ReadbackDone(r)) count = device.ReadbackUints(r)[0];
@@ -24,7 +26,9 @@
 //   program); none crashes.
 // - Parameters belong to the program object: a CopyProgram has its own.
 //   Numbers are shared by all kernels; buffers and images are bound per
-//   kernel. A number never set reads as 0. A kernel whose code (or the
+//   kernel. A number never set reads as 0. Setting a parameter a program
+//   declares allocates nothing (a number is kept in its slot, an integer
+//   array in the storage its slot already has when it fits). A kernel whose code (or the
 //   shared part) refers to a buffer or image not set for it does not run
 //   (logged once).
 // - Work items past the caller's count are the kernel's to ignore: the
@@ -41,6 +45,9 @@
 // - Fences follow the same timing as read-backs.
 // - The game's frame loop calls EndFrame once per game frame, drawn or
 //   not, so read-backs take the same frames with and without a GPU.
+// - A read-back released makes room for the next one asked for: the cycle
+//   of asking, polling and releasing allocates nothing once warm on the
+//   CPU device.
 
 #include <array>
 #include <cstddef>
@@ -107,7 +114,17 @@ static_assert(sizeof(IndexedIndirectArguments) == 20);
 
 // A number parameter as set: SetInt, SetInts, SetFloat, SetBool, SetVector.
 using ComputeNumber = std::variant<int, std::vector<int>, float, bool, Vec4>;
-using ComputeNumbers = std::map<std::string, ComputeNumber, std::less<>>;
+
+// A parameter's place among its program's declarations (its index in
+// ComputeProgramSource::parameters), found once by name with
+// ParameterSlot and then set without looking the name up each frame. A
+// program and its copies share their slots; -1 is none.
+struct ComputeParameterSlot {
+  int index = -1;
+
+  bool valid() const { return index >= 0; }
+  bool operator==(const ComputeParameterSlot&) const = default;
+};
 
 struct ComputeStats {
   int dispatches = 0;          // in the last frame
@@ -145,6 +162,17 @@ class ComputeDevice {
   void SetFloat(ComputeProgramId program, std::string_view name, float value);
   void SetBool(ComputeProgramId program, std::string_view name, bool value);
   void SetVector(ComputeProgramId program, std::string_view name, Vec4 value);
+  // The slot of a parameter the program declares; none (logged once, as a
+  // set by that name is) for an unknown program or name.
+  ComputeParameterSlot ParameterSlot(ComputeProgramId program, std::string_view name);
+  // Parameters by slot: the same as by the slot's name. A slot the
+  // program does not have, or of another kind, is logged once per program
+  // and slot and changes nothing.
+  void SetInt(ComputeProgramId program, ComputeParameterSlot slot, int value);
+  void SetInts(ComputeProgramId program, ComputeParameterSlot slot, std::span<const int> values);
+  void SetFloat(ComputeProgramId program, ComputeParameterSlot slot, float value);
+  void SetBool(ComputeProgramId program, ComputeParameterSlot slot, bool value);
+  void SetVector(ComputeProgramId program, ComputeParameterSlot slot, Vec4 value);
   void SetBuffer(ComputeProgramId program, int kernel, std::string_view name, ComputeBufferId buffer);
   void SetImage(ComputeProgramId program, int kernel, std::string_view name, ComputeImageId image);
 
@@ -206,7 +234,7 @@ class ComputeDevice {
   int liveProgramCount() const { return static_cast<int>(programs_.size()); }
   int liveBufferCount() const { return static_cast<int>(buffers_.size()); }
   int liveImageCount() const { return static_cast<int>(images_.size()); }
-  int liveReadbackCount() const { return static_cast<int>(readbacks_.size()); }
+  int liveReadbackCount() const;
 
   // Waits until the work queued so far has run: for tests and tools,
   // never in a frame. Read-backs still keep their frames of latency.
@@ -218,13 +246,19 @@ class ComputeDevice {
   const ComputeStats& stats() const { return stats_; }
 
  protected:
-  // What a back-end sees of a program object at dispatch.
+  // What a back-end sees of a program object at dispatch. Parameters are
+  // kept by slot (their index in source->parameters).
   struct ProgramState {
     std::shared_ptr<const ComputeProgramSource> source;
-    std::uint32_t backendProgram = 0;  // the back-end's kernels, shared by copies
-    ComputeNumbers numbers;
-    std::map<std::pair<int, std::string>, ComputeBufferId, std::less<>> buffers;  // (kernel, name)
-    std::map<std::pair<int, std::string>, ComputeImageId, std::less<>> images;
+    std::uint32_t backendProgram = 0;                   // the back-end's kernels, shared by copies
+    std::vector<std::optional<ComputeNumber>> numbers;  // by slot; nothing for one never set
+    std::vector<std::uint32_t> bound;                   // the buffer or image of (kernel, slot), 0 for none
+
+    // The slot of a declared parameter, -1 for none.
+    int Slot(std::string_view name) const;
+    const ComputeNumber* Number(int slot) const;
+    std::uint32_t Bound(int kernel, int slot) const;
+    std::uint32_t& BoundAt(int kernel, int slot);
   };
   struct BufferInfo {
     int count = 0;
@@ -253,21 +287,38 @@ class ComputeDevice {
   virtual void RunDispatch(const ProgramState& program, int kernel, std::array<int, 3> groups) = 0;
   virtual void StartFence(FenceId fence) = 0;
   virtual bool FenceSignalled(FenceId fence) = 0;
-  virtual void StartReadback(ReadbackId readback, ComputeBufferId buffer) = 0;
-  // The copy once it has arrived (polled, never waited for).
-  virtual std::optional<std::vector<std::byte>> PollReadback(ReadbackId readback) = 0;
+  // Starts the copy of the buffer; a back-end that copies at once (the
+  // CPU) may put it into data, which the read-back keeps from then on
+  // (storage of an earlier read-back, so filling it reuses its bytes).
+  virtual void StartReadback(ReadbackId readback, ComputeBufferId buffer, std::vector<std::byte>& data) = 0;
+  // Whether the copy has arrived (polled, never waited for); once it has,
+  // data holds its bytes.
+  virtual bool PollReadback(ReadbackId readback, std::vector<std::byte>& data) = 0;
   virtual void DropReadback(ReadbackId readback) = 0;
   virtual void FrameEnded() = 0;
   virtual void WaitForQueuedWork() = 0;
 
  private:
+  // A read-back's record; one whose id is 0 is free, its storage kept for
+  // the next request.
   struct Readback {
+    ReadbackId id = 0;
     bool done = false;
     std::uint64_t requestedAt = 0;  // framesEnded_ at the request
     std::vector<std::byte> data;
   };
+  // The program and the parameter's slot to set; null when the program,
+  // the name or the kind is wrong (logged once).
+  struct SlotToSet {
+    ProgramState* state = nullptr;
+    int slot = -1;
+  };
 
-  ProgramState* FindProgramToSet(ComputeProgramId program, std::string_view name, ComputeParameterKind kind);
+  SlotToSet FindSlotToSet(ComputeProgramId program, std::string_view name, ComputeParameterKind kind);
+  SlotToSet FindSlotToSet(ComputeProgramId program, ComputeParameterSlot slot, ComputeParameterKind kind);
+  SlotToSet CheckSlotKind(ComputeProgramId program, ProgramState& state, int slot, ComputeParameterKind kind);
+  Readback* FindReadback(ReadbackId readback);
+  const Readback* FindReadback(ReadbackId readback) const;
   void ReportOnce(ComputeProgramId program, std::string_view name, const std::string& line);
   void ReleaseProgramState(ProgramState& state);
 
@@ -275,7 +326,7 @@ class ComputeDevice {
   std::map<std::uint32_t, int> backendProgramUsers_;
   std::map<ComputeBufferId, BufferInfo> buffers_;
   std::map<ComputeImageId, ComputeImageDescriptor> images_;
-  std::map<ReadbackId, Readback> readbacks_;
+  std::vector<Readback> readbacks_;  // few at a time: looked up in order
   std::set<std::pair<ComputeProgramId, std::string>> reported_;
   std::uint32_t nextId_ = 1;  // one sequence for every kind: an id is never reused
   FenceId nextFence_ = 1;

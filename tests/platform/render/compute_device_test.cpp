@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <numeric>
 #include <vector>
 
@@ -325,6 +327,165 @@ TEST_P(ComputeKernels, AnUnknownNameIsReportedOncePerProgram) {
   LogCapture log;
   for (int frame = 0; frame < 3; ++frame) device().SetFloat(program, "speed", 1.0f);
   EXPECT_EQ(log.Count("has no parameter \"speed\""), 1u);
+}
+
+// Three program objects given the same numbers: one by name, one by the
+// slots found on it, and a copy made before any was set, by those same
+// slots (a copy shares its original's slots). Each writes its own
+// buffers; all three must agree with the law, and a second, shorter
+// integer array set by slot replaces the first.
+TEST_P(ComputeKernels, ParametersSetBySlotRunAsTheSameNumbersSetByName) {
+  ComputeDevice& d = device();
+  const ComputeProgramId byName = MakeTestProgram(d);
+  const ComputeProgramId bySlot = MakeTestProgram(d);
+  const ComputeProgramId copy = d.CopyProgram(bySlot);
+  const ComputeParameterSlot count = d.ParameterSlot(bySlot, "count");
+  const ComputeParameterSlot origin = d.ParameterSlot(bySlot, "origin");
+  const ComputeParameterSlot spacing = d.ParameterSlot(bySlot, "spacing");
+  const ComputeParameterSlot scale = d.ParameterSlot(bySlot, "scale");
+  const ComputeParameterSlot addend = d.ParameterSlot(bySlot, "addend");
+  const ComputeParameterSlot negate = d.ParameterSlot(bySlot, "negate");
+  const ComputeParameterSlot threshold = d.ParameterSlot(bySlot, "threshold");
+  for (const ComputeParameterSlot slot : {count, origin, spacing, scale, addend, negate, threshold}) {
+    ASSERT_TRUE(slot.valid());
+  }
+  EXPECT_EQ(d.ParameterSlot(copy, "spacing"), spacing);
+  EXPECT_NE(count, spacing);
+
+  struct Run {
+    ComputeBufferId positions;
+    ComputeBufferId values;
+    ComputeBufferId counter;
+  };
+  auto runOf = [&](ComputeProgramId program) {
+    Run run{d.CreateBuffer(3, 16), FloatBuffer({1.0f, 2.0f, 3.0f}), d.CreateBuffer(1, 4)};
+    d.SetBuffer(program, kPlace, "positions", run.positions);
+    d.SetBuffer(program, kPlace, "arguments", d.CreateBuffer(1, 20, ComputeBufferKind::IndirectArguments));
+    d.SetBuffer(program, kAddAndCount, "values", run.values);
+    d.SetBuffer(program, kAddAndCount, "counter", run.counter);
+    return run;
+  };
+  const std::vector<Run> runs = {runOf(byName), runOf(bySlot), runOf(copy)};
+  d.SetInt(byName, "count", 3);
+  d.SetVector(byName, "origin", {1.0f, 2.0f, 3.0f, 0.0f});
+  d.SetFloat(byName, "spacing", 0.5f);
+  d.SetFloat(byName, "scale", 4.0f);
+  d.SetFloat(byName, "addend", 0.25f);
+  d.SetBool(byName, "negate", true);
+  d.SetFloat(byName, "threshold", 1.5f);
+  for (const ComputeProgramId program : {bySlot, copy}) {
+    d.SetInt(program, count, 3);
+    d.SetVector(program, origin, {1.0f, 2.0f, 3.0f, 0.0f});
+    d.SetFloat(program, spacing, 0.5f);
+    d.SetFloat(program, scale, 4.0f);
+    d.SetFloat(program, addend, 0.25f);
+    d.SetBool(program, negate, true);
+    d.SetFloat(program, threshold, 1.5f);
+  }
+  for (const ComputeProgramId program : {byName, bySlot, copy}) {
+    ASSERT_TRUE(d.Dispatch(program, kPlace, 1));
+    ASSERT_TRUE(d.Dispatch(program, kAddAndCount, 1));
+  }
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_THAT(ReadBackAs<float>(runs[i].positions),
+                ::testing::Pointwise(::testing::FloatNear(kTolerance),
+                                     std::vector<float>{1, 2, 3, 4, 1.5f, 2, 3, 4, 2, 2, 3, 4}));
+    EXPECT_THAT(ReadBackAs<float>(runs[i].values),
+                ::testing::Pointwise(::testing::FloatNear(kTolerance), std::vector<float>{0.75f, 1.75f, 2.75f}));
+    EXPECT_THAT(ReadBackAs<std::uint32_t>(runs[i].counter), ::testing::ElementsAre(2u));
+  }
+
+  // An integer array by slot, set twice: the second (shorter) one is what runs.
+  ComputeImageDescriptor cube;
+  cube.dimension = ImageDimension::Image3D;
+  cube.width = cube.height = cube.depth = 2;
+  cube.format = ImageFormat::R32F;
+  const ComputeImageId volume = d.CreateImage(cube);
+  d.SetImage(bySlot, kFill3D, "volume", volume);
+  for (const char* size : {"width", "height", "depth"}) d.SetInt(bySlot, d.ParameterSlot(bySlot, size), 2);
+  const ComputeParameterSlot offsets = d.ParameterSlot(bySlot, "offsets");
+  d.SetInts(bySlot, offsets, std::vector<int>{5, 6, 7});
+  d.SetInts(bySlot, offsets, std::vector<int>{1});
+  ASSERT_TRUE(d.Dispatch(bySlot, kFill3D, 1, 1, 1));
+  EXPECT_THAT(d.ReadImage(volume), ::testing::ElementsAre(1, 2, 11, 12, 101, 102, 111, 112));
+}
+
+TEST_P(ComputeKernels, ABadSlotIsLoggedOncePerProgramAndChangesNothing) {
+  ComputeDevice& d = device();
+  const ComputeProgramId program = MakeTestProgram(d);
+  const ComputeBufferId values = FloatBuffer({1.0f});
+  d.SetBuffer(program, kAddAndCount, "values", values);
+  d.SetBuffer(program, kAddAndCount, "counter", d.CreateBuffer(1, 4));
+  d.SetInt(program, "count", 1);
+  d.SetFloat(program, "addend", 1.0f);
+  const ComputeParameterSlot addend = d.ParameterSlot(program, "addend");
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    const char* logged;
+  };
+  const std::vector<Case> cases = {
+      {"no such name", [&] { EXPECT_FALSE(d.ParameterSlot(program, "nope").valid()); }, "has no parameter \"nope\""},
+      {"the empty slot", [&] { d.SetFloat(program, ComputeParameterSlot{}, 5.0f); }, "has no parameter slot -1"},
+      {"a slot past the parameters", [&] { d.SetFloat(program, ComputeParameterSlot{999}, 5.0f); },
+       "has no parameter slot 999"},
+      {"a slot of another kind", [&] { d.SetInt(program, addend, 5); }, "\"addend\" is a float, not an integer"},
+      {"a buffer's slot", [&] { d.SetFloat(program, d.ParameterSlot(program, "values"), 5.0f); },
+       "\"values\" is a buffer, not a float"},
+      {"an unknown program", [&] { d.SetFloat(9999, addend, 5.0f); }, "no compute program 9999"},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    c.call();
+    c.call();
+    EXPECT_TRUE(log.Contains(c.logged)) << c.what;
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << c.what << ": once per program";
+  }
+  ASSERT_TRUE(d.Dispatch(program, kAddAndCount, 1));
+  EXPECT_THAT(ReadBackAs<float>(values), ::testing::ElementsAre(::testing::FloatNear(2.0f, kTolerance)))
+      << "the addend set by name is still 1";
+}
+
+// A read-back released before it is done (a scene that ends with one in
+// flight), then others asked for in turn as the dust counter's cycle does:
+// each gives the buffer as it was at its own request, never an earlier
+// one's bytes, and the device holds one at a time.
+TEST_P(ComputeKernels, ReadBacksAskedForAgainAfterOneWasCancelledEachGiveTheirOwnCopy) {
+  ComputeDevice& d = device();
+  const ComputeBufferId values = FloatBuffer({1.0f, 2.0f});
+  const ReadbackId cancelled = d.RequestReadback(values);
+  d.EndFrame();
+  d.ReleaseReadback(cancelled);
+  EXPECT_EQ(d.liveReadbackCount(), 0);
+  EXPECT_EQ(d.pendingReadbacks(), 0);
+  EXPECT_FALSE(d.ReadbackDone(cancelled));
+
+  ReadbackId previous = cancelled;
+  for (const float first : {10.0f, 20.0f, 30.0f}) {
+    SCOPED_TRACE(first);
+    ASSERT_TRUE(d.SetBufferData<float>(values, std::vector<float>{first, first + 1.0f}));
+    const ReadbackId readback = d.RequestReadback(values);
+    ASSERT_NE(readback, 0u);
+    EXPECT_NE(readback, previous) << "ids are never reused";
+    // Written after the request: not in the copy.
+    ASSERT_TRUE(d.SetBufferData<float>(values, std::vector<float>{-1.0f, -1.0f}));
+    EXPECT_TRUE(d.ReadbackData(readback).empty());
+    for (int frame = 0; frame < kReadbackFrames; ++frame) {
+      d.WaitIdle();
+      d.EndFrame();
+    }
+    ASSERT_TRUE(d.ReadbackDone(readback));
+    std::vector<float> copied(2);
+    ASSERT_EQ(d.ReadbackData(readback).size(), sizeof(float) * 2);
+    std::memcpy(copied.data(), d.ReadbackData(readback).data(), sizeof(float) * 2);
+    EXPECT_THAT(copied, ::testing::ElementsAre(first, first + 1.0f));
+    EXPECT_EQ(d.liveReadbackCount(), 1);
+    EXPECT_TRUE(d.ReadbackData(previous).empty()) << "a released read-back has no data";
+    d.ReleaseReadback(readback);
+    previous = readback;
+  }
+  EXPECT_EQ(d.liveReadbackCount(), 0);
 }
 
 TEST_P(ComputeKernels, ReleasedResourcesAreGoneForTheCaller) {

@@ -79,21 +79,22 @@ std::vector<float> CpuComputeDevice::ReadImageTexels(ComputeImageId image) {
 void CpuComputeDevice::DropImage(ComputeImageId image) { images_.erase(image); }
 
 void CpuComputeDevice::RunDispatch(const ProgramState& program, int kernel, std::array<int, 3> groups) {
-  CpuDispatch::BufferViews buffers;
-  for (const auto& [binding, buffer] : program.buffers) {
-    if (binding.first != kernel) continue;
-    const auto found = buffers_.find(buffer);
-    if (found == buffers_.end()) continue;
-    buffers.emplace(binding.second, std::make_pair(std::span<std::byte>(found->second), BufferStride(buffer)));
-  }
-  CpuDispatch::ImageViews images;
-  for (const auto& [binding, image] : program.images) {
-    if (binding.first != kernel) continue;
-    const auto found = images_.find(image);
-    if (found != images_.end()) images.emplace(binding.second, found->second.get());
+  bufferViews_.clear();
+  imageViews_.clear();
+  const std::vector<ComputeParameter>& parameters = program.source->parameters;
+  for (size_t slot = 0; slot < parameters.size(); ++slot) {
+    const std::uint32_t bound = program.Bound(kernel, static_cast<int>(slot));
+    if (bound == 0) continue;
+    const std::string_view name = parameters[slot].name;
+    if (parameters[slot].kind == ComputeParameterKind::Buffer) {
+      const auto found = buffers_.find(bound);
+      if (found != buffers_.end()) bufferViews_.push_back({name, found->second, BufferStride(bound)});
+    } else if (const auto found = images_.find(bound); found != images_.end()) {
+      imageViews_.push_back({name, found->second.get()});
+    }
   }
   const ThreadGroupSize size = program.source->kernels[static_cast<size_t>(kernel)].groupSize;
-  CpuDispatch dispatch(program.numbers, std::move(buffers), std::move(images), size, groups);
+  CpuDispatch dispatch(*program.source, program.numbers, bufferViews_, imageViews_, size, groups);
   programs_.at(program.backendProgram).kernels[static_cast<size_t>(kernel)](dispatch);
 }
 
@@ -101,18 +102,14 @@ void CpuComputeDevice::StartFence(FenceId /*fence*/) {}
 
 bool CpuComputeDevice::FenceSignalled(FenceId /*fence*/) { return true; }
 
-void CpuComputeDevice::StartReadback(ReadbackId readback, ComputeBufferId buffer) {
-  readbacks_.emplace(readback, buffers_.at(buffer));
+// The CPU has no queue: the copy is the buffer as it is now.
+void CpuComputeDevice::StartReadback(ReadbackId /*readback*/, ComputeBufferId buffer, std::vector<std::byte>& data) {
+  const std::vector<std::byte>& bytes = buffers_.at(buffer);
+  data.assign(bytes.begin(), bytes.end());
 }
 
-std::optional<std::vector<std::byte>> CpuComputeDevice::PollReadback(ReadbackId readback) {
-  const auto found = readbacks_.find(readback);
-  if (found == readbacks_.end()) return std::nullopt;
-  std::vector<std::byte> data = std::move(found->second);
-  readbacks_.erase(found);
-  return data;
-}
+bool CpuComputeDevice::PollReadback(ReadbackId /*readback*/, std::vector<std::byte>& /*data*/) { return true; }
 
-void CpuComputeDevice::DropReadback(ReadbackId readback) { readbacks_.erase(readback); }
+void CpuComputeDevice::DropReadback(ReadbackId /*readback*/) {}
 
 }  // namespace fc

@@ -3,7 +3,8 @@
 // twin of its kernel (cpu_kernels.h) at once, on the calling thread, over
 // the same group counts as the GPU would. Buffers and images are plain
 // memory. Read-backs and fences are done kReadbackFrames EndFrames after
-// they were asked for, so callers poll as they do on the GPU.
+// they were asked for, so callers poll as they do on the GPU; the copy is
+// made at the request.
 //
 //   CpuComputeDevice device;
 //   ComputeProgramId program = device.CreateProgram(source);  // 0 unless every kernel has a twin
@@ -44,8 +45,8 @@ class CpuComputeDevice : public ComputeDevice {
   void RunDispatch(const ProgramState& program, int kernel, std::array<int, 3> groups) override;
   void StartFence(FenceId fence) override;
   bool FenceSignalled(FenceId fence) override;
-  void StartReadback(ReadbackId readback, ComputeBufferId buffer) override;
-  std::optional<std::vector<std::byte>> PollReadback(ReadbackId readback) override;
+  void StartReadback(ReadbackId readback, ComputeBufferId buffer, std::vector<std::byte>& data) override;
+  bool PollReadback(ReadbackId readback, std::vector<std::byte>& data) override;
   void DropReadback(ReadbackId readback) override;
   void FrameEnded() override {}
   void WaitForQueuedWork() override {}
@@ -59,7 +60,10 @@ class CpuComputeDevice : public ComputeDevice {
   std::uint32_t nextProgram_ = 1;
   std::map<ComputeBufferId, std::vector<std::byte>> buffers_;
   std::map<ComputeImageId, std::unique_ptr<CpuImage>> images_;
-  std::map<ReadbackId, std::vector<std::byte>> readbacks_;  // copied at the request
+  // What a dispatch binds, filled anew for each one (kept, so that a warm
+  // dispatch allocates nothing).
+  std::vector<CpuDispatch::BufferView> bufferViews_;
+  std::vector<CpuDispatch::ImageView> imageViews_;
 };
 
 }  // namespace fc

@@ -95,55 +95,58 @@ Vec4 CpuImage::Sample(float u, float v, float w) const {
   return Mix(plane(z0), plane(z0 + 1), tz);
 }
 
-CpuDispatch::CpuDispatch(const ComputeNumbers& numbers, BufferViews buffers, ImageViews images,
+CpuDispatch::CpuDispatch(const ComputeProgramSource& source, std::span<const std::optional<ComputeNumber>> numbers,
+                         std::span<const BufferView> buffers, std::span<const ImageView> images,
                          ThreadGroupSize groupSize, std::array<int, 3> groups)
-    : numbers_(numbers),
-      buffers_(std::move(buffers)),
-      images_(std::move(images)),
-      groupSize_(groupSize),
-      groups_(groups) {}
+    : source_(source), numbers_(numbers), buffers_(buffers), images_(images), groupSize_(groupSize), groups_(groups) {}
+
+const ComputeNumber* CpuDispatch::Number(std::string_view name) const {
+  const ComputeParameter* parameter = source_.FindParameter(name);
+  if (parameter == nullptr) return nullptr;
+  const auto slot = static_cast<size_t>(parameter - source_.parameters.data());
+  return slot < numbers_.size() && numbers_[slot] ? &*numbers_[slot] : nullptr;
+}
 
 namespace {
 
 template <typename T>
-T NumberOr(const ComputeNumbers& numbers, std::string_view name, T otherwise) {
-  const auto found = numbers.find(name);
-  if (found == numbers.end()) return otherwise;
-  const T* value = std::get_if<T>(&found->second);
+T NumberOr(const ComputeNumber* number, T otherwise) {
+  const T* value = number ? std::get_if<T>(number) : nullptr;
   return value ? *value : otherwise;
 }
 
 }  // namespace
 
-int CpuDispatch::Int(std::string_view name) const { return NumberOr(numbers_, name, 0); }
+int CpuDispatch::Int(std::string_view name) const { return NumberOr(Number(name), 0); }
 
 std::span<const int> CpuDispatch::Ints(std::string_view name) const {
-  const auto found = numbers_.find(name);
-  if (found == numbers_.end()) return {};
-  const auto* values = std::get_if<std::vector<int>>(&found->second);
+  const ComputeNumber* number = Number(name);
+  const auto* values = number ? std::get_if<std::vector<int>>(number) : nullptr;
   return values ? std::span<const int>(*values) : std::span<const int>();
 }
 
-float CpuDispatch::Float(std::string_view name) const { return NumberOr(numbers_, name, 0.0f); }
+float CpuDispatch::Float(std::string_view name) const { return NumberOr(Number(name), 0.0f); }
 
-bool CpuDispatch::Bool(std::string_view name) const { return NumberOr(numbers_, name, false); }
+bool CpuDispatch::Bool(std::string_view name) const { return NumberOr(Number(name), false); }
 
-Vec4 CpuDispatch::Vector(std::string_view name) const { return NumberOr(numbers_, name, Vec4{}); }
+Vec4 CpuDispatch::Vector(std::string_view name) const { return NumberOr(Number(name), Vec4{}); }
 
 std::span<std::byte> CpuDispatch::BufferBytes(std::string_view name, std::size_t elementSize) const {
-  const auto found = buffers_.find(name);
+  const auto found =
+      std::find_if(buffers_.begin(), buffers_.end(), [name](const BufferView& view) { return view.name == name; });
   if (found == buffers_.end()) return {};
-  if (static_cast<std::size_t>(found->second.second) != elementSize) {
-    LogError("compute buffer \"" + OneLineText(name) + "\" has elements of " + FormatInt(found->second.second) +
+  if (static_cast<std::size_t>(found->stride) != elementSize) {
+    LogError("compute buffer \"" + OneLineText(name) + "\" has elements of " + FormatInt(found->stride) +
              " bytes, not " + FormatInt(static_cast<long long>(elementSize)));
     return {};
   }
-  return found->second.first;
+  return found->bytes;
 }
 
 CpuImage* CpuDispatch::Image(std::string_view name) const {
-  const auto found = images_.find(name);
-  return found == images_.end() ? nullptr : found->second;
+  const auto found =
+      std::find_if(images_.begin(), images_.end(), [name](const ImageView& view) { return view.name == name; });
+  return found == images_.end() ? nullptr : found->image;
 }
 
 void RegisterCpuKernel(std::string program, int kernel, CpuKernel twin) {

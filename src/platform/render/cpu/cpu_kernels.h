@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,12 +74,22 @@ class CpuImage {
 
 // What one dispatch gives a twin: the program's parameters as set at the
 // Dispatch call, the buffers and images bound to this kernel, the groups.
+// It only looks at what the device holds: making one allocates nothing.
 class CpuDispatch {
  public:
-  using BufferViews = std::map<std::string, std::pair<std::span<std::byte>, int>, std::less<>>;  // bytes, stride
-  using ImageViews = std::map<std::string, CpuImage*, std::less<>>;
+  struct BufferView {
+    std::string_view name;  // the parameter's, as the program declares it
+    std::span<std::byte> bytes;
+    int stride = 0;
+  };
+  struct ImageView {
+    std::string_view name;
+    CpuImage* image = nullptr;
+  };
 
-  CpuDispatch(const ComputeNumbers& numbers, BufferViews buffers, ImageViews images, ThreadGroupSize groupSize,
+  // numbers: by slot of source's parameters, as ComputeDevice keeps them.
+  CpuDispatch(const ComputeProgramSource& source, std::span<const std::optional<ComputeNumber>> numbers,
+              std::span<const BufferView> buffers, std::span<const ImageView> images, ThreadGroupSize groupSize,
               std::array<int, 3> groups);
 
   // A parameter never set (or of another kind) reads as 0.
@@ -114,10 +125,12 @@ class CpuDispatch {
 
  private:
   std::span<std::byte> BufferBytes(std::string_view name, std::size_t elementSize) const;
+  const ComputeNumber* Number(std::string_view name) const;
 
-  const ComputeNumbers& numbers_;
-  BufferViews buffers_;
-  ImageViews images_;
+  const ComputeProgramSource& source_;
+  std::span<const std::optional<ComputeNumber>> numbers_;
+  std::span<const BufferView> buffers_;
+  std::span<const ImageView> images_;
   ThreadGroupSize groupSize_;
   std::array<int, 3> groups_;
 };

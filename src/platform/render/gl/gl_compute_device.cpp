@@ -1,8 +1,10 @@
 #include "platform/render/gl/gl_compute_device.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "platform/core/log.h"
@@ -89,12 +91,21 @@ void SetUniform(int location, GLenum type, int size, const ComputeNumber* value)
     case GL_INT:
     case GL_BOOL:
     case GL_UNSIGNED_INT: {
-      std::vector<int> ints(static_cast<size_t>(std::max(1, size)), 0);
+      // Arrays as long as the programs declare fit on the stack, so a
+      // dispatch allocates nothing; a longer one takes the heap.
+      constexpr size_t kOnStack = 16;
+      const auto count = static_cast<size_t>(std::max(1, size));
+      std::array<int, kOnStack> stackInts{};
+      std::vector<int> heapInts(count > kOnStack ? count : 0, 0);
+      const std::span<int> ints = count > kOnStack ? std::span<int>(heapInts) : std::span<int>(stackInts).first(count);
       if (one) ints[0] = *one;
       if (many) std::copy_n(many->begin(), std::min(many->size(), ints.size()), ints.begin());
       if (const bool* b = value ? std::get_if<bool>(value) : nullptr) ints[0] = *b ? 1 : 0;
       if (type == GL_UNSIGNED_INT) {
-        std::vector<GLuint> uints(ints.size());
+        std::array<GLuint, kOnStack> stackUints{};
+        std::vector<GLuint> heapUints(count > kOnStack ? count : 0);
+        const std::span<GLuint> uints =
+            count > kOnStack ? std::span<GLuint>(heapUints) : std::span<GLuint>(stackUints).first(count);
         std::transform(ints.begin(), ints.end(), uints.begin(),
                        [](int v) { return static_cast<GLuint>(std::max(0, v)); });
         glUniform1uiv(location, static_cast<GLsizei>(uints.size()), uints.data());
@@ -166,10 +177,11 @@ GlComputeDevice::~GlComputeDevice() {
   }
   for (auto& [id, buffer] : buffers_) glDeleteBuffers(1, &buffer.name);
   for (auto& [id, image] : images_) glDeleteTextures(1, &image.name);
-  for (auto& [id, readback] : readbacks_) {
+  for (const Readback& readback : readbacks_) {
     glDeleteBuffers(1, &readback.copy);
     glDeleteSync(AsSync(readback.fence));
   }
+  for (const SpareCopy& spare : spareCopies_) glDeleteBuffers(1, &spare.copy);
   for (auto& [id, fence] : fences_) glDeleteSync(AsSync(fence));
   for (Released& released : graveyard_) {
     glDeleteSync(AsSync(released.fence));
@@ -212,7 +224,9 @@ std::uint32_t GlComputeDevice::BuildProgram(const ComputeProgramSource& source, 
       glGetActiveUniform(kernel.program, static_cast<GLuint>(i), sizeof(name), nullptr, &size, &type, name);
       std::string uniform = name;
       if (uniform.size() > 3 && uniform.compare(uniform.size() - 3, 3, "[0]") == 0) uniform.resize(uniform.size() - 3);
-      kernel.uniforms[uniform] = {glGetUniformLocation(kernel.program, name), type, size};
+      const ComputeParameter* parameter = source.FindParameter(uniform);
+      const int slot = parameter ? static_cast<int>(parameter - source.parameters.data()) : -1;
+      kernel.uniforms[uniform] = {glGetUniformLocation(kernel.program, name), type, size, slot};
     }
     built.kernels.push_back(std::move(kernel));
   }
@@ -406,26 +420,28 @@ void GlComputeDevice::RunDispatch(const ProgramState& state, int kernelIndex, st
   // to 0: copies of a program share the GL program, and its uniforms.
   for (const auto& [name, uniform] : kernel.uniforms) {
     if (uniform.location < 0 || IsSamplerType(uniform.type) || IsImageType(uniform.type)) continue;
-    const auto found = state.numbers.find(name);
-    SetUniform(uniform.location, uniform.type, uniform.size, found == state.numbers.end() ? nullptr : &found->second);
+    SetUniform(uniform.location, uniform.type, uniform.size, state.Number(uniform.slot));
   }
-  for (const auto& [binding, id] : state.buffers) {
-    if (binding.first != kernelIndex) continue;
+  for (size_t slot = 0; slot < source.parameters.size(); ++slot) {
+    const ComputeParameter& parameter = source.parameters[slot];
+    if (parameter.kind != ComputeParameterKind::Buffer) continue;
+    const ComputeBufferId id = state.Bound(kernelIndex, static_cast<int>(slot));
+    if (id == 0) continue;
     Buffer& buffer = buffers_.at(id);
     buffer.used = true;
-    glBindBufferBase(GL_SHADER_STORAGE_BUFFER, static_cast<GLuint>(source.FindParameter(binding.second)->binding),
-                     buffer.name);
+    glBindBufferBase(GL_SHADER_STORAGE_BUFFER, static_cast<GLuint>(parameter.binding), buffer.name);
   }
   int samplerUnit = 0;
-  for (const ComputeParameter& parameter : source.parameters) {
+  for (size_t slot = 0; slot < source.parameters.size(); ++slot) {
+    const ComputeParameter& parameter = source.parameters[slot];
     const bool sampler = parameter.kind == ComputeParameterKind::Sampler;
     if (!sampler && parameter.kind != ComputeParameterKind::Image) continue;
     const int unit = sampler ? samplerUnit++ : parameter.binding;
     const auto uniform = kernel.uniforms.find(parameter.name);
     if (uniform == kernel.uniforms.end()) continue;  // not used by this kernel
-    const auto bound = state.images.find(std::make_pair(kernelIndex, parameter.name));
-    if (bound == state.images.end()) continue;  // not used by this kernel: the device checked
-    Image& image = images_.at(bound->second);
+    const ComputeImageId bound = state.Bound(kernelIndex, static_cast<int>(slot));
+    if (bound == 0) continue;  // not used by this kernel: the device checked
+    Image& image = images_.at(bound);
     image.used = true;
     if (sampler && IsSamplerType(uniform->second.type)) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
@@ -433,7 +449,7 @@ void GlComputeDevice::RunDispatch(const ProgramState& state, int kernelIndex, st
       glUniform1i(uniform->second.location, unit);
     } else if (IsImageType(uniform->second.type)) {
       glBindImageTexture(static_cast<GLuint>(unit), image.name, 0, image.target == GL_TEXTURE_3D ? GL_TRUE : GL_FALSE,
-                         0, GL_READ_WRITE, InternalFormat(ImageDescriptor(bound->second)->format));
+                         0, GL_READ_WRITE, InternalFormat(ImageDescriptor(bound)->format));
     }
   }
   glDispatchCompute(static_cast<GLuint>(groups[0]), static_cast<GLuint>(groups[1]), static_cast<GLuint>(groups[2]));
@@ -452,28 +468,38 @@ bool GlComputeDevice::FenceSignalled(FenceId fence) {
   return true;
 }
 
-void GlComputeDevice::StartReadback(ReadbackId readback, ComputeBufferId buffer) {
+void GlComputeDevice::StartReadback(ReadbackId readback, ComputeBufferId buffer, std::vector<std::byte>& /*data*/) {
   Buffer& source = buffers_.at(buffer);
   source.used = true;
   Readback r;
+  r.id = readback;
   r.bytes = source.bytes;
-  glGenBuffers(1, &r.copy);
-  glBindBuffer(GL_COPY_WRITE_BUFFER, r.copy);
-  glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(r.bytes), nullptr, GL_STREAM_READ);
+  const auto spare =
+      std::find_if(spareCopies_.begin(), spareCopies_.end(), [&r](const SpareCopy& s) { return s.bytes == r.bytes; });
+  if (spare != spareCopies_.end()) {
+    r.copy = spare->copy;
+    spareCopies_.erase(spare);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, r.copy);
+  } else {
+    glGenBuffers(1, &r.copy);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, r.copy);
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(r.bytes), nullptr, GL_STREAM_READ);
+  }
   glBindBuffer(GL_COPY_READ_BUFFER, source.name);
   glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, 0, static_cast<GLsizeiptr>(r.bytes));
   glBindBuffer(GL_COPY_READ_BUFFER, 0);
   glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
   r.fence = NewFence();
-  readbacks_.emplace(readback, r);
+  readbacks_.push_back(r);
 }
 
-std::optional<std::vector<std::byte>> GlComputeDevice::PollReadback(ReadbackId readback) {
-  const auto found = readbacks_.find(readback);
-  if (found == readbacks_.end()) return std::nullopt;
-  Readback& r = found->second;
-  if (!Signalled(r.fence)) return std::nullopt;
-  std::vector<std::byte> data(r.bytes);
+bool GlComputeDevice::PollReadback(ReadbackId readback, std::vector<std::byte>& data) {
+  const auto found =
+      std::find_if(readbacks_.begin(), readbacks_.end(), [readback](const Readback& r) { return r.id == readback; });
+  if (found == readbacks_.end()) return false;
+  const Readback r = *found;
+  if (!Signalled(r.fence)) return false;
+  data.assign(r.bytes, std::byte{0});
   glBindBuffer(GL_COPY_READ_BUFFER, r.copy);
   // The fence has signalled: mapping waits for nothing.
   const void* mapped = glMapBufferRange(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(r.bytes), GL_MAP_READ_BIT);
@@ -484,19 +510,27 @@ std::optional<std::vector<std::byte>> GlComputeDevice::PollReadback(ReadbackId r
     LogError("gl: a read-back could not be mapped; its data reads as zeros");
   }
   glBindBuffer(GL_COPY_READ_BUFFER, 0);
-  glDeleteBuffers(1, &r.copy);
   glDeleteSync(AsSync(r.fence));
   readbacks_.erase(found);
-  return data;
+  // Its copy has arrived and nothing else uses the buffer: the next
+  // read-back of this size takes it. A few are kept; more are let go.
+  constexpr std::size_t kSpareCopies = 4;
+  if (spareCopies_.size() < kSpareCopies) {
+    spareCopies_.push_back({r.copy, r.bytes});
+  } else {
+    glDeleteBuffers(1, &r.copy);
+  }
+  return true;
 }
 
 void GlComputeDevice::DropReadback(ReadbackId readback) {
-  const auto found = readbacks_.find(readback);
+  const auto found =
+      std::find_if(readbacks_.begin(), readbacks_.end(), [readback](const Readback& r) { return r.id == readback; });
   if (found == readbacks_.end()) return;
-  glDeleteSync(AsSync(found->second.fence));
+  glDeleteSync(AsSync(found->fence));
   // The copy may still be on its way into the buffer: let it finish first.
   Released released;
-  released.buffers.push_back(found->second.copy);
+  released.buffers.push_back(found->copy);
   readbacks_.erase(found);
   Bury(std::move(released));
 }

@@ -14,7 +14,8 @@
 //   with nearest filtering on devices without GL_OES_texture_float_linear.
 // - Every dispatch ends with a memory barrier over all kinds of access, so
 //   later dispatches, copies, draws and read-backs see what it wrote.
-// - Read-back: glCopyBufferSubData into a buffer of its own and a fence;
+// - Read-back: glCopyBufferSubData into a buffer of its own (a spare one
+//   of the same size from an earlier read-back when there is one) and a fence;
 //   polled with glClientWaitSync and a timeout of 0; the copy is mapped
 //   (glMapBufferRange) only once the fence has signalled, so the CPU never
 //   waits; and not before kReadbackFrames EndFrames, as on the CPU, so a
@@ -66,8 +67,8 @@ class GlComputeDevice : public ComputeDevice {
   void RunDispatch(const ProgramState& program, int kernel, std::array<int, 3> groups) override;
   void StartFence(FenceId fence) override;
   bool FenceSignalled(FenceId fence) override;
-  void StartReadback(ReadbackId readback, ComputeBufferId buffer) override;
-  std::optional<std::vector<std::byte>> PollReadback(ReadbackId readback) override;
+  void StartReadback(ReadbackId readback, ComputeBufferId buffer, std::vector<std::byte>& data) override;
+  bool PollReadback(ReadbackId readback, std::vector<std::byte>& data) override;
   void DropReadback(ReadbackId readback) override;
   void FrameEnded() override;
   void WaitForQueuedWork() override;
@@ -77,6 +78,7 @@ class GlComputeDevice : public ComputeDevice {
     int location = -1;
     unsigned type = 0;  // GL_INT, GL_UNSIGNED_INT, GL_FLOAT, GL_BOOL, GL_FLOAT_VEC4, sampler types
     int size = 1;       // array elements
+    int slot = -1;      // the parameter's slot in the program, -1 for a uniform no one sets
   };
   struct Kernel {
     unsigned program = 0;
@@ -96,8 +98,15 @@ class GlComputeDevice : public ComputeDevice {
     bool used = false;
   };
   struct Readback {
+    ReadbackId id = 0;
     unsigned copy = 0;      // the buffer copied into
     void* fence = nullptr;  // a GLsync
+    std::size_t bytes = 0;
+  };
+  // A read-back's copy buffer once its data has been taken, kept for the
+  // next read-back of the same size.
+  struct SpareCopy {
+    unsigned copy = 0;
     std::size_t bytes = 0;
   };
   // GL objects released while queued work may still use them.
@@ -117,7 +126,8 @@ class GlComputeDevice : public ComputeDevice {
   std::uint32_t nextProgram_ = 1;
   std::map<ComputeBufferId, Buffer> buffers_;
   std::map<ComputeImageId, Image> images_;
-  std::map<ReadbackId, Readback> readbacks_;
+  std::vector<Readback> readbacks_;  // few at a time: looked up in order
+  std::vector<SpareCopy> spareCopies_;
   std::map<FenceId, void*> fences_;
   std::vector<Released> graveyard_;
   unsigned imageReader2D_ = 0;  // copy an image's texels into a buffer
