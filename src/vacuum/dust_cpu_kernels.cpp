@@ -97,10 +97,22 @@ void UpdateDust(CpuDispatch& d) {
   const Vec3 mouth(mouth4.x, mouth4.y, mouth4.z);
   const float radius = d.Float("attractRadius");
   const float force = d.Float("attractForce");
+  const bool pulling = force != 0.0f;
   d.ForEachItem([&](CpuItem item) {
     const std::uint32_t i = item.x;
     if (!frame.Holds(i)) return;
-    DustParticle grain = frame.particles[i];
+    const DustParticle& stored = frame.particles[i];
+    // Most grains lie still outside the pull, where the law leaves them as
+    // they are: only their drawn position is written (the scale may have
+    // changed), not the grain's own bytes again. The tests are the law's
+    // own, in its order, so every grain ends as the law has it.
+    if (!(stored.alpha < 1.0f) && !(stored.position.y > kRestHeight || stored.velocity != Vec3::Zero()) &&
+        !(pulling && Length(Vec3(mouth.x - stored.position.x, mouth.y - stored.position.y,
+                                 mouth.z - stored.position.z)) < radius)) {
+      frame.positions[i] = Vec4{stored.position.x, stored.position.y, stored.position.z, frame.size * stored.alpha};
+      return;
+    }
+    DustParticle grain = stored;
     if (grain.alpha < 1.0f) {
       if (grain.alpha > 0.0f) {
         grain.alpha = std::max(grain.alpha - dt / kFadeSeconds, 0.0f);
@@ -112,7 +124,7 @@ void UpdateDust(CpuDispatch& d) {
     }
     const Vec3 toMouth(mouth.x - grain.position.x, mouth.y - grain.position.y, mouth.z - grain.position.z);
     const float dist = Length(toMouth);
-    if (force != 0.0f && dist < radius) {
+    if (pulling && dist < radius) {
       const Vec3 direction = dist > 0.0f ? Vec3(toMouth.x / dist, toMouth.y / dist, toMouth.z / dist) : Vec3::Zero();
       const float pull = force * dt;
       const float drag = std::max(1.0f - kSuctionDrag * dt, 0.0f);

@@ -294,6 +294,31 @@ TEST(DustUpdate, AGrainLiftedAndLetGoFallsBackAndLiesStill) {
   EXPECT_EQ(rig.grains()[0].position, rested.position);
 }
 
+// Grains lying still outside the pull keep their bytes, but their drawn
+// scale follows the size of each frame, beside a grain the pull moves.
+TEST(DustUpdate, GrainsLyingStillKeepTheirPlaceAndAreDrawnAtEachFramesSize) {
+  const Vec3 mouth{0.0f, 0.3f, 0.0f};
+  const std::vector<DustParticle> start = {Lying({5.0f, dust_law::kRestHeight, 5.0f}), Lying({0.8f, 0.0f, 0.0f}),
+                                           Lying({-3.0f, 0.0f, 2.0f})};
+  DustRig rig(start);
+  rig.Suck(mouth, 1.0f, 10.0f);
+  rig.Update(1);
+  rig.device.SetFloat(rig.program, "size", 2.0f * kSize);
+  rig.Update(1);
+  const std::vector<DustParticle> grains = rig.grains();
+  const std::vector<Vec4> drawn = rig.drawn();
+  for (const std::size_t still : {std::size_t{0}, std::size_t{2}}) {
+    SCOPED_TRACE(still);
+    EXPECT_EQ(grains[still].position, start[still].position);
+    EXPECT_EQ(grains[still].velocity, Vec3::Zero());
+    EXPECT_EQ(grains[still].alpha, 1.0f);
+    EXPECT_EQ(drawn[still],
+              (Vec4{start[still].position.x, start[still].position.y, start[still].position.z, 2.0f * kSize}));
+  }
+  EXPECT_NE(grains[1].position, start[1].position) << "the grain within reach is pulled";
+  EXPECT_EQ(drawn[1].w, 2.0f * kSize);
+}
+
 TEST(DustUpdate, SlotsPastTheGrainCountAreLeftAlone) {
   // A buffer of 100 slots holds 70 grains; the group of 64 that covers
   // grains 64..69 runs items up to 127.
