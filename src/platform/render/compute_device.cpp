@@ -206,16 +206,21 @@ ComputeDevice::SlotToSet ComputeDevice::FindSlotToSet(ComputeProgramId program, 
 ComputeDevice::SlotToSet ComputeDevice::FindSlotToSet(ComputeProgramId program, ComputeParameterSlot slot,
                                                       ComputeParameterKind kind) {
   const auto found = programs_.find(program);
-  const std::string key = "#slot " + FormatInt(slot.index);
+  // Reported once per program and slot; the text is made only then.
+  auto key = [&slot] {
+    std::string text = "#slot ";
+    text += FormatInt(slot.index);
+    return text;
+  };
   if (found == programs_.end()) {
-    ReportOnce(program, key,
+    ReportOnce(program, key(),
                "compute parameter slot " + FormatInt(slot.index) + ": no compute program " + FormatInt(program));
     return {};
   }
   ProgramState& state = found->second;
   if (!slot.valid() || static_cast<size_t>(slot.index) >= state.source->parameters.size()) {
     ReportOnce(
-        program, key,
+        program, key(),
         "compute program \"" + OneLineText(state.source->name) + "\" has no parameter slot " + FormatInt(slot.index));
     return {};
   }
