@@ -46,6 +46,27 @@ struct DustFrame {
   }
 };
 
+// Whether a grain may lie within the pull's radius of the mouth, decided
+// without the distance: a grain farther than the radius along one axis
+// (with a margin that covers the rounding of the distance's squares, sum
+// and root) cannot be nearer, so the law's `distance < radius` is false for
+// it. Radii too small for the margin to hold (or not a number) always ask
+// for the distance.
+class PullReach {
+ public:
+  explicit PullReach(float radius) : usable_(radius >= 1e-10f), beyond_(radius * 1.001f) {}
+
+  bool MayReach(Vec3 mouth, Vec3 at) const {
+    if (!usable_) return true;
+    return std::abs(mouth.x - at.x) < beyond_ && std::abs(mouth.y - at.y) < beyond_ &&
+           std::abs(mouth.z - at.z) < beyond_;
+  }
+
+ private:
+  bool usable_;
+  float beyond_;
+};
+
 DustFrame Frame(const CpuDispatch& d) {
   return {d.Buffer<DustParticle>("particles"), d.Buffer<Vec4>("positions"),
           static_cast<std::uint32_t>(std::max(d.Int("numParticles"), 0)), d.Float("size")};
@@ -98,6 +119,7 @@ void UpdateDust(CpuDispatch& d) {
   const float radius = d.Float("attractRadius");
   const float force = d.Float("attractForce");
   const bool pulling = force != 0.0f;
+  const PullReach reach(radius);
   d.ForEachItem([&](CpuItem item) {
     const std::uint32_t i = item.x;
     if (!frame.Holds(i)) return;
@@ -107,8 +129,9 @@ void UpdateDust(CpuDispatch& d) {
     // changed), not the grain's own bytes again. The tests are the law's
     // own, in its order, so every grain ends as the law has it.
     if (!(stored.alpha < 1.0f) && !(stored.position.y > kRestHeight || stored.velocity != Vec3::Zero()) &&
-        !(pulling && Length(Vec3(mouth.x - stored.position.x, mouth.y - stored.position.y,
-                                 mouth.z - stored.position.z)) < radius)) {
+        !(pulling && reach.MayReach(mouth, stored.position) &&
+          Length(Vec3(mouth.x - stored.position.x, mouth.y - stored.position.y, mouth.z - stored.position.z)) <
+              radius)) {
       frame.positions[i] = Vec4{stored.position.x, stored.position.y, stored.position.z, frame.size * stored.alpha};
       return;
     }

@@ -28,9 +28,9 @@
 //   Numbers are shared by all kernels; buffers and images are bound per
 //   kernel. A number never set reads as 0. Setting a parameter a program
 //   declares allocates nothing (a number is kept in its slot, an integer
-//   array in the storage its slot already has when it fits). A kernel whose code (or the
-//   shared part) refers to a buffer or image not set for it does not run
-//   (logged once).
+//   array in the storage its slot already has when it fits). A kernel
+//   whose code (or the shared part) refers to a buffer or image not set
+//   for it does not run (logged once).
 // - Work items past the caller's count are the kernel's to ignore: the
 //   device runs whole groups.
 // - A released buffer, image or program is gone for the caller at once,
@@ -46,8 +46,8 @@
 // - The game's frame loop calls EndFrame once per game frame, drawn or
 //   not, so read-backs take the same frames with and without a GPU.
 // - A read-back released makes room for the next one asked for: the cycle
-//   of asking, polling and releasing allocates nothing once warm on the
-//   CPU device.
+//   of asking, polling and releasing allocates nothing once warm (the GL
+//   device also keeps the copy buffers of finished read-backs for reuse).
 
 #include <array>
 #include <cstddef>
