@@ -191,6 +191,8 @@ TEST(DustUpdate, OnlyGrainsWithinReachAreDrawnTowardsTheMouthAndOnlyWhileTheForc
       {"within reach, force on", {0.8f, 0.0f, 0.0f}, 10.0f, true},
       {"within reach, force off", {0.8f, 0.0f, 0.0f}, 0.0f, false},
       {"just beyond reach", {1.0f, 0.0f, 0.2f}, 10.0f, false},
+      {"within reach near its edge", {0.95f, 0.0f, 0.0f}, 10.0f, true},
+      {"beyond reach along one axis alone", {0.0f, 0.0f, 1.002f}, 10.0f, false},
       {"far away", {6.0f, 0.0f, -4.0f}, 10.0f, false},
       {"within reach, pushed away by a negative force", {0.0f, 0.0f, -0.8f}, -10.0f, true},
   };
