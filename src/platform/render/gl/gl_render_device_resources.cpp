@@ -49,6 +49,7 @@ MeshId GlRenderDevice::CreateMesh(const MeshData& data) {
 
   Mesh mesh;
   mesh.indexCount = static_cast<int>(data.indices.size());
+  mesh.flatFaces = FacesAreFlat(data);
   mesh.vertexBytes = data.vertices.size() * sizeof(MeshVertex);
   mesh.indexBytes = data.indices.size() * sizeof(std::uint32_t);
   glGenVertexArrays(1, &mesh.vertexArray);
@@ -93,6 +94,7 @@ bool GlRenderDevice::UpdateMesh(MeshId id, const MeshData& data) {
   }
   Mesh& mesh = meshes_[id - 1];
   mesh.indexCount = static_cast<int>(data.indices.size());
+  mesh.flatFaces = FacesAreFlat(data);
   // The vertex array keeps its bindings to these buffers; only their
   // contents change. Data that fits the buffer is written into it; only a
   // mesh that grew allocates, marked as rewritten often.
