@@ -26,6 +26,16 @@ bool MeshIsUsable(const MeshData& mesh) {
   return true;
 }
 
+bool FacesAreFlat(const MeshData& mesh) {
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const Vec3 normal = mesh.vertices[mesh.indices[i]].normal;
+    if (mesh.vertices[mesh.indices[i + 1]].normal != normal || mesh.vertices[mesh.indices[i + 2]].normal != normal) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool PixelsAreUsable(int width, int height, const std::vector<std::uint8_t>& rgba) {
   return width > 0 && height > 0 && rgba.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
 }

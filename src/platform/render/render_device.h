@@ -311,6 +311,11 @@ int ImmediateDrawCalls(const ImmediateBatch& batch);
 // What both back-ends accept: a mesh with vertices and whole triangles of
 // indices within them.
 bool MeshIsUsable(const MeshData& mesh);
+// Whether every triangle of a usable mesh has the same normal at its three
+// corners (planes, boxes, discs): lighting is then the same all over each
+// triangle, and a device may light such a mesh at its vertices and draw the
+// same picture.
+bool FacesAreFlat(const MeshData& mesh);
 // RGBA8 pixels of a positive width and height, four bytes each.
 bool PixelsAreUsable(int width, int height, const std::vector<std::uint8_t>& rgba);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/anim/animator.h"
@@ -96,6 +97,19 @@ ModelPose PoseOf(const GameObject& object) {
     if (const Transform* head = ChildNamed(*spine, kHeadJointName)) pose.head = head->localRotation();
   }
   return pose;
+}
+
+// How far the batch's largest instance stretches its mesh: the longest
+// axis of any model matrix.
+float LargestStretch(const MeshBatch& batch) {
+  float longest = 0.0f;
+  for (const MeshInstance& instance : batch.instances) {
+    for (int axis = 0; axis < 3; ++axis) {
+      const Vec3 column{instance.model.at(0, axis), instance.model.at(1, axis), instance.model.at(2, axis)};
+      longest = std::max(longest, Vec3::Dot(column, column));
+    }
+  }
+  return std::sqrt(longest);
 }
 
 BlendMode BlendOf(const Material& material, Rgba color) {
@@ -374,6 +388,7 @@ struct SceneRenderer::Impl {
   // reused (the UI walk still builds its list of widgets each frame).
   std::vector<MeshBatch> batches;
   size_t used = 0;
+  std::vector<std::pair<float, size_t>> opaqueOrder;  // (LargestStretch, batch), drawn in order
   std::vector<IndirectMeshBatch> indirect;
   std::vector<PosedPart> posed;
   std::vector<ParticleLayer> layers;
@@ -483,10 +498,15 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, RenderTarg
   }
   device_.BeginFrame(view, rendered.valid() ? rendered.id : target);
   // Opaque first, then what blends over it: floor shadows, see-through
-  // meshes, particles, ribbons.
+  // meshes, particles, ribbons. Opaque batches go smallest first, so the
+  // floor, which spreads under everything, comes after what stands on it
+  // and its pixels hidden there fail the depth test before they are shaded.
+  f.opaqueOrder.clear();
   for (size_t i = 0; i < f.used; ++i) {
-    if (f.batches[i].blend == BlendMode::Opaque) device_.DrawMeshes(f.batches[i]);
+    if (f.batches[i].blend == BlendMode::Opaque) f.opaqueOrder.emplace_back(LargestStretch(f.batches[i]), i);
   }
+  std::sort(f.opaqueOrder.begin(), f.opaqueOrder.end());
+  for (const auto& [stretch, i] : f.opaqueOrder) device_.DrawMeshes(f.batches[i]);
   for (const IndirectMeshBatch& batch : f.indirect) {
     if (batch.blend == BlendMode::Opaque) device_.DrawMeshesIndirect(batch);
   }

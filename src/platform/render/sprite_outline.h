@@ -18,7 +18,12 @@
 namespace fc {
 
 struct SpriteOutline {
-  static constexpr int kMostCorners = 16;
+  // Eight sides: each corner adds a triangle to the fan, and a software
+  // rasterizer shades the blocks along every inner edge once per triangle
+  // that touches them, so a sixteen-sided fan cost more than the whole
+  // square it saved half of. Eight sides hold a round sprite in 0.88 of its
+  // square with six triangles.
+  static constexpr int kMostCorners = 8;
   std::array<Vec2, kMostCorners> corners{};
   int count = 0;  // 0: the sprite shows nothing
 

@@ -72,6 +72,55 @@ TEST_F(GlMeshLightingTest, LitColourFollowsTheAngleBetweenSurfaceAndLight) {
   }
 }
 
+// The facing square with one more triangle behind the camera whose corners
+// have different normals: the mesh is no longer flat-faced, so the device
+// lights it at every pixel, and the square looks as a flat-faced mesh
+// lit at its vertices must look.
+MeshData FacingSquareLitPerPixel() {
+  MeshData square = FacingSquare();
+  const auto base = static_cast<std::uint32_t>(square.vertices.size());
+  square.vertices.push_back({{0, 0, -10}, {1, 0, 0}, {0, 0}});
+  square.vertices.push_back({{1, 0, -10}, {0, 1, 0}, {0, 0}});
+  square.vertices.push_back({{0, 1, -10}, {0, 0, 1}, {0, 0}});
+  square.indices.insert(square.indices.end(), {base, base + 1, base + 2});
+  return square;
+}
+
+TEST_F(GlMeshLightingTest, AFlatFacedMeshLitAtItsVerticesLooksAsWhenLitAtEveryPixel) {
+  const MeshData flat = FacingSquare();
+  const MeshData perPixel = FacingSquareLitPerPixel();
+  ASSERT_TRUE(FacesAreFlat(flat));
+  ASSERT_FALSE(FacesAreFlat(perPixel));
+  const MeshId flatMesh = device().CreateMesh(flat);
+  const MeshId perPixelMesh = device().CreateMesh(perPixel);
+  // A textured, stretched and turned square, as the floor is, under lights
+  // from in front, from a slant, grazing, and from behind.
+  const TextureId pattern =
+      device().CreateTiledTexture(2, 2, {255, 255, 255, 255, 160, 160, 160, 255, 90, 90, 90, 255, 220, 220, 220, 255});
+  ASSERT_NE(pattern, 0u);
+  const Vec3 lights[] = {{0, 0, 1}, {0.35f, -1.0f, 0.45f}, {1, 0, 0.05f}, {0, 0, -1}, {-0.6f, 0.7f, 0.4f}};
+  const int points[][2] = {{32, 32}, {24, 28}, {40, 36}, {28, 38}, {38, 26}};
+  for (const Vec3& light : lights) {
+    SCOPED_TRACE(Describe(Rgba{light.x, light.y, light.z, 0}));
+    FrameView view = View();
+    view.lightDirection = light.Normalized();
+    view.lightColor = Rgba{1.0f, 0.9f, 0.8f, 1.0f};
+    view.ambient = 0.4f;
+    const auto draw = [&](MeshId mesh) {
+      MeshBatch batch{.mesh = mesh, .texture = pattern, .uvScale = {3, 3}, .instances = {}};
+      batch.instances.push_back(
+          Placed({0, 0, 3}, Rgba{0.87f, 0.76f, 0.55f, 1}, {2.5f, 1.5f, 1}, Quat::Euler(20, 30, 0)));
+      return DrawFrame(view, [&](RenderDevice& d) { d.DrawMeshes(batch); });
+    };
+    const PixelImage atVertices = draw(flatMesh);
+    const PixelImage atPixels = draw(perPixelMesh);
+    for (const auto& [x, y] : points) {
+      EXPECT_TRUE(ColorNear(atVertices.At(x, y), atPixels.At(x, y), 1.5f / 255.0f)) << "at " << x << ", " << y;
+      EXPECT_FALSE(ColorNear(atVertices.At(x, y), Rgba::Black())) << "the square covers " << x << ", " << y;
+    }
+  }
+}
+
 TEST_F(GlMeshLightingTest, TheFaceTowardsTheLightIsLighterThanTheFaceTurnedAway) {
   // Turned 45 degrees, the box shows two faces: the left one faces -x and
   // -z, the right one +x and -z. The light travels towards +x.

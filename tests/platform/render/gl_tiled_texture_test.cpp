@@ -15,10 +15,10 @@ std::vector<std::uint8_t> Halves() { return {255, 0, 0, 255, 0, 0, 255, 255}; }
 class GlTiledTextureTest : public GlDeviceTest {
  protected:
   // A facing square filling most of the frame, textured, unlit.
-  PixelImage DrawSquare(TextureId texture, float uvScale) {
+  PixelImage DrawSquare(TextureId texture, float uvScale, Rgba tint = Rgba::White()) {
     const MeshId square = device().CreateMesh(FacingSquare());
     MeshBatch batch{.mesh = square, .texture = texture, .lit = false, .uvScale = {uvScale, uvScale}, .instances = {}};
-    batch.instances.push_back(Placed({0, 0, 1.0f}, Rgba::White()));
+    batch.instances.push_back(Placed({0, 0, 1.0f}, tint));
     return DrawFrame([&](RenderDevice& d) { d.DrawMeshes(batch); });
   }
   // The colour at a share 0..1 across the square, on its middle row.
@@ -50,6 +50,35 @@ TEST_F(GlTiledTextureTest, AnOrdinaryTextureStretchesItsEdgeInsteadOfRepeating) 
   EXPECT_TRUE(ColorNear(Across(picture, 0.1f), {1, 0, 0, 1}, 0.2f));
   EXPECT_TRUE(ColorNear(Across(picture, 0.6f), {0, 0, 1, 1}, 0.2f));
   EXPECT_TRUE(ColorNear(Across(picture, 0.9f), {0, 0, 1, 1}, 0.2f));
+}
+
+TEST_F(GlTiledTextureTest, AGreyPictureTintedDrawsAsTheColouredPictureOfTheSameProduct) {
+  // Grey, opaque pictures (floor patterns) are stored with one channel;
+  // tinted, they must give what a coloured picture holding the tinted
+  // texels gives, every channel and alpha alike. A grey picture that is
+  // not opaque keeps its alpha.
+  const struct {
+    const char* what;
+    bool tiled;
+    std::uint8_t alpha;
+  } cases[] = {{"tiled, opaque", true, 255}, {"ordinary, opaque", false, 255}, {"ordinary, see-through", false, 128}};
+  const Rgba tint{1.0f, 0.5f, 0.25f, 1.0f};
+  const auto make = [&](bool tiled, const std::vector<std::uint8_t>& texels) {
+    return tiled ? device().CreateTiledTexture(2, 1, texels) : device().CreateTexture(2, 1, texels, true);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TextureId grey = make(c.tiled, {255, 255, 255, c.alpha, 128, 128, 128, c.alpha});
+    const TextureId coloured = make(c.tiled, {255, 128, 64, c.alpha, 128, 64, 32, c.alpha});
+    ASSERT_NE(grey, 0u);
+    ASSERT_NE(coloured, 0u);
+    const PixelImage tinted = DrawSquare(grey, 2.0f, tint);
+    const PixelImage plain = DrawSquare(coloured, 2.0f);
+    for (float share : {0.1f, 0.3f, 0.45f, 0.7f, 0.9f}) {
+      EXPECT_TRUE(ColorNear(Across(tinted, share), Across(plain, share), 1.5f / 255.0f)) << "at " << share;
+    }
+    EXPECT_NEAR(Across(tinted, 0.1f).a, static_cast<float>(c.alpha) / 255.0f, 1.0f / 255.0f);
+  }
 }
 
 TEST(TiledTextureInputs, BadPixelsAreRefusedByBothDevices) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
@@ -172,6 +173,30 @@ TEST_F(SceneRendererTest, SeeThroughMaterialsAreBlendedAfterTheOpaqueOnes) {
   EXPECT_EQ(frame.meshes[0].blend, BlendMode::Opaque);
   EXPECT_EQ(frame.meshes[1].blend, BlendMode::Alpha);
   EXPECT_FALSE(frame.meshes[1].depthWrite);
+}
+
+TEST_F(SceneRendererTest, OpaqueBatchesGoSmallestFirstSoTheFloorIsDrawnAfterWhatStandsOnIt) {
+  // Each batch is told by its colour. The floor is made first, as scenes
+  // make theirs.
+  const Rgba floorGrey{0.5f, 0.5f, 0.5f, 1};
+  const Rgba seeThrough{1, 1, 1, 0.5f};
+  const Rgba bigBlue{0, 0, 1, 1};
+  const Rgba red{1, 0, 0, 1};
+  const Rgba green{0, 1, 0, 1};
+  AddRenderer("plane", {0.0f, 0.0f, 0.0f}, floorGrey).transform().setLocalScale({1600.0f, 1.0f, 1600.0f});
+  AddRenderer("box", {0.0f, 0.0f, 0.0f}, seeThrough);  // blended: after every opaque batch
+  AddRenderer("cylinder", {3.0f, 0.0f, 0.0f}, bigBlue).transform().setLocalScale({3.0f, 3.0f, 3.0f});
+  AddRenderer("sphere", {1.0f, 0.0f, 0.0f}, red);
+  AddRenderer("cone", {2.0f, 0.0f, 0.0f}, green);
+  const auto& frame = RenderFrame();
+
+  std::vector<Rgba> order;
+  for (const MeshBatch& batch : frame.meshes) {
+    ASSERT_EQ(batch.instances.size(), 1u);
+    order.push_back(batch.instances[0].color);
+  }
+  // Equal sizes keep the order they were made in.
+  EXPECT_EQ(order, (std::vector<Rgba>{red, green, bigBlue, floorGrey, seeThrough}));
 }
 
 TEST_F(SceneRendererTest, AlphaParticlesAreSortedFarToNearAlongTheCameraView) {

@@ -92,9 +92,9 @@ TEST(SpriteOutlineTest, ARoundSpriteIsHeldWholeAndCostsLessThanItsSquare) {
       }
     }
   }
-  // A disc fills pi/4 (0.785) of its square; sixteen sides around it and a
-  // texel of margin make about 0.858, well short of the square.
-  EXPECT_LT(outline.Area(), 0.87f);
+  // A disc fills pi/4 (0.785) of its square; eight sides around it (0.828)
+  // and a texel of margin make about 0.88, short of the square.
+  EXPECT_LT(outline.Area(), 0.9f);
   EXPECT_GT(outline.Area(), 0.785f);
 }
 

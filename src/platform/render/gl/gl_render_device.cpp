@@ -105,8 +105,8 @@ GlRenderDevice::~GlRenderDevice() {
   glDeleteBuffers(1, &particleOutlines_);
   if (frameTimer_ != 0) glDeleteQueries(1, &frameTimer_);
   glDeleteBuffers(1, &frameUniforms_);
-  for (GLuint program :
-       {programs_.mesh, programs_.indirectMesh, programs_.particle, programs_.line, programs_.immediate, programs_.ui})
+  for (GLuint program : {programs_.mesh, programs_.flatMesh, programs_.indirectMesh, programs_.particle, programs_.line,
+                         programs_.immediate, programs_.ui})
     glDeleteProgram(program);
 }
 
@@ -118,6 +118,10 @@ bool GlRenderDevice::BuildPrograms(std::string* error) {
   if (programs_.mesh == 0) return false;
   programs_.meshLit = glGetUniformLocation(programs_.mesh, gl::kMeshLitUniform);
   programs_.meshUvScale = glGetUniformLocation(programs_.mesh, gl::kMeshUvScaleUniform);
+  programs_.flatMesh = build("flat mesh", gl::FlatMeshProgram());
+  if (programs_.flatMesh == 0) return false;
+  programs_.flatMeshLit = glGetUniformLocation(programs_.flatMesh, gl::kMeshLitUniform);
+  programs_.flatMeshUvScale = glGetUniformLocation(programs_.flatMesh, gl::kMeshUvScaleUniform);
   programs_.indirectMesh = build("indirect mesh", gl::IndirectMeshProgram());
   if (programs_.indirectMesh == 0) return false;
   programs_.indirectLit = glGetUniformLocation(programs_.indirectMesh, gl::kMeshLitUniform);

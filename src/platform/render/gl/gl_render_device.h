@@ -153,6 +153,7 @@ class GlRenderDevice : public RenderDevice {
     std::size_t vertexBytes = 0;
     std::size_t indexBytes = 0;
     unsigned indirectArray = 0;  // made at the first indirect draw of the mesh
+    bool flatFaces = false;      // lit at its vertices (FacesAreFlat)
   };
   struct Target {
     unsigned framebuffer = 0;
@@ -172,6 +173,7 @@ class GlRenderDevice : public RenderDevice {
   using VariantKey = std::tuple<ShaderId, int, std::uint32_t>;
   struct Programs {
     unsigned mesh = 0;
+    unsigned flatMesh = 0;
     unsigned indirectMesh = 0;
     unsigned particle = 0;
     unsigned line = 0;
@@ -180,6 +182,8 @@ class GlRenderDevice : public RenderDevice {
     // Uniform locations, looked up once.
     int meshLit = -1;
     int meshUvScale = -1;
+    int flatMeshLit = -1;
+    int flatMeshUvScale = -1;
     int indirectLit = -1;
     int indirectColor = -1;
     int immediateMatrix = -1;

@@ -77,9 +77,13 @@ void GlRenderDevice::DrawMeshes(const MeshBatch& batch) {
   const auto count = static_cast<GLsizei>(batch.instances.size());
   meshInstances_.Upload(batch.instances.data(), batch.instances.size() * sizeof(MeshInstance));
 
-  glUseProgram(programs_.mesh);
-  glUniform1i(programs_.meshLit, batch.lit ? 1 : 0);
-  glUniform2f(programs_.meshUvScale, batch.uvScale.x, batch.uvScale.y);
+  // Only curved surfaces need the light worked out at every pixel; the
+  // floor, boxes and every unlit batch take the program whose pixels just
+  // multiply the colour by the texture.
+  const bool perPixel = batch.lit && !mesh.flatFaces;
+  glUseProgram(perPixel ? programs_.mesh : programs_.flatMesh);
+  glUniform1i(perPixel ? programs_.meshLit : programs_.flatMeshLit, batch.lit ? 1 : 0);
+  glUniform2f(perPixel ? programs_.meshUvScale : programs_.flatMeshUvScale, batch.uvScale.x, batch.uvScale.y);
   BindTexture(TextureFor(batch.texture, whiteTexture_));
   ApplyBlend(batch.blend);
   ApplyDepth(true, batch.depthWrite);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/render/gl/gl_api.h"
@@ -37,6 +39,15 @@ void WriteBuffer(GLenum target, const void* bytes, std::size_t size, std::size_t
   allocated = size;
 }
 
+// Whether every texel has equal red, green and blue and full alpha.
+bool IsOpaqueGrey(const std::uint8_t* rgba, size_t texels) {
+  for (size_t i = 0; i < texels; ++i) {
+    const std::uint8_t* texel = rgba + i * 4;
+    if (texel[1] != texel[0] || texel[2] != texel[0] || texel[3] != 255) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 MeshId GlRenderDevice::CreateMesh(const MeshData& data) {
@@ -49,6 +60,7 @@ MeshId GlRenderDevice::CreateMesh(const MeshData& data) {
 
   Mesh mesh;
   mesh.indexCount = static_cast<int>(data.indices.size());
+  mesh.flatFaces = FacesAreFlat(data);
   mesh.vertexBytes = data.vertices.size() * sizeof(MeshVertex);
   mesh.indexBytes = data.indices.size() * sizeof(std::uint32_t);
   glGenVertexArrays(1, &mesh.vertexArray);
@@ -93,6 +105,7 @@ bool GlRenderDevice::UpdateMesh(MeshId id, const MeshData& data) {
   }
   Mesh& mesh = meshes_[id - 1];
   mesh.indexCount = static_cast<int>(data.indices.size());
+  mesh.flatFaces = FacesAreFlat(data);
   // The vertex array keeps its bindings to these buffers; only their
   // contents change. Data that fits the buffer is written into it; only a
   // mesh that grew allocates, marked as rewritten often.
@@ -169,7 +182,16 @@ unsigned GlRenderDevice::MakeTexture(int width, int height, const std::uint8_t* 
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Rows from the top go in first, so v = 0 is the picture's top.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  const size_t texels = static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (rgba != nullptr && IsOpaqueGrey(rgba, texels)) {
+    // One byte a texel, sampled as (l, l, l, 1): the same colours, a quarter
+    // of the memory, and a cheaper read for every pixel that samples it.
+    std::vector<std::uint8_t> grey(texels);
+    for (size_t i = 0; i < texels; ++i) grey[i] = rgba[i * 4];
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, width, height, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, grey.data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  }
   const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tiled ? GL_LINEAR_MIPMAP_LINEAR : filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

@@ -104,7 +104,20 @@ std::string VersionLine(PassDialect dialect) {
   return dialect == PassDialect::Es310 ? "#version 310 es\n" : "#version 300 es\n";
 }
 
-// Lit or unlit meshes: the vertex colour times the texture on unit 0.
+// The light on a surface of this normal (of any length): the ambient share
+// plus the rest by how squarely the surface faces the light, in its colour.
+constexpr const char* kLightFunction = R"(
+vec3 Light(vec3 normal) {
+  float normalLength = length(normal);
+  vec3 unit = normalLength > 0.0 ? normal / normalLength : vec3(0.0);
+  float facing = max(0.0, dot(unit, -frame.lightDirection.xyz));
+  float ambient = frame.settings.x;
+  return (ambient + (1.0 - ambient) * facing) * frame.lightColor.rgb;
+}
+)";
+
+// Lit or unlit meshes: the vertex colour times the texture on unit 0, lit
+// by the interpolated normal.
 constexpr const char* kMeshFragment = R"(
 uniform int u_lit;
 uniform sampler2D u_texture;
@@ -114,14 +127,61 @@ in vec4 v_color;
 out vec4 o_color;
 void main() {
   vec4 color = v_color * texture(u_texture, v_uv);
-  if (u_lit != 0) {
-    float normalLength = length(v_normal);
-    vec3 normal = normalLength > 0.0 ? v_normal / normalLength : vec3(0.0);
-    float facing = max(0.0, dot(normal, -frame.lightDirection.xyz));
-    float ambient = frame.settings.x;
-    color.rgb *= (ambient + (1.0 - ambient) * facing) * frame.lightColor.rgb;
-  }
+  if (u_lit != 0) color.rgb *= Light(v_normal);
   o_color = color;
+}
+)";
+
+// The vertex colour, lit already where it is lit, times the texture.
+constexpr const char* kFlatMeshFragment = R"(
+uniform sampler2D u_texture;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color * texture(u_texture, v_uv); }
+)";
+
+// A mesh instance's vertex: the model matrix's columns and the colour per
+// instance. With LIGHT_AT_VERTICES the colour leaves lit; otherwise the
+// normal goes on to the pixels.
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+layout(location = 7) in vec4 a_color;
+uniform vec2 u_uvScale;
+#if LIGHT_AT_VERTICES
+uniform int u_lit;
+#else
+out vec3 v_normal;
+#endif
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+  // Normals go through the inverse transpose of the model's 3 x 3 part, so
+  // they stay perpendicular to surfaces under non-uniform scale. The
+  // cofactor matrix (columns b x c, c x a, a x b) is that inverse transpose
+  // times the determinant: the same direction once normalised, with the
+  // determinant's sign undoing the flip of mirroring scales.
+  vec3 a = model[0].xyz;
+  vec3 b = model[1].xyz;
+  vec3 c = model[2].xyz;
+  mat3 cofactor = mat3(cross(b, c), cross(c, a), cross(a, b));
+  float handedness = dot(a, cross(b, c)) < 0.0 ? -1.0 : 1.0;
+  vec3 normal = cofactor * a_normal * handedness;
+  v_uv = a_uv * u_uvScale;
+  v_color = a_color;
+#if LIGHT_AT_VERTICES
+  if (u_lit != 0) v_color.rgb *= Light(normal);
+#else
+  v_normal = normal;
+#endif
+  gl_Position = Place(frame.projection * frame.view * model * vec4(a_position, 1.0));
 }
 )";
 
@@ -150,38 +210,18 @@ void main() { o_color = texture(u_source, v_uv); }
 }
 
 ProgramSource MeshProgram() {
-  return {VertexStage(R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 a_model0;
-layout(location = 4) in vec4 a_model1;
-layout(location = 5) in vec4 a_model2;
-layout(location = 6) in vec4 a_model3;
-layout(location = 7) in vec4 a_color;
-uniform vec2 u_uvScale;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-  mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
-  // Normals go through the inverse transpose of the model's 3 x 3 part, so
-  // they stay perpendicular to surfaces under non-uniform scale. The
-  // cofactor matrix (columns b x c, c x a, a x b) is that inverse transpose
-  // times the determinant: the same direction once normalised, with the
-  // determinant's sign undoing the flip of mirroring scales.
-  vec3 a = model[0].xyz;
-  vec3 b = model[1].xyz;
-  vec3 c = model[2].xyz;
-  mat3 cofactor = mat3(cross(b, c), cross(c, a), cross(a, b));
-  float handedness = dot(a, cross(b, c)) < 0.0 ? -1.0 : 1.0;
-  v_normal = cofactor * a_normal * handedness;
-  v_uv = a_uv * u_uvScale;
-  v_color = a_color;
-  gl_Position = Place(frame.projection * frame.view * model * vec4(a_position, 1.0));
+  std::string vertex = "#define LIGHT_AT_VERTICES 0\n";
+  vertex += kMeshVertex;
+  std::string fragment = kLightFunction;
+  fragment += kMeshFragment;
+  return {VertexStage(vertex.c_str()), Stage(fragment.c_str())};
 }
-)"),
-          Stage(kMeshFragment)};
+
+ProgramSource FlatMeshProgram() {
+  std::string vertex = "#define LIGHT_AT_VERTICES 1\n";
+  vertex += kLightFunction;
+  vertex += kMeshVertex;
+  return {VertexStage(vertex.c_str()), Stage(kFlatMeshFragment)};
 }
 
 ProgramSource IndirectMeshProgram() {
@@ -204,7 +244,7 @@ void main() {
   gl_Position = Place(frame.projection * frame.view * vec4(world, 1.0));
 }
 )"),
-          Stage(kMeshFragment)};
+          Stage((std::string(kLightFunction) + kMeshFragment).c_str())};
 }
 
 ProgramSource ParticleProgram() {

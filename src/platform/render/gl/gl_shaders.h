@@ -83,7 +83,13 @@ ProgramSource FullScreenPass(const ShaderSource& source, int pass, std::uint32_t
 // The plain copy of the source.
 ProgramSource CopyPass();
 
+// Meshes lit per pixel: the interpolated normal of a curved surface.
 ProgramSource MeshProgram();
+// Meshes whose every triangle has one normal at all three corners (a
+// plane, a box) and unlit meshes: the light's share is the same all over a
+// triangle, so it is worked out at the corners and the pixels only
+// multiply the colour by the texture. Same uniforms as MeshProgram.
+ProgramSource FlatMeshProgram();
 // Meshes drawn indirectly: per instance one vec4 at kIndirectInstance
 // (position, scale), the colour a uniform.
 ProgramSource IndirectMeshProgram();
