@@ -1,6 +1,8 @@
 #include "platform/particles/particle_settings.h"
 
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/core/log.h"
 #include "platform/particles/particle_system.h"
@@ -42,7 +44,41 @@ MinMaxCurve FiniteOrZero(const MinMaxCurve& curve) {
           Finite(curve.constantMin) ? curve.constantMin : 0.0f, Finite(curve.constantMax) ? curve.constantMax : 0.0f};
 }
 
+// Equal bytes are equal values, so a match means the check would give the
+// same result. A mismatch in padding alone only costs a check.
+template <typename Module>
+bool SameBytes(const Module& a, const Module& b) {
+  static_assert(std::is_trivially_copyable_v<Module>);
+  return std::memcmp(&a, &b, sizeof(Module)) == 0;
+}
+
+bool SameBursts(const std::vector<Burst>& a, const std::vector<Burst>& b) {
+  static_assert(std::is_trivially_copyable_v<Burst>);
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Burst)) == 0);
+}
+
 }  // namespace
+
+const FrameSettings& SettingsCheck::Read(const MainModule& main, const EmissionModule& emission,
+                                         const ShapeModule& shape, const SizeOverLifetimeModule& sizeOverLifetime,
+                                         const std::string& objectName) {
+  if (checked_ && SameAsChecked(main, emission, shape, sizeOverLifetime)) return settings_;
+  settings_ = Check(main, emission, shape, sizeOverLifetime, objectName);
+  checkedMain_ = main;
+  checkedEmission_ = emission;
+  checkedShape_ = shape;
+  checkedSizeOverLifetime_ = sizeOverLifetime;
+  checked_ = true;
+  return settings_;
+}
+
+bool SettingsCheck::SameAsChecked(const MainModule& main, const EmissionModule& emission, const ShapeModule& shape,
+                                  const SizeOverLifetimeModule& sizeOverLifetime) const {
+  return SameBytes(main, checkedMain_) && SameBytes(shape, checkedShape_) &&
+         SameBytes(sizeOverLifetime, checkedSizeOverLifetime_) && emission.enabled == checkedEmission_.enabled &&
+         SameBytes(emission.rateOverTime, checkedEmission_.rateOverTime) &&
+         SameBursts(emission.bursts, checkedEmission_.bursts);
+}
 
 void SettingsCheck::Report(std::uint32_t problem, const std::string& objectName, const std::string& rule) {
   if ((reported_ & problem) != 0) return;
@@ -50,8 +86,8 @@ void SettingsCheck::Report(std::uint32_t problem, const std::string& objectName,
   LogError(std::string(ParticleSystem::kTypeName) + " on \"" + objectName + "\": " + rule);
 }
 
-FrameSettings SettingsCheck::Read(const MainModule& main, const EmissionModule& emission, const ShapeModule& shape,
-                                  const SizeOverLifetimeModule& sizeOverLifetime, const std::string& objectName) {
+FrameSettings SettingsCheck::Check(const MainModule& main, const EmissionModule& emission, const ShapeModule& shape,
+                                   const SizeOverLifetimeModule& sizeOverLifetime, const std::string& objectName) {
   FrameSettings out;
 
   out.duration = main.duration;

@@ -29,7 +29,7 @@ struct ParticleSystem::EmitContext {
 
 void ParticleSystem::Advance(float deltaTime) {
   if (particles_.empty() && (state_ == State::Stopped || state_ == State::Paused)) return;
-  const FrameSettings settings = settingsCheck_.Read(main_, emission_, shape_, sizeOverLifetime_, gameObject().name());
+  const FrameSettings& settings = settingsCheck_.Read(main_, emission_, shape_, sizeOverLifetime_, gameObject().name());
   if (state_ != State::Paused && deltaTime > 0.0f) {
     if (!isEmitting() && (settings.space == SimulationSpace::World || settings.gravity == 0.0f)) {
       // Nothing is emitted, so the emitter's pose plays no part: gravity
