@@ -4,17 +4,27 @@
 // crew of 30 or 50. Prints the ratios of the 600-fire to the 300-fire and
 // of the 1000-fire to the 500-fire cost, and the allocations of a warm
 // frame.
+//
+// Every repetition builds its scene afresh from seed 7 and plays a fixed
+// number of frames, so all repetitions (and all runs) measure the same
+// frames and their times compare; the state hash of the last frame is the
+// run's label, which shows it. The measured frames are played in
+// PlayMeasuredFrames, so a profiler can collect them alone
+// (valgrind --tool=callgrind --toggle-collect='*PlayMeasuredFrames*').
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "allocation_counter.h"
 #include "app/data/firefighting_assets.h"
 #include "app/game_session.h"
+#include "app/sim/sim_summary.h"
 #include "crew/crew_pools.h"
 #include "crew/position_tracker.h"
 #include "fire/fire_pools.h"
@@ -29,15 +39,31 @@ namespace fc {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+// Frames measured per repetition: four seconds of play.
+constexpr int kMeasuredFrames = 240;
 
 const FirefightingAssets& Assets() {
   static const FirefightingAssets assets = LoadFirefightingAssets(FIRECREW_SOURCE_ASSETS);
   return assets;
 }
 
+// A saved-progress file and an event log of this process's own, so every
+// session starts from defaults whatever earlier runs saved.
+const std::string& SessionDirectory() {
+  static const std::string dir = [] {
+    std::string pattern = std::filesystem::temp_directory_path() / "firecrew-bench-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::perror("frame_bench: cannot make a temporary directory");
+      std::exit(1);
+    }
+    return pattern;
+  }();
+  return dir;
+}
+
 std::unique_ptr<GameSession> NewSession(bool autoplay) {
   SetLogLevel(LogLevel::Off);
-  const std::string dir = "/tmp/firecrew-bench";
+  const std::string& dir = SessionDirectory();
   return std::make_unique<GameSession>(Assets(), SessionPaths{dir + "/prefs.json", dir + "/events.jsonl"}, 7,
                                        std::vector<InputEvent>{}, autoplay);
 }
@@ -70,10 +96,23 @@ void Populate(GameSession& session, int fires, int crew) {
   }
 }
 
+// The benchmark loop, kept out of line so that a profiler can collect it
+// alone. Returns the allocations made by its frames.
+[[gnu::noinline]] long long PlayMeasuredFrames(benchmark::State& state, GameSession& session) {
+  long long allocations = 0;
+  for (auto _ : state) {
+    const long long before = bench::AllocationCount();
+    session.Step(kFrame);
+    allocations += bench::AllocationCount() - before;
+  }
+  return allocations;
+}
+
 void BM_NormalPlay(benchmark::State& state) {
   auto session = NewSession(true);
   for (int i = 0; i < 600; ++i) session->Step(kFrame);  // title, flight, the opening wave
-  for (auto _ : state) session->Step(kFrame);
+  PlayMeasuredFrames(state, *session);
+  state.SetLabel(StateHash(*session));
 }
 
 void BM_StressFrame(benchmark::State& state) {
@@ -84,20 +123,19 @@ void BM_StressFrame(benchmark::State& state) {
   // Long enough for every pool to reach its steady size: burn marks live
   // four seconds and their pool grows until then.
   for (int i = 0; i < 600; ++i) session->Step(kFrame);
-  long long allocations = 0;
-  long long frames = 0;
-  for (auto _ : state) {
-    const long long before = bench::AllocationCount();
-    session->Step(kFrame);
-    allocations += bench::AllocationCount() - before;
-    ++frames;
-  }
+  const long long allocations = PlayMeasuredFrames(state, *session);
+  const auto frames = static_cast<long long>(state.iterations());
   state.counters["fires"] = static_cast<double>(session->objects().director->generatedFlameObjects.size());
   state.counters["crew"] = static_cast<double>(session->objects().director->allPositionTrackers.size());
   state.counters["allocs/frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+  state.SetLabel(StateHash(*session));
 }
 
-BENCHMARK(BM_NormalPlay)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_NormalPlay)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kMeasuredFrames)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_StressFrame)
     ->Args({150, 30})
     ->Args({300, 30})
@@ -105,6 +143,7 @@ BENCHMARK(BM_StressFrame)
     ->Args({500, 50})
     ->Args({1000, 50})
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(kMeasuredFrames)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
@@ -122,5 +161,7 @@ int main(int argc, char** argv) {
   const auto at1000 = reporter.time("BM_StressFrame/1000/50");
   if (at500 && at1000) std::printf("1000-fire frame / 500-fire frame (medians): %.2f\n", *at1000 / *at500);
   benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(fc::SessionDirectory(), ignored);
   return 0;
 }
