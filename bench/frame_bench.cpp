@@ -14,12 +14,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "allocation_counter.h"
 #include "app/data/firefighting_assets.h"
@@ -61,11 +64,48 @@ const std::string& SessionDirectory() {
   return dir;
 }
 
-std::unique_ptr<GameSession> NewSession(bool autoplay) {
+std::unique_ptr<GameSession> NewSession(const FirefightingAssets& assets, bool autoplay) {
   SetLogLevel(LogLevel::Off);
   const std::string& dir = SessionDirectory();
-  return std::make_unique<GameSession>(Assets(), SessionPaths{dir + "/prefs.json", dir + "/events.jsonl"}, 7,
+  return std::make_unique<GameSession>(assets, SessionPaths{dir + "/prefs.json", dir + "/events.jsonl"}, 7,
                                        std::vector<InputEvent>{}, autoplay);
+}
+
+// Fires a stress scene holds besides the populated ones by the end of its
+// measured frames: the opening groups, the spawner's groups and the fires
+// around civilians (about 70 were seen).
+constexpr int kFiresBesidesPopulated = 100;
+
+// The shipped scene with its burn-mark pool sized for a stress scene, as
+// the scene data of a level with that many fires would size it. A fire
+// takes a mark every frequency seconds, and a mark is in use while it
+// emits and until its last particle dies (twice its duration), so a fire
+// holds at most this many at once.
+FirefightingAssets StressAssets(int fires) {
+  FirefightingAssets assets = Assets();
+  const float held = 2.0f * assets.upgrades.FireBlackSkidMarkDuration;
+  const float every = assets.upgrades.FireBlackSkidMarkFrequency;
+  const int marksPerFire = every > 0.0f ? static_cast<int>(std::floor(held / every)) + 1 : 1;
+  PoolSettings& marks = assets.scene.pools.at("BlackSkidMarkObjectPool");
+  marks.m_size = std::max(marks.m_size, marksPerFire * (fires + kFiresBesidesPopulated));
+  return assets;
+}
+
+// Allocations per measured frame, by scene in the order they ran: the most
+// any repetition made.
+std::vector<std::pair<std::string, double>>& AllocationsPerFrame() {
+  static std::vector<std::pair<std::string, double>> figures;
+  return figures;
+}
+
+void RecordAllocations(const std::string& scene, long long allocations, benchmark::State& state) {
+  const auto frames = static_cast<double>(state.iterations());
+  const double perFrame = frames > 0.0 ? static_cast<double>(allocations) / frames : 0.0;
+  state.counters["allocs/frame"] = perFrame;
+  auto& figures = AllocationsPerFrame();
+  auto it = std::find_if(figures.begin(), figures.end(), [&](const auto& figure) { return figure.first == scene; });
+  if (it == figures.end()) it = figures.insert(figures.end(), {scene, 0.0});
+  it->second = std::max(it->second, perFrame);
 }
 
 // Groups of ten fires on rings around the fire-fighter, far enough out to
@@ -109,25 +149,27 @@ void Populate(GameSession& session, int fires, int crew) {
 }
 
 void BM_NormalPlay(benchmark::State& state) {
-  auto session = NewSession(true);
+  auto session = NewSession(Assets(), true);
   for (int i = 0; i < 600; ++i) session->Step(kFrame);  // title, flight, the opening wave
-  PlayMeasuredFrames(state, *session);
+  RecordAllocations("normal play", PlayMeasuredFrames(state, *session), state);
   state.SetLabel(StateHash(*session));
 }
 
 void BM_StressFrame(benchmark::State& state) {
-  auto session = NewSession(false);
+  const int fires = static_cast<int>(state.range(0));
+  const int crew = static_cast<int>(state.range(1));
+  const FirefightingAssets assets = StressAssets(fires);
+  auto session = NewSession(assets, false);
   session->Step(kFrame);
   session->StartPlay();
-  Populate(*session, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  // Long enough for every pool to reach its steady size: burn marks live
-  // four seconds and their pool grows until then.
+  Populate(*session, fires, crew);
+  // Long enough for every routine and list to reach its steady size: a
+  // fire's first burn marks are handed back after eight seconds.
   for (int i = 0; i < 600; ++i) session->Step(kFrame);
   const long long allocations = PlayMeasuredFrames(state, *session);
-  const auto frames = static_cast<long long>(state.iterations());
   state.counters["fires"] = static_cast<double>(session->objects().director->generatedFlameObjects.size());
   state.counters["crew"] = static_cast<double>(session->objects().director->allPositionTrackers.size());
-  state.counters["allocs/frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+  RecordAllocations(std::to_string(fires) + " fires, " + std::to_string(crew) + " crew", allocations, state);
   state.SetLabel(StateHash(*session));
 }
 
@@ -160,6 +202,9 @@ int main(int argc, char** argv) {
   const auto at500 = reporter.time("BM_StressFrame/500/50");
   const auto at1000 = reporter.time("BM_StressFrame/1000/50");
   if (at500 && at1000) std::printf("1000-fire frame / 500-fire frame (medians): %.2f\n", *at1000 / *at500);
+  for (const auto& [scene, perFrame] : fc::AllocationsPerFrame()) {
+    std::printf("allocations per warm frame, %s (most of any repetition): %.2f\n", scene.c_str(), perFrame);
+  }
   benchmark::Shutdown();
   std::error_code ignored;
   std::filesystem::remove_all(fc::SessionDirectory(), ignored);

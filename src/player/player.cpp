@@ -306,13 +306,6 @@ void Player::CopyStreamHeads() {
 
 namespace {
 
-// What one shot's callbacks share.
-struct ShotRecord {
-  int currentWaterShootIndex = 0;
-  float angle = 0.0f;
-  Vec3 des;
-};
-
 // A tween of a head's position to a fixed point.
 Tween MoveHead(Scene& scene, GameObject* head, Vec3 to, float seconds) {
   Transform* t = &head->transform();
@@ -393,22 +386,21 @@ void Player::ShootParticleEffect() {
     isShootingEnemy = false;
     return;
   }
-  auto record = std::make_shared<ShotRecord>();
-  record->currentWaterShootIndex = powerShootIndex;
+  const int tierIndex = powerShootIndex;
   if (aimC != nullptr) aimC->SetTarget(&currentClosestEnemy->transform());
   if (aimCHead != nullptr) aimCHead->SetTarget(&currentClosestEnemy->transform());
   const Vec3 to = currentClosestEnemy->transform().position() - transform().position();
   currentShootAngle = std::atan2(to.x, to.z) * 57.29578f;
 
-  rotatetween =
-      scene().tweens().To([record] { return record->angle; }, [record](float a) { record->angle = a; }, 1.0f, 0.4f);
+  aimProgress_ = 0.0f;
+  rotatetween = scene().tweens().To([this] { return aimProgress_; }, [this](float a) { aimProgress_ = a; }, 1.0f, 0.4f);
   rotatetween.OnStart([this] {
     if (_isIdle) {
       isIdleShoot = true;
       SetIdleHoseAnimatorWeight();
     }
   });
-  rotatetween.OnComplete([this, record] { StartMainThrow(record->currentWaterShootIndex); });
+  rotatetween.OnComplete([this, tierIndex] { StartMainThrow(tierIndex); });
 }
 
 void Player::StartMainThrow(int tierIndex) {
