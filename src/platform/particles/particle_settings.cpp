@@ -1,9 +1,10 @@
 #include "platform/particles/particle_settings.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <type_traits>
+#include <cstdint>
 
+#include "platform/core/bit_cast.h"
 #include "platform/core/log.h"
 #include "platform/particles/particle_system.h"
 
@@ -44,17 +45,18 @@ MinMaxCurve FiniteOrZero(const MinMaxCurve& curve) {
           Finite(curve.constantMin) ? curve.constantMin : 0.0f, Finite(curve.constantMax) ? curve.constantMax : 0.0f};
 }
 
-// Equal bytes are equal values, so a match means the check would give the
-// same result. A mismatch in padding alone only costs a check.
-template <typename Module>
-bool SameBytes(const Module& a, const Module& b) {
-  static_assert(std::is_trivially_copyable_v<Module>);
-  return std::memcmp(&a, &b, sizeof(Module)) == 0;
+// Values compare by their bits: a NaN written again is no change, and a
+// zero that changes its sign is one.
+bool Same(float a, float b) { return BitCast<std::uint32_t>(a) == BitCast<std::uint32_t>(b); }
+
+bool Same(const MinMaxCurve& a, const MinMaxCurve& b) {
+  return a.mode == b.mode && Same(a.constant, b.constant) && Same(a.constantMin, b.constantMin) &&
+         Same(a.constantMax, b.constantMax);
 }
 
-bool SameBursts(const std::vector<Burst>& a, const std::vector<Burst>& b) {
-  static_assert(std::is_trivially_copyable_v<Burst>);
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Burst)) == 0);
+bool Same(const std::vector<Burst>& a, const std::vector<Burst>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const Burst& x, const Burst& y) { return Same(x.time, y.time) && x.count == y.count; });
 }
 
 }  // namespace
@@ -74,10 +76,21 @@ const FrameSettings& SettingsCheck::Read(const MainModule& main, const EmissionM
 
 bool SettingsCheck::SameAsChecked(const MainModule& main, const EmissionModule& emission, const ShapeModule& shape,
                                   const SizeOverLifetimeModule& sizeOverLifetime) const {
-  return SameBytes(main, checkedMain_) && SameBytes(shape, checkedShape_) &&
-         SameBytes(sizeOverLifetime, checkedSizeOverLifetime_) && emission.enabled == checkedEmission_.enabled &&
-         SameBytes(emission.rateOverTime, checkedEmission_.rateOverTime) &&
-         SameBursts(emission.bursts, checkedEmission_.bursts);
+  // Exactly the values Check reads.
+  const MainModule& m = checkedMain_;
+  const EmissionModule& e = checkedEmission_;
+  const ShapeModule& sh = checkedShape_;
+  const SizeOverLifetimeModule& sz = checkedSizeOverLifetime_;
+  return Same(main.duration, m.duration) && main.loop == m.loop && main.maxParticles == m.maxParticles &&
+         Same(main.startLifetime, m.startLifetime) && Same(main.startSpeed, m.startSpeed) &&
+         Same(main.startSize, m.startSize) && Same(main.startRotation, m.startRotation) &&
+         Same(main.gravityModifier, m.gravityModifier) && main.simulationSpace == m.simulationSpace &&
+         main.customSimulationSpace == m.customSimulationSpace && emission.enabled == e.enabled &&
+         Same(emission.rateOverTime, e.rateOverTime) && Same(emission.bursts, e.bursts) &&
+         shape.enabled == sh.enabled && shape.shapeType == sh.shapeType && Same(shape.angle, sh.angle) &&
+         Same(shape.radius, sh.radius) && sizeOverLifetime.enabled == sz.enabled &&
+         Same(sizeOverLifetime.startMultiplier, sz.startMultiplier) &&
+         Same(sizeOverLifetime.endMultiplier, sz.endMultiplier);
 }
 
 void SettingsCheck::Report(std::uint32_t problem, const std::string& objectName, const std::string& rule) {

@@ -6,10 +6,11 @@
 // the value used instead.
 //
 // Most frames change nothing: the check keeps a copy of the modules it last
-// read and reads them again only when one differs from that copy, byte for
-// byte. Comparing costs far less than checking every value of every emitter
-// each frame, and a byte compare cannot miss a change however the modules
-// were written (through a reference kept from an earlier frame too).
+// read and checks again only when one of the values it reads differs from
+// that copy, bit for bit. Comparing costs far less than checking every
+// value of every emitter each frame, and comparing values cannot miss a
+// change however the modules were written (through a reference kept from
+// an earlier frame too).
 
 #include <cstdint>
 #include <string>
