@@ -1,10 +1,9 @@
 #include "platform/particles/particle_settings.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
+#include <cstring>
+#include <type_traits>
 
-#include "platform/core/bit_cast.h"
 #include "platform/core/log.h"
 #include "platform/particles/particle_system.h"
 
@@ -45,18 +44,26 @@ MinMaxCurve FiniteOrZero(const MinMaxCurve& curve) {
           Finite(curve.constantMin) ? curve.constantMin : 0.0f, Finite(curve.constantMax) ? curve.constantMax : 0.0f};
 }
 
-// Values compare by their bits: a NaN written again is no change, and a
-// zero that changes its sign is one.
-bool Same(float a, float b) { return BitCast<std::uint32_t>(a) == BitCast<std::uint32_t>(b); }
-
-bool Same(const MinMaxCurve& a, const MinMaxCurve& b) {
-  return a.mode == b.mode && Same(a.constant, b.constant) && Same(a.constantMin, b.constantMin) &&
-         Same(a.constantMax, b.constantMax);
+// The modules are kept and compared as bytes: memcpy takes the padding
+// between their fields along, so a kept copy matches its module byte for
+// byte until a value in it is written. Equal bytes are equal values, so a
+// match means the check would give what it gave before; comparing a few
+// hundred bytes costs less than comparing the values one by one.
+template <typename Module>
+void Keep(Module& copy, const Module& module) {
+  static_assert(std::is_trivially_copyable_v<Module>);
+  std::memcpy(&copy, &module, sizeof(Module));
 }
 
-bool Same(const std::vector<Burst>& a, const std::vector<Burst>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](const Burst& x, const Burst& y) { return Same(x.time, y.time) && x.count == y.count; });
+template <typename Module>
+bool SameBytes(const Module& a, const Module& b) {
+  static_assert(std::is_trivially_copyable_v<Module>);
+  return std::memcmp(&a, &b, sizeof(Module)) == 0;
+}
+
+bool SameBursts(const std::vector<Burst>& a, const std::vector<Burst>& b) {
+  static_assert(std::is_trivially_copyable_v<Burst> && sizeof(Burst) == sizeof(float) + sizeof(int));
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Burst)) == 0);
 }
 
 }  // namespace
@@ -66,31 +73,21 @@ const FrameSettings& SettingsCheck::Read(const MainModule& main, const EmissionM
                                          const std::string& objectName) {
   if (checked_ && SameAsChecked(main, emission, shape, sizeOverLifetime)) return settings_;
   settings_ = Check(main, emission, shape, sizeOverLifetime, objectName);
-  checkedMain_ = main;
-  checkedEmission_ = emission;
-  checkedShape_ = shape;
-  checkedSizeOverLifetime_ = sizeOverLifetime;
+  Keep(checkedMain_, main);
+  checkedEmissionEnabled_ = emission.enabled;
+  checkedRateOverTime_ = emission.rateOverTime;
+  checkedBursts_ = emission.bursts;
+  Keep(checkedShape_, shape);
+  Keep(checkedSizeOverLifetime_, sizeOverLifetime);
   checked_ = true;
   return settings_;
 }
 
 bool SettingsCheck::SameAsChecked(const MainModule& main, const EmissionModule& emission, const ShapeModule& shape,
                                   const SizeOverLifetimeModule& sizeOverLifetime) const {
-  // Exactly the values Check reads.
-  const MainModule& m = checkedMain_;
-  const EmissionModule& e = checkedEmission_;
-  const ShapeModule& sh = checkedShape_;
-  const SizeOverLifetimeModule& sz = checkedSizeOverLifetime_;
-  return Same(main.duration, m.duration) && main.loop == m.loop && main.maxParticles == m.maxParticles &&
-         Same(main.startLifetime, m.startLifetime) && Same(main.startSpeed, m.startSpeed) &&
-         Same(main.startSize, m.startSize) && Same(main.startRotation, m.startRotation) &&
-         Same(main.gravityModifier, m.gravityModifier) && main.simulationSpace == m.simulationSpace &&
-         main.customSimulationSpace == m.customSimulationSpace && emission.enabled == e.enabled &&
-         Same(emission.rateOverTime, e.rateOverTime) && Same(emission.bursts, e.bursts) &&
-         shape.enabled == sh.enabled && shape.shapeType == sh.shapeType && Same(shape.angle, sh.angle) &&
-         Same(shape.radius, sh.radius) && sizeOverLifetime.enabled == sz.enabled &&
-         Same(sizeOverLifetime.startMultiplier, sz.startMultiplier) &&
-         Same(sizeOverLifetime.endMultiplier, sz.endMultiplier);
+  return SameBytes(main, checkedMain_) && emission.enabled == checkedEmissionEnabled_ &&
+         SameBytes(emission.rateOverTime, checkedRateOverTime_) && SameBytes(shape, checkedShape_) &&
+         SameBytes(sizeOverLifetime, checkedSizeOverLifetime_) && SameBursts(emission.bursts, checkedBursts_);
 }
 
 void SettingsCheck::Report(std::uint32_t problem, const std::string& objectName, const std::string& rule) {

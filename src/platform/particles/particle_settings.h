@@ -6,11 +6,11 @@
 // the value used instead.
 //
 // Most frames change nothing: the check keeps a copy of the modules it last
-// read and checks again only when one of the values it reads differs from
-// that copy, bit for bit. Comparing costs far less than checking every
-// value of every emitter each frame, and comparing values cannot miss a
-// change however the modules were written (through a reference kept from
-// an earlier frame too).
+// read and checks again only when a module differs from that copy, byte
+// for byte. Comparing costs far less than checking every value of every
+// emitter each frame, and a comparison cannot miss a change however the
+// modules were written (through a reference kept from an earlier frame
+// too).
 
 #include <cstdint>
 #include <string>
@@ -58,7 +58,9 @@ class SettingsCheck {
   // The modules as last checked, and what the check made of them.
   bool checked_ = false;
   MainModule checkedMain_;
-  EmissionModule checkedEmission_;
+  bool checkedEmissionEnabled_ = false;
+  float checkedRateOverTime_ = 0.0f;
+  std::vector<Burst> checkedBursts_;
   ShapeModule checkedShape_;
   SizeOverLifetimeModule checkedSizeOverLifetime_;
   FrameSettings settings_;
