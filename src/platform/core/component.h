@@ -117,6 +117,11 @@ class Component {
   friend class GameObject;
   friend class Scene;
 
+  // Ends the routines this component started. Most components never start
+  // one, and they skip the scheduler's walk over every running routine,
+  // which a pooled part going out of use would otherwise pay.
+  void KillOwnRoutines();
+
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -124,6 +129,7 @@ class Component {
   bool enabledCallbackSent_ = false;  // OnEnable sent and no OnDisable since
   bool destroyPending_ = false;
   bool isRigidbody_ = false;
+  bool ranRoutines_ = false;  // StartRoutine has started one
   // Until AddComponent says otherwise, every entry point is called.
   std::uint8_t frameHooks_ = kAllFrameHooks;
 };

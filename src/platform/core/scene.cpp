@@ -153,7 +153,7 @@ void Scene::DestroyNow(GameObject& object) {
       c->OnDisable();
     }
     c->destroyPending_ = true;
-    routines_.KillAllOwnedBy(c.get());
+    c->KillOwnRoutines();
     if (c->awoken_) c->OnDestroy();
   }
 }
@@ -175,7 +175,7 @@ void Scene::FlushDestroyed() {
         c->OnDisable();
       }
       c->destroyPending_ = true;
-      routines_.KillAllOwnedBy(c);
+      c->KillOwnRoutines();
       if (c->awoken_) c->OnDestroy();
     }
 
