@@ -21,10 +21,15 @@ Rgba Modulate(Rgba a, Rgba b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b
 
 struct ParticleSystem::EmitContext {
   float deltaTime = 0.0f;
-  ParticleFrame emitter;  // the emitter's pose at the end of the step
-  ParticleFrame space;    // the simulation space's pose at the end of the step
-  Vec3 startPosition;     // the emitter's position at the start of the step
-  Vec3 gravity;           // in the simulation space
+  // The emitter's pose at the end of the step. In World space its rotation
+  // is read only once a particle is emitted: most steps of a flame or a
+  // burn mark emit none, and the rotation's walk up the hierarchy is the
+  // dearer half of the pose.
+  ParticleFrame emitter;
+  bool emitterRotationKnown = false;
+  ParticleFrame space;  // the simulation space's pose at the end of the step
+  Vec3 startPosition;   // the emitter's position at the start of the step
+  Vec3 gravity;         // in the simulation space
 };
 
 void ParticleSystem::Advance(float deltaTime) {
@@ -49,7 +54,11 @@ void ParticleSystem::Advance(float deltaTime) {
 void ParticleSystem::StepAndEmit(const FrameSettings& settings, float deltaTime) {
   EmitContext context;
   context.deltaTime = deltaTime;
-  context.emitter = EmitterFrame();
+  context.emitter.position = transform().position();
+  if (settings.space != SimulationSpace::World) {
+    context.emitter.rotation = transform().rotation();
+    context.emitterRotationKnown = true;
+  }
   switch (settings.space) {
     case SimulationSpace::Local:
       context.space = context.emitter;
@@ -115,7 +124,7 @@ void ParticleSystem::AgeOnly(float deltaTime) {
   }
 }
 
-void ParticleSystem::EmitOver(const FrameSettings& settings, const EmitContext& context) {
+void ParticleSystem::EmitOver(const FrameSettings& settings, EmitContext& context) {
   // The step may cross the end of the cycle (several times for a short
   // looping one): each stretch within one cycle emits on its own, and
   // offset counts the seconds of the step already covered.
@@ -160,7 +169,7 @@ void ParticleSystem::EmitOver(const FrameSettings& settings, const EmitContext& 
   }
 }
 
-void ParticleSystem::Spawn(const FrameSettings& settings, const EmitContext& context, int count, float moment) {
+void ParticleSystem::Spawn(const FrameSettings& settings, EmitContext& context, int count, float moment) {
   const float age = context.deltaTime - moment;
   const float along = moment / context.deltaTime;
   for (int n = 0; n < count; ++n) {
@@ -178,6 +187,10 @@ void ParticleSystem::Spawn(const FrameSettings& settings, const EmitContext& con
       p.position = start.position;
       p.velocity = start.direction * speed;
     } else {
+      if (!context.emitterRotationKnown) {
+        context.emitter.rotation = transform().rotation();
+        context.emitterRotationKnown = true;
+      }
       const Vec3 origin = Vec3::LerpUnclamped(context.startPosition, context.emitter.position, along);
       const Vec3 position = origin + context.emitter.rotation * start.position;
       const Vec3 velocity = context.emitter.rotation * (start.direction * speed);

@@ -134,9 +134,9 @@ class ParticleSystem : public Component {
   void StepAndEmit(const FrameSettings& settings, float deltaTime);
   void MoveAndAge(float deltaTime, Vec3 gravityInSpace);
   void AgeOnly(float deltaTime);
-  void EmitOver(const FrameSettings& settings, const EmitContext& context);
+  void EmitOver(const FrameSettings& settings, EmitContext& context);
   // count particles born at moment seconds after the start of the step.
-  void Spawn(const FrameSettings& settings, const EmitContext& context, int count, float moment);
+  void Spawn(const FrameSettings& settings, EmitContext& context, int count, float moment);
   // Colour and size of every live particle from its age.
   void RefreshAppearance() const;
   ParticleFrame EmitterFrame() const;
