@@ -1,7 +1,10 @@
 #include "platform/particles/particle_settings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "platform/core/bit_cast.h"
 #include "platform/core/log.h"
 #include "platform/particles/particle_system.h"
 
@@ -42,7 +45,53 @@ MinMaxCurve FiniteOrZero(const MinMaxCurve& curve) {
           Finite(curve.constantMin) ? curve.constantMin : 0.0f, Finite(curve.constantMax) ? curve.constantMax : 0.0f};
 }
 
+// Values compare by their bits: a NaN written again is no change, and a
+// zero that changes its sign is one.
+bool Same(float a, float b) { return BitCast<std::uint32_t>(a) == BitCast<std::uint32_t>(b); }
+
+bool Same(const MinMaxCurve& a, const MinMaxCurve& b) {
+  return a.mode == b.mode && Same(a.constant, b.constant) && Same(a.constantMin, b.constantMin) &&
+         Same(a.constantMax, b.constantMax);
+}
+
+bool Same(const std::vector<Burst>& a, const std::vector<Burst>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const Burst& x, const Burst& y) { return Same(x.time, y.time) && x.count == y.count; });
+}
+
 }  // namespace
+
+const FrameSettings& SettingsCheck::Read(const MainModule& main, const EmissionModule& emission,
+                                         const ShapeModule& shape, const SizeOverLifetimeModule& sizeOverLifetime,
+                                         const std::string& objectName) {
+  if (checked_ && SameAsChecked(main, emission, shape, sizeOverLifetime)) return settings_;
+  settings_ = Check(main, emission, shape, sizeOverLifetime, objectName);
+  checkedMain_ = main;
+  checkedEmission_ = emission;
+  checkedShape_ = shape;
+  checkedSizeOverLifetime_ = sizeOverLifetime;
+  checked_ = true;
+  return settings_;
+}
+
+bool SettingsCheck::SameAsChecked(const MainModule& main, const EmissionModule& emission, const ShapeModule& shape,
+                                  const SizeOverLifetimeModule& sizeOverLifetime) const {
+  // Exactly the values Check reads.
+  const MainModule& m = checkedMain_;
+  const EmissionModule& e = checkedEmission_;
+  const ShapeModule& sh = checkedShape_;
+  const SizeOverLifetimeModule& sz = checkedSizeOverLifetime_;
+  return Same(main.duration, m.duration) && main.loop == m.loop && main.maxParticles == m.maxParticles &&
+         Same(main.startLifetime, m.startLifetime) && Same(main.startSpeed, m.startSpeed) &&
+         Same(main.startSize, m.startSize) && Same(main.startRotation, m.startRotation) &&
+         Same(main.gravityModifier, m.gravityModifier) && main.simulationSpace == m.simulationSpace &&
+         main.customSimulationSpace == m.customSimulationSpace && emission.enabled == e.enabled &&
+         Same(emission.rateOverTime, e.rateOverTime) && Same(emission.bursts, e.bursts) &&
+         shape.enabled == sh.enabled && shape.shapeType == sh.shapeType && Same(shape.angle, sh.angle) &&
+         Same(shape.radius, sh.radius) && sizeOverLifetime.enabled == sz.enabled &&
+         Same(sizeOverLifetime.startMultiplier, sz.startMultiplier) &&
+         Same(sizeOverLifetime.endMultiplier, sz.endMultiplier);
+}
 
 void SettingsCheck::Report(std::uint32_t problem, const std::string& objectName, const std::string& rule) {
   if ((reported_ & problem) != 0) return;
@@ -50,8 +99,8 @@ void SettingsCheck::Report(std::uint32_t problem, const std::string& objectName,
   LogError(std::string(ParticleSystem::kTypeName) + " on \"" + objectName + "\": " + rule);
 }
 
-FrameSettings SettingsCheck::Read(const MainModule& main, const EmissionModule& emission, const ShapeModule& shape,
-                                  const SizeOverLifetimeModule& sizeOverLifetime, const std::string& objectName) {
+FrameSettings SettingsCheck::Check(const MainModule& main, const EmissionModule& emission, const ShapeModule& shape,
+                                   const SizeOverLifetimeModule& sizeOverLifetime, const std::string& objectName) {
   FrameSettings out;
 
   out.duration = main.duration;

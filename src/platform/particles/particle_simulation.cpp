@@ -29,7 +29,7 @@ struct ParticleSystem::EmitContext {
 
 void ParticleSystem::Advance(float deltaTime) {
   if (particles_.empty() && (state_ == State::Stopped || state_ == State::Paused)) return;
-  const FrameSettings settings = settingsCheck_.Read(main_, emission_, shape_, sizeOverLifetime_, gameObject().name());
+  const FrameSettings& settings = settingsCheck_.Read(main_, emission_, shape_, sizeOverLifetime_, gameObject().name());
   if (state_ != State::Paused && deltaTime > 0.0f) {
     if (!isEmitting() && (settings.space == SimulationSpace::World || settings.gravity == 0.0f)) {
       // Nothing is emitted, so the emitter's pose plays no part: gravity
@@ -78,6 +78,13 @@ const std::vector<Particle>& ParticleSystem::particles() const {
 
 void ParticleSystem::MoveAndAge(float deltaTime, Vec3 gravityInSpace) {
   const Vec3 gain = gravityInSpace * deltaTime;
+  if (particlesAtRest_ && gain == Vec3::Zero()) {
+    // Nothing moves (burn marks lie still on the floor): adding zero speeds
+    // and zero gravity would give the same values, so only the ages change.
+    AgeOnly(deltaTime);
+    return;
+  }
+  if (gain != Vec3::Zero()) particlesAtRest_ = false;
   std::size_t i = 0;
   while (i < particles_.size()) {
     Particle& p = particles_[i];
@@ -89,6 +96,21 @@ void ParticleSystem::MoveAndAge(float deltaTime, Vec3 gravityInSpace) {
     }
     p.velocity += gain;
     p.position += p.velocity * deltaTime;
+    ++i;
+  }
+  if (particles_.empty()) particlesAtRest_ = true;
+}
+
+void ParticleSystem::AgeOnly(float deltaTime) {
+  std::size_t i = 0;
+  while (i < particles_.size()) {
+    Particle& p = particles_[i];
+    p.age += deltaTime;
+    if (p.age >= p.lifetime) {
+      p = particles_.back();
+      particles_.pop_back();
+      continue;
+    }
     ++i;
   }
 }
@@ -168,6 +190,7 @@ void ParticleSystem::Spawn(const FrameSettings& settings, const EmitContext& con
     p.velocity += context.gravity * age;
     p.age = age;
     p.size = p.startSize;
+    if (p.velocity != Vec3::Zero()) particlesAtRest_ = false;
     particles_.push_back(p);
   }
 }
