@@ -21,7 +21,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "allocation_counter.h"
@@ -91,21 +90,26 @@ FirefightingAssets StressAssets(int fires) {
   return assets;
 }
 
-// Allocations per measured frame, by scene in the order they ran: the most
-// any repetition made.
-std::vector<std::pair<std::string, double>>& AllocationsPerFrame() {
-  static std::vector<std::pair<std::string, double>> figures;
+// The allocations of the measured frames, by scene in the order they ran:
+// those of the repetition that made the most.
+struct WarmFrameAllocations {
+  std::string scene;
+  long long allocations = 0;
+  long long frames = 0;
+};
+
+std::vector<WarmFrameAllocations>& MostAllocations() {
+  static std::vector<WarmFrameAllocations> figures;
   return figures;
 }
 
 void RecordAllocations(const std::string& scene, long long allocations, benchmark::State& state) {
-  const auto frames = static_cast<double>(state.iterations());
-  const double perFrame = frames > 0.0 ? static_cast<double>(allocations) / frames : 0.0;
-  state.counters["allocs/frame"] = perFrame;
-  auto& figures = AllocationsPerFrame();
-  auto it = std::find_if(figures.begin(), figures.end(), [&](const auto& figure) { return figure.first == scene; });
-  if (it == figures.end()) it = figures.insert(figures.end(), {scene, 0.0});
-  it->second = std::max(it->second, perFrame);
+  const auto frames = static_cast<long long>(state.iterations());
+  state.counters["allocs/frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+  auto& figures = MostAllocations();
+  auto it = std::find_if(figures.begin(), figures.end(), [&](const auto& figure) { return figure.scene == scene; });
+  if (it == figures.end()) it = figures.insert(figures.end(), {scene, -1, 0});
+  if (allocations > it->allocations) *it = {scene, allocations, frames};
 }
 
 // Groups of ten fires on rings around the fire-fighter, far enough out to
@@ -202,8 +206,11 @@ int main(int argc, char** argv) {
   const auto at500 = reporter.time("BM_StressFrame/500/50");
   const auto at1000 = reporter.time("BM_StressFrame/1000/50");
   if (at500 && at1000) std::printf("1000-fire frame / 500-fire frame (medians): %.2f\n", *at1000 / *at500);
-  for (const auto& [scene, perFrame] : fc::AllocationsPerFrame()) {
-    std::printf("allocations per warm frame, %s (most of any repetition): %.2f\n", scene.c_str(), perFrame);
+  for (const auto& figure : fc::MostAllocations()) {
+    const double perFrame =
+        figure.frames > 0 ? static_cast<double>(figure.allocations) / static_cast<double>(figure.frames) : 0.0;
+    std::printf("allocations in the warm frames, %s: %lld in %lld frames, %.3f a frame (most of any repetition)\n",
+                figure.scene.c_str(), figure.allocations, figure.frames, perFrame);
   }
   benchmark::Shutdown();
   std::error_code ignored;

@@ -421,10 +421,19 @@ void Player::StartMainThrow(int tierIndex) {
   if (lead.waterShootingPistols[1] != nullptr) {
     bulletSeq.Insert(0.0f, MoveHead(scene(), lead.waterShootingPistols[1], des, speedWaterThrow));
   }
-  bulletSeq.OnUpdate([this, tierIndex, des, &tier, &lead] {
-    if (!tier.isHavingFollower || lead.waterShootingPistols[0] == nullptr) return;
-    distanceInitialShoot = (des - lead.waterShootingPistols[0]->transform().position()).SqrLength();
-    if (distanceInitialShoot < 49.0f) OnStepCompleteBulletSeq(tierIndex, initialShootPointsForFollowingPowerShoots);
+  ThrowRecord& record = TakeThrowRecord();
+  record.tier = &tier;
+  record.lead = &lead;
+  record.tierIndex = tierIndex;
+  record.destination = des;
+  bulletSeq.OnUpdate([this, &record] {
+    const PowerShootObject& leadStream = *record.lead;
+    if (!record.tier->isHavingFollower || leadStream.waterShootingPistols[0] == nullptr) return;
+    distanceInitialShoot =
+        (record.destination - leadStream.waterShootingPistols[0]->transform().position()).SqrLength();
+    if (distanceInitialShoot < 49.0f) {
+      OnStepCompleteBulletSeq(record.tierIndex, initialShootPointsForFollowingPowerShoots);
+    }
   });
   for (size_t i = 0; i < tier.AllPowerShooter.size(); ++i) {
     PowerShootObjectContainer& container = tier.AllPowerShooter[i];
@@ -455,7 +464,8 @@ void Player::StartMainThrow(int tierIndex) {
     repeatSeq = Sequence{};
     EndShot();
   });
-  bulletSeq.OnKill([&tier] {
+  // The last callback of the sequence, at its end and at a kill alike.
+  bulletSeq.OnKill([&tier, &record] {
     for (PowerShootObjectContainer& container : tier.AllPowerShooter) {
       PowerShootObject& stream = container.MainPowerShootObject;
       const Vec3 back = stream.shootPoint != nullptr ? stream.shootPoint->transform().position() : Vec3{};
@@ -465,7 +475,16 @@ void Player::StartMainThrow(int tierIndex) {
         head->transform().setPosition(back);
       }
     }
+    record.inFlight = false;
   });
+}
+
+Player::ThrowRecord& Player::TakeThrowRecord() {
+  auto free = std::find_if(throwRecords_.begin(), throwRecords_.end(),
+                           [](const std::unique_ptr<ThrowRecord>& record) { return !record->inFlight; });
+  if (free == throwRecords_.end()) free = throwRecords_.insert(free, std::make_unique<ThrowRecord>());
+  (*free)->inFlight = true;
+  return **free;
 }
 
 void Player::OnStepCompleteBulletSeq(int currentWaterIndex, const std::vector<Vec3>& initialShootVectors) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -202,7 +203,18 @@ class Player : public AnimatorClass {
   void SetAimRigsEnabled(bool enabled);
   void WriteBlendValues(Vec3 raw);
   void CopyStreamHeads();
+  // What one throw's callbacks share, kept for the next throws once its
+  // sequence has ended: the callbacks capture a pointer to it, so making
+  // them allocates nothing.
+  struct ThrowRecord {
+    PowerShootObjects* tier = nullptr;
+    PowerShootObject* lead = nullptr;
+    int tierIndex = 0;
+    Vec3 destination;
+    bool inFlight = false;
+  };
   void StartMainThrow(int tierIndex);
+  ThrowRecord& TakeThrowRecord();
   void EndShot();
   GameObject* CopyHead(size_t which);
 
@@ -212,6 +224,7 @@ class Player : public AnimatorClass {
   // shot's tween captures no more than the fire-fighter, so making one
   // allocates nothing for its closures.
   float aimProgress_ = 0.0f;
+  std::vector<std::unique_ptr<ThrowRecord>> throwRecords_;  // in flight or free
   bool dead_ = false;
   bool walking_ = false;  // the last physics step was a walking step
 };
