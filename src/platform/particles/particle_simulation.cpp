@@ -5,6 +5,7 @@
 // the last one, so a frame allocates nothing.
 
 #include <cmath>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/particles/emitter_shape.h"
@@ -16,6 +17,26 @@ namespace fc {
 namespace {
 
 Rgba Modulate(Rgba a, Rgba b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// Ages every particle, removes those whose life is over (the last takes a
+// dead one's place) and moves the others. With zero gravity, adding the
+// gravity's zero to the speeds, and zero speeds to the positions, would
+// give the same values again: the callers leave out what changes nothing.
+template <typename Move>
+void AgeAndMove(std::vector<Particle>& particles, float deltaTime, Move move) {
+  std::size_t i = 0;
+  while (i < particles.size()) {
+    Particle& p = particles[i];
+    p.age += deltaTime;
+    if (p.age >= p.lifetime) {
+      p = particles.back();
+      particles.pop_back();
+      continue;
+    }
+    move(p);
+    ++i;
+  }
+}
 
 }  // namespace
 
@@ -87,41 +108,21 @@ const std::vector<Particle>& ParticleSystem::particles() const {
 
 void ParticleSystem::MoveAndAge(float deltaTime, Vec3 gravityInSpace) {
   const Vec3 gain = gravityInSpace * deltaTime;
-  if (particlesAtRest_ && gain == Vec3::Zero()) {
-    // Nothing moves (burn marks lie still on the floor): adding zero speeds
-    // and zero gravity would give the same values, so only the ages change.
-    AgeOnly(deltaTime);
-    return;
-  }
-  if (gain != Vec3::Zero()) particlesAtRest_ = false;
-  std::size_t i = 0;
-  while (i < particles_.size()) {
-    Particle& p = particles_[i];
-    p.age += deltaTime;
-    if (p.age >= p.lifetime) {
-      p = particles_.back();
-      particles_.pop_back();
-      continue;
-    }
-    p.velocity += gain;
-    p.position += p.velocity * deltaTime;
-    ++i;
+  if (gain != Vec3::Zero()) {
+    particlesAtRest_ = false;
+    AgeAndMove(particles_, deltaTime, [gain, deltaTime](Particle& p) {
+      p.velocity += gain;
+      p.position += p.velocity * deltaTime;
+    });
+  } else if (particlesAtRest_) {
+    // Nothing moves (burn marks lie still on the floor): only the ages
+    // change.
+    AgeAndMove(particles_, deltaTime, [](Particle&) {});
+  } else {
+    // No gravity: the speeds stay as they are (flames).
+    AgeAndMove(particles_, deltaTime, [deltaTime](Particle& p) { p.position += p.velocity * deltaTime; });
   }
   if (particles_.empty()) particlesAtRest_ = true;
-}
-
-void ParticleSystem::AgeOnly(float deltaTime) {
-  std::size_t i = 0;
-  while (i < particles_.size()) {
-    Particle& p = particles_[i];
-    p.age += deltaTime;
-    if (p.age >= p.lifetime) {
-      p = particles_.back();
-      particles_.pop_back();
-      continue;
-    }
-    ++i;
-  }
 }
 
 void ParticleSystem::EmitOver(const FrameSettings& settings, EmitContext& context) {

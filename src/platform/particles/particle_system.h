@@ -133,7 +133,6 @@ class ParticleSystem : public Component {
   // space that turns with the emitter.
   void StepAndEmit(const FrameSettings& settings, float deltaTime);
   void MoveAndAge(float deltaTime, Vec3 gravityInSpace);
-  void AgeOnly(float deltaTime);
   void EmitOver(const FrameSettings& settings, EmitContext& context);
   // count particles born at moment seconds after the start of the step.
   void Spawn(const FrameSettings& settings, EmitContext& context, int count, float moment);
