@@ -1,7 +1,6 @@
 #include "platform/particles/particle_settings.h"
 
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -56,19 +55,10 @@ void Keep(Module& copy, const Module& module) {
   std::memcpy(&copy, &module, sizeof(Module));
 }
 
-// Word by word, with no early exit: the modules are a few dozen bytes, and
-// a library memcmp call costs more than comparing them whole.
 template <typename Module>
 bool SameBytes(const Module& a, const Module& b) {
-  static_assert(std::is_trivially_copyable_v<Module> && sizeof(Module) % sizeof(std::uint32_t) == 0);
-  constexpr std::size_t kWords = sizeof(Module) / sizeof(std::uint32_t);
-  std::uint32_t wa[kWords];
-  std::uint32_t wb[kWords];
-  std::memcpy(wa, &a, sizeof(Module));
-  std::memcpy(wb, &b, sizeof(Module));
-  std::uint32_t differ = 0;
-  for (std::size_t i = 0; i < kWords; ++i) differ |= wa[i] ^ wb[i];
-  return differ == 0;
+  static_assert(std::is_trivially_copyable_v<Module>);
+  return std::memcmp(&a, &b, sizeof(Module)) == 0;
 }
 
 bool SameBursts(const std::vector<Burst>& a, const std::vector<Burst>& b) {
