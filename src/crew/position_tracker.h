@@ -13,6 +13,7 @@
 #include "platform/core/vec.h"
 #include "platform/tween/tween.h"
 #include "player/animator_class.h"
+#include "util/targets_in_reach.h"
 
 namespace fc {
 
@@ -37,7 +38,8 @@ class PositionTracker : public AnimatorClass {
   GameObject* lastClosestEnemy = nullptr;
   Vec3 fixedDistance;  // slot offset from the fire-fighter
   GameObject* targetFormation = nullptr;
-  std::vector<GameObject*> allNearEnemies;     // what is inside the trigger volume
+  // What is inside the trigger volume (room made when built).
+  std::vector<GameObject*> allNearEnemies = ReservedReachList();
   NavMeshAgent* _agent = nullptr;              // scene value
   CharacterCollison* charCollision = nullptr;  // the active model
   PositionDataRef positionData;                // the occupied slot

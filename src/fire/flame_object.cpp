@@ -32,6 +32,12 @@ std::string ProgressText(int current, int total) { return std::to_string(current
 
 }  // namespace
 
+void FlameObject::Awake() {
+  // The colour lists get their room when the fire is built, so the first
+  // use of a pooled fire allocates nothing either.
+  CaptureColours();
+}
+
 void FlameObject::Start() {
   if (collisionFx != nullptr) collisionFx->SetActive(false);
   if (collisionSmokeFx != nullptr) collisionSmokeFx->gameObject().SetActive(false);
@@ -109,6 +115,8 @@ void FlameObject::CaptureColours() {
   brightnessKeys.reserve(initialColorKeys.size());
   changeColorKeysMax.reserve(initialColorKeysGradientMax.size());
   changeColorMax.reserve(initialColorKeysGradientMax.size());
+  newColors.reserve(initialColorKeys.size());
+  newColorsMax.reserve(initialColorKeysGradientMax.size());
   // A hit's two shrinks; the finished ones leave before the next hit's.
   maxStateRoutines.reserve(2);
   minStateRoutines.reserve(2);

@@ -79,6 +79,7 @@ class FlameObject : public Component {
   // Keeps the fire at its group's position plus its unturned offset.
   void FixedUpdateEnemy();
 
+  void Awake() override;
   void Start() override;
   void OnTriggerEnter(Collider& other) override;
   void OnGamePause();

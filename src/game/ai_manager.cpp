@@ -274,8 +274,13 @@ Routine AIManager::MoveToTarget() {
     // A snapshot: groups added while the pass waits move from the next pass
     // on, groups removed meanwhile are skipped, none moves twice.
     pass.assign(allRunningFireGroups.begin(), allRunningFireGroups.end());
+    // The list changes only while the pass waits: until it first waits,
+    // every group of the snapshot is still in it, and looking each up would
+    // cost the square of the number of groups.
+    bool waited = false;
     for (FlameGroup* group : pass) {
-      if (std::find(allRunningFireGroups.begin(), allRunningFireGroups.end(), group) == allRunningFireGroups.end()) {
+      if (waited &&
+          std::find(allRunningFireGroups.begin(), allRunningFireGroups.end(), group) == allRunningFireGroups.end()) {
         continue;
       }
       if (group->targetToFollow == nullptr || !group->targetToFollow->activeInHierarchy()) {
@@ -285,6 +290,7 @@ Routine AIManager::MoveToTarget() {
       group->transform().setRotation(Quat::LookRotation(d, Vec3::Up()));
       if (d.Length() < 2.0f) {
         co_await NextFrame{};
+        waited = true;
         if (std::find(allRunningFireGroups.begin(), allRunningFireGroups.end(), group) == allRunningFireGroups.end()) {
           continue;
         }

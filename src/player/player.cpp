@@ -306,13 +306,6 @@ void Player::CopyStreamHeads() {
 
 namespace {
 
-// What one shot's callbacks share.
-struct ShotRecord {
-  int currentWaterShootIndex = 0;
-  float angle = 0.0f;
-  Vec3 des;
-};
-
 // A tween of a head's position to a fixed point.
 Tween MoveHead(Scene& scene, GameObject* head, Vec3 to, float seconds) {
   Transform* t = &head->transform();
@@ -393,22 +386,21 @@ void Player::ShootParticleEffect() {
     isShootingEnemy = false;
     return;
   }
-  auto record = std::make_shared<ShotRecord>();
-  record->currentWaterShootIndex = powerShootIndex;
+  const int tierIndex = powerShootIndex;
   if (aimC != nullptr) aimC->SetTarget(&currentClosestEnemy->transform());
   if (aimCHead != nullptr) aimCHead->SetTarget(&currentClosestEnemy->transform());
   const Vec3 to = currentClosestEnemy->transform().position() - transform().position();
   currentShootAngle = std::atan2(to.x, to.z) * 57.29578f;
 
-  rotatetween =
-      scene().tweens().To([record] { return record->angle; }, [record](float a) { record->angle = a; }, 1.0f, 0.4f);
+  aimProgress_ = 0.0f;
+  rotatetween = scene().tweens().To([this] { return aimProgress_; }, [this](float a) { aimProgress_ = a; }, 1.0f, 0.4f);
   rotatetween.OnStart([this] {
     if (_isIdle) {
       isIdleShoot = true;
       SetIdleHoseAnimatorWeight();
     }
   });
-  rotatetween.OnComplete([this, record] { StartMainThrow(record->currentWaterShootIndex); });
+  rotatetween.OnComplete([this, tierIndex] { StartMainThrow(tierIndex); });
 }
 
 void Player::StartMainThrow(int tierIndex) {
@@ -429,10 +421,19 @@ void Player::StartMainThrow(int tierIndex) {
   if (lead.waterShootingPistols[1] != nullptr) {
     bulletSeq.Insert(0.0f, MoveHead(scene(), lead.waterShootingPistols[1], des, speedWaterThrow));
   }
-  bulletSeq.OnUpdate([this, tierIndex, des, &tier, &lead] {
-    if (!tier.isHavingFollower || lead.waterShootingPistols[0] == nullptr) return;
-    distanceInitialShoot = (des - lead.waterShootingPistols[0]->transform().position()).SqrLength();
-    if (distanceInitialShoot < 49.0f) OnStepCompleteBulletSeq(tierIndex, initialShootPointsForFollowingPowerShoots);
+  ThrowRecord& record = TakeThrowRecord();
+  record.tier = &tier;
+  record.lead = &lead;
+  record.tierIndex = tierIndex;
+  record.destination = des;
+  bulletSeq.OnUpdate([this, &record] {
+    const PowerShootObject& leadStream = *record.lead;
+    if (!record.tier->isHavingFollower || leadStream.waterShootingPistols[0] == nullptr) return;
+    distanceInitialShoot =
+        (record.destination - leadStream.waterShootingPistols[0]->transform().position()).SqrLength();
+    if (distanceInitialShoot < 49.0f) {
+      OnStepCompleteBulletSeq(record.tierIndex, initialShootPointsForFollowingPowerShoots);
+    }
   });
   for (size_t i = 0; i < tier.AllPowerShooter.size(); ++i) {
     PowerShootObjectContainer& container = tier.AllPowerShooter[i];
@@ -463,7 +464,8 @@ void Player::StartMainThrow(int tierIndex) {
     repeatSeq = Sequence{};
     EndShot();
   });
-  bulletSeq.OnKill([&tier] {
+  // The last callback of the sequence, at its end and at a kill alike.
+  bulletSeq.OnKill([&tier, &record] {
     for (PowerShootObjectContainer& container : tier.AllPowerShooter) {
       PowerShootObject& stream = container.MainPowerShootObject;
       const Vec3 back = stream.shootPoint != nullptr ? stream.shootPoint->transform().position() : Vec3{};
@@ -473,7 +475,16 @@ void Player::StartMainThrow(int tierIndex) {
         head->transform().setPosition(back);
       }
     }
+    record.inFlight = false;
   });
+}
+
+Player::ThrowRecord& Player::TakeThrowRecord() {
+  auto free = std::find_if(throwRecords_.begin(), throwRecords_.end(),
+                           [](const std::unique_ptr<ThrowRecord>& record) { return !record->inFlight; });
+  if (free == throwRecords_.end()) free = throwRecords_.insert(free, std::make_unique<ThrowRecord>());
+  (*free)->inFlight = true;
+  return **free;
 }
 
 void Player::OnStepCompleteBulletSeq(int currentWaterIndex, const std::vector<Vec3>& initialShootVectors) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "player/node_grid_index.h"
 #include "player/node_object.h"
 #include "player/power_shoot.h"
+#include "util/targets_in_reach.h"
 
 namespace fc {
 
@@ -39,13 +41,14 @@ class Player : public AnimatorClass {
  public:
   static constexpr const char* kTypeName = "Player";
 
-  Rigidbody* rb = nullptr;                            // found on this object at scene start
-  GameObject* followObject = nullptr;                 // anchor of the crew formation (scene value)
-  AIManager* aiManager = nullptr;                     // the director (scene value)
-  PlayerInput* _playerInput = nullptr;                // input reader (scene value)
-  Vec3 rotatedMove;                                   // last forward direction for the target yaw
-  GameObject* currentClosestEnemy = nullptr;          // the fire currently targeted
-  std::vector<GameObject*> allNearEnemies;            // fires inside the trigger volume
+  Rigidbody* rb = nullptr;                    // found on this object at scene start
+  GameObject* followObject = nullptr;         // anchor of the crew formation (scene value)
+  AIManager* aiManager = nullptr;             // the director (scene value)
+  PlayerInput* _playerInput = nullptr;        // input reader (scene value)
+  Vec3 rotatedMove;                           // last forward direction for the target yaw
+  GameObject* currentClosestEnemy = nullptr;  // the fire currently targeted
+  // Fires inside the trigger volume (room made when built).
+  std::vector<GameObject*> allNearEnemies = ReservedReachList();
   std::array<GameObject*, 2> waterShootingPistols{};  // the two template stream heads (scene value)
   // How the two template heads are built, so that every stream can have
   // copies of its own.
@@ -200,12 +203,28 @@ class Player : public AnimatorClass {
   void SetAimRigsEnabled(bool enabled);
   void WriteBlendValues(Vec3 raw);
   void CopyStreamHeads();
+  // What one throw's callbacks share, kept for the next throws once its
+  // sequence has ended: the callbacks capture a pointer to it, so making
+  // them allocates nothing.
+  struct ThrowRecord {
+    PowerShootObjects* tier = nullptr;
+    PowerShootObject* lead = nullptr;
+    int tierIndex = 0;
+    Vec3 destination;
+    bool inFlight = false;
+  };
   void StartMainThrow(int tierIndex);
+  ThrowRecord& TakeThrowRecord();
   void EndShot();
   GameObject* CopyHead(size_t which);
 
   Animator* animatorCharacter_ = nullptr;
   NodeGridIndex nodeIndex_;
+  // What the aim tween of a shot animates; only its timing is used. Every
+  // shot's tween captures no more than the fire-fighter, so making one
+  // allocates nothing for its closures.
+  float aimProgress_ = 0.0f;
+  std::vector<std::unique_ptr<ThrowRecord>> throwRecords_;  // in flight or free
   bool dead_ = false;
   bool walking_ = false;  // the last physics step was a walking step
 };

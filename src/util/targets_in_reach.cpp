@@ -6,6 +6,13 @@
 
 namespace fc {
 
+std::vector<GameObject*> ReservedReachList() {
+  constexpr std::size_t kFiresInReach = 64;
+  std::vector<GameObject*> list;
+  list.reserve(kFiresInReach);
+  return list;
+}
+
 GameObject* NearestInReach(std::vector<GameObject*>& inReach, Vec3 from) {
   std::erase_if(inReach, [](const GameObject* fire) { return !fire->activeInHierarchy(); });
   GameObject* closest = nullptr;

@@ -13,6 +13,10 @@ namespace fc {
 
 class GameObject;
 
+// An empty list of fires in reach with room for a dense crowd of them
+// (64), so fires coming into reach do not grow it during play.
+std::vector<GameObject*> ReservedReachList();
+
 // Drops the fires that have gone out (inactive) from the list and returns
 // the nearest of the rest to `from`, or null. Strictly nearer wins, so at
 // equal distance the earlier entry stays.

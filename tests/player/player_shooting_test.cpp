@@ -351,6 +351,32 @@ TEST_F(WaterTiers, AFollowerTierLaunchesOneWaveWithinSevenUnitsAndEndsWithIt) {
   }
 }
 
+TEST_F(WaterTiers, EveryLaterShotLaunchesItsWaveAgainAlsoAfterAShotStoppedMidThrow) {
+  // A throw's state is reused by the next throws once its sequence ended,
+  // by running out or by being stopped.
+  s.AddTier({{{0.0f, 1.0f, 1.0f}, {0.0f, 1.0f, 21.0f}, true}, {{1.0f, 1.0f, 1.0f}, {4.0f, 1.0f, 15.0f}, true}}, true);
+  StartShotAndWaitForThrow();
+  const Vec3 des = WaterScene::End(s.Stream(0, 0));
+  const GameObject& lead = *s.Stream(0, 0).MainPowerShootObject.waterShootingPistols[0];
+  Sequence previous;
+  for (int shot = 1; shot <= 4; ++shot) {
+    ASSERT_TRUE(s.StepUntil([&] { return s.player->bulletSeq.IsActive() && !(s.player->bulletSeq == previous); }, 400)
+                    .has_value())
+        << "shot " << shot << " throws";
+    previous = s.player->bulletSeq;
+    if (shot == 2) {
+      s.Steps(5);
+      s.player->StopWaterStreams();
+      EXPECT_FALSE(s.player->repeatSeq.IsValid()) << "the stopped shot launched no wave";
+      continue;
+    }
+    ASSERT_TRUE(s.StepUntil([&] { return s.player->repeatSeq.IsValid(); }).has_value())
+        << "shot " << shot << " launches its wave";
+    EXPECT_LT((des - lead.transform().position()).Length(), 7.0f) << "shot " << shot << ": within seven units";
+    ASSERT_TRUE(s.StepUntil([&] { return !s.player->repeatSeq.IsValid(); }).has_value()) << "shot " << shot;
+  }
+}
+
 // A shot keeps the tier it started with.
 struct UpgradeMomentCase {
   const char* name;

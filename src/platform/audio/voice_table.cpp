@@ -4,7 +4,12 @@
 
 namespace fc {
 
-VoiceTable::VoiceTable(int maxVoices) : maxVoices_(std::max(1, maxVoices)) {}
+VoiceTable::VoiceTable(int maxVoices) : maxVoices_(std::max(1, maxVoices)) {
+  // Never more voices than the limit, so starting and ending them never
+  // grows the lists.
+  voices_.reserve(static_cast<std::size_t>(maxVoices_));
+  ended_.reserve(static_cast<std::size_t>(maxVoices_));
+}
 
 std::vector<VoiceTable::Voice>::iterator VoiceTable::Oldest(std::size_t sound, bool anySound) {
   // voices_ is in start order, so the first match is the oldest.

@@ -25,11 +25,16 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     LogError("routine not started: object \"" + gameObject_->name() + "\" is inactive");
     return {};
   }
+  ranRoutines_ = true;
   return scene().routines().Run(std::move(routine), this);
+}
+
+void Component::KillOwnRoutines() {
+  if (ranRoutines_) scene().routines().KillAllOwnedBy(this);
 }
 
 void Component::StopRoutine(RoutineHandle handle) { scene().routines().Kill(handle); }
 
-void Component::StopAllRoutines() { scene().routines().KillAllOwnedBy(this); }
+void Component::StopAllRoutines() { KillOwnRoutines(); }
 
 }  // namespace fc

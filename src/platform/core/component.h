@@ -28,6 +28,9 @@
 // Physics contacts arrive through the On*Trigger*/OnCollision* entry points
 // during the physics step.
 
+#include <cstdint>
+#include <type_traits>
+
 #include "platform/routine/routine.h"
 
 namespace fc {
@@ -93,12 +96,31 @@ class Component {
   // component on the way, which was a tenth of a frame with 1000 fires.
   bool isRigidbody() const { return isRigidbody_; }
 
+  // The per-frame entry points a kind of component overrides, known when
+  // it is added (GameObject::AddComponent): the scene calls each entry
+  // point only on the components that have one of their own, so the
+  // thousands of pooled parts with none cost nothing each frame.
+  enum FrameHook : std::uint8_t {
+    kFixedUpdateHook = 1u << 0,
+    kUpdateHook = 1u << 1,
+    kLateUpdateHook = 1u << 2,
+    kAllFrameHooks = kFixedUpdateHook | kUpdateHook | kLateUpdateHook,
+  };
+  template <typename T>
+  static constexpr std::uint8_t FrameHooksOf();
+  std::uint8_t frameHooks() const { return frameHooks_; }
+
  protected:
   void MarkAsRigidbody() { isRigidbody_ = true; }
 
  private:
   friend class GameObject;
   friend class Scene;
+
+  // Ends the routines this component started. Most components never start
+  // one, and they skip the scheduler's walk over every running routine,
+  // which a pooled part going out of use would otherwise pay.
+  void KillOwnRoutines();
 
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
@@ -107,6 +129,36 @@ class Component {
   bool enabledCallbackSent_ = false;  // OnEnable sent and no OnDisable since
   bool destroyPending_ = false;
   bool isRigidbody_ = false;
+  bool ranRoutines_ = false;  // StartRoutine has started one
+  // Until AddComponent says otherwise, every entry point is called.
+  std::uint8_t frameHooks_ = kAllFrameHooks;
 };
+
+namespace component_detail {
+// A kind inherits the base's entry point when naming it through the kind
+// gives Component's own member. One it cannot name (declared private)
+// counts as its own.
+template <typename T>
+concept InheritsFixedUpdate = requires {
+  requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+};
+template <typename T>
+concept InheritsUpdate = requires {
+  requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+};
+template <typename T>
+concept InheritsLateUpdate = requires {
+  requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+};
+}  // namespace component_detail
+
+template <typename T>
+constexpr std::uint8_t Component::FrameHooksOf() {
+  std::uint8_t hooks = 0;
+  if constexpr (!component_detail::InheritsFixedUpdate<T>) hooks |= kFixedUpdateHook;
+  if constexpr (!component_detail::InheritsUpdate<T>) hooks |= kUpdateHook;
+  if constexpr (!component_detail::InheritsLateUpdate<T>) hooks |= kLateUpdateHook;
+  return hooks;
+}
 
 }  // namespace fc

@@ -33,7 +33,7 @@ void GameObject::RefreshActiveState() {
   for (size_t i = 0; i < count && i < components_.size(); ++i) {
     Component& c = *components_[i];
     SyncEnabledState(c);
-    if (!nowActive) scene_->routines().KillAllOwnedBy(&c);
+    if (!nowActive) c.KillOwnRoutines();
   }
   const std::vector<Transform*> children = transform_.children();
   for (Transform* child : children) child->gameObject().RefreshActiveState();

@@ -87,6 +87,9 @@ Scene::BuildScope::~BuildScope() noexcept(false) {
 
 void Scene::OnComponentAttached(Component& component) {
   components_.push_back(&component);
+  if ((component.frameHooks_ & Component::kFixedUpdateHook) != 0) fixedUpdaters_.push_back(&component);
+  if ((component.frameHooks_ & Component::kUpdateHook) != 0) updaters_.push_back(&component);
+  if ((component.frameHooks_ & Component::kLateUpdateHook) != 0) lateUpdaters_.push_back(&component);
   pendingStart_.push_back(&component);
   if (building()) {
     pendingAwake_.push_back(&component);
@@ -150,7 +153,7 @@ void Scene::DestroyNow(GameObject& object) {
       c->OnDisable();
     }
     c->destroyPending_ = true;
-    routines_.KillAllOwnedBy(c.get());
+    c->KillOwnRoutines();
     if (c->awoken_) c->OnDestroy();
   }
 }
@@ -172,7 +175,7 @@ void Scene::FlushDestroyed() {
         c->OnDisable();
       }
       c->destroyPending_ = true;
-      routines_.KillAllOwnedBy(c);
+      c->KillOwnRoutines();
       if (c->awoken_) c->OnDestroy();
     }
 
@@ -186,6 +189,9 @@ void Scene::FlushDestroyed() {
 
   auto isGone = [](const Component* c) { return c->destroyPending_; };
   std::erase_if(components_, isGone);
+  std::erase_if(fixedUpdaters_, isGone);
+  std::erase_if(updaters_, isGone);
+  std::erase_if(lateUpdaters_, isGone);
   std::erase_if(pendingStart_, isGone);
   std::erase_if(pendingAwake_, isGone);
   for (const auto& object : objects_) {
@@ -225,17 +231,18 @@ void Scene::RunPendingStarts() {
 }
 
 template <typename Fn>
-void Scene::ForEachLiveComponent(Fn&& fn) {
-  const size_t count = components_.size();
+void Scene::ForEachLive(const std::vector<Component*>& components, Fn&& fn) {
+  // Components added during the pass wait for the next one.
+  const size_t count = components.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = components[i];
     if (c->started_ && !c->destroyPending_ && c->enabled_ && c->gameObject_->activeInHierarchy()) fn(*c);
   }
 }
 
 void Scene::RunFixedStep() {
   time_.SetInFixedStep(true);
-  ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+  ForEachLive(fixedUpdaters_, [](Component& c) { c.FixedUpdate(); });
   for (const auto& s : systems_) s->FixedStep(*this, time_.fixedDeltaTime());
   time_.SetInFixedStep(false);
 }
@@ -254,11 +261,11 @@ void Scene::Step(float unscaledSeconds) {
   }
   if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
 
-  ForEachLiveComponent([](Component& c) { c.Update(); });
+  ForEachLive(updaters_, [](Component& c) { c.Update(); });
   routines_.Tick();
   tweens_.Update(time_.deltaTime(), time_.unscaledDeltaTime());
   for (const auto& s : systems_) s->Frame(*this, time_.deltaTime());
-  ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+  ForEachLive(lateUpdaters_, [](Component& c) { c.LateUpdate(); });
   for (const auto& s : systems_) s->EndFrame(*this);
   stepping_ = false;
   FlushDestroyed();

@@ -146,7 +146,7 @@ class Scene {
   void RunPendingStarts();
   void RunFixedStep();
   template <typename Fn>
-  void ForEachLiveComponent(Fn&& fn);
+  static void ForEachLive(const std::vector<Component*>& components, Fn&& fn);
   void FlushDestroyed();
   void DestroyNow(GameObject& object);
 
@@ -163,6 +163,11 @@ class Scene {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // every attached component, in order
+  // The components with an entry point of their own, each list in the
+  // order of components_.
+  std::vector<Component*> fixedUpdaters_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
   std::deque<Component*> pendingAwake_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> stillWaiting_;  // RunPendingStarts' working list

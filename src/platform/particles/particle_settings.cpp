@@ -1,6 +1,8 @@
 #include "platform/particles/particle_settings.h"
 
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/core/log.h"
 #include "platform/particles/particle_system.h"
@@ -42,7 +44,51 @@ MinMaxCurve FiniteOrZero(const MinMaxCurve& curve) {
           Finite(curve.constantMin) ? curve.constantMin : 0.0f, Finite(curve.constantMax) ? curve.constantMax : 0.0f};
 }
 
+// The modules are kept and compared as bytes: memcpy takes the padding
+// between their fields along, so a kept copy matches its module byte for
+// byte until a value in it is written. Equal bytes are equal values, so a
+// match means the check would give what it gave before; comparing a few
+// hundred bytes costs less than comparing the values one by one.
+template <typename Module>
+void Keep(Module& copy, const Module& module) {
+  static_assert(std::is_trivially_copyable_v<Module>);
+  std::memcpy(&copy, &module, sizeof(Module));
+}
+
+template <typename Module>
+bool SameBytes(const Module& a, const Module& b) {
+  static_assert(std::is_trivially_copyable_v<Module>);
+  return std::memcmp(&a, &b, sizeof(Module)) == 0;
+}
+
+bool SameBursts(const std::vector<Burst>& a, const std::vector<Burst>& b) {
+  static_assert(std::is_trivially_copyable_v<Burst> && sizeof(Burst) == sizeof(float) + sizeof(int));
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Burst)) == 0);
+}
+
 }  // namespace
+
+const FrameSettings& SettingsCheck::Read(const MainModule& main, const EmissionModule& emission,
+                                         const ShapeModule& shape, const SizeOverLifetimeModule& sizeOverLifetime,
+                                         const std::string& objectName) {
+  if (checked_ && SameAsChecked(main, emission, shape, sizeOverLifetime)) return settings_;
+  settings_ = Check(main, emission, shape, sizeOverLifetime, objectName);
+  Keep(checkedMain_, main);
+  checkedEmissionEnabled_ = emission.enabled;
+  checkedRateOverTime_ = emission.rateOverTime;
+  checkedBursts_ = emission.bursts;
+  Keep(checkedShape_, shape);
+  Keep(checkedSizeOverLifetime_, sizeOverLifetime);
+  checked_ = true;
+  return settings_;
+}
+
+bool SettingsCheck::SameAsChecked(const MainModule& main, const EmissionModule& emission, const ShapeModule& shape,
+                                  const SizeOverLifetimeModule& sizeOverLifetime) const {
+  return SameBytes(main, checkedMain_) && emission.enabled == checkedEmissionEnabled_ &&
+         SameBytes(emission.rateOverTime, checkedRateOverTime_) && SameBytes(shape, checkedShape_) &&
+         SameBytes(sizeOverLifetime, checkedSizeOverLifetime_) && SameBursts(emission.bursts, checkedBursts_);
+}
 
 void SettingsCheck::Report(std::uint32_t problem, const std::string& objectName, const std::string& rule) {
   if ((reported_ & problem) != 0) return;
@@ -50,8 +96,8 @@ void SettingsCheck::Report(std::uint32_t problem, const std::string& objectName,
   LogError(std::string(ParticleSystem::kTypeName) + " on \"" + objectName + "\": " + rule);
 }
 
-FrameSettings SettingsCheck::Read(const MainModule& main, const EmissionModule& emission, const ShapeModule& shape,
-                                  const SizeOverLifetimeModule& sizeOverLifetime, const std::string& objectName) {
+FrameSettings SettingsCheck::Check(const MainModule& main, const EmissionModule& emission, const ShapeModule& shape,
+                                   const SizeOverLifetimeModule& sizeOverLifetime, const std::string& objectName) {
   FrameSettings out;
 
   out.duration = main.duration;

@@ -4,6 +4,13 @@
 // one is replaced by the nearest usable value, and the first time a setting
 // is found bad one error line names the emitter, the setting, the rule and
 // the value used instead.
+//
+// Most frames change nothing: the check keeps a copy of the modules it last
+// read and checks again only when a module differs from that copy, byte
+// for byte. Comparing costs far less than checking every value of every
+// emitter each frame, and a comparison cannot miss a change however the
+// modules were written (through a reference kept from an earlier frame
+// too).
 
 #include <cstdint>
 #include <string>
@@ -35,14 +42,28 @@ struct FrameSettings {
 
 class SettingsCheck {
  public:
-  // objectName names the emitter in the error lines.
-  FrameSettings Read(const MainModule& main, const EmissionModule& emission, const ShapeModule& shape,
-                     const SizeOverLifetimeModule& sizeOverLifetime, const std::string& objectName);
+  // The settings as checked; valid until the next Read. objectName names
+  // the emitter in the error lines.
+  const FrameSettings& Read(const MainModule& main, const EmissionModule& emission, const ShapeModule& shape,
+                            const SizeOverLifetimeModule& sizeOverLifetime, const std::string& objectName);
 
  private:
+  bool SameAsChecked(const MainModule& main, const EmissionModule& emission, const ShapeModule& shape,
+                     const SizeOverLifetimeModule& sizeOverLifetime) const;
+  FrameSettings Check(const MainModule& main, const EmissionModule& emission, const ShapeModule& shape,
+                      const SizeOverLifetimeModule& sizeOverLifetime, const std::string& objectName);
   void Report(std::uint32_t problem, const std::string& objectName, const std::string& rule);
 
   std::uint32_t reported_ = 0;  // one bit per kind of problem already logged
+  // The modules as last checked, and what the check made of them.
+  bool checked_ = false;
+  MainModule checkedMain_;
+  bool checkedEmissionEnabled_ = false;
+  float checkedRateOverTime_ = 0.0f;
+  std::vector<Burst> checkedBursts_;
+  ShapeModule checkedShape_;
+  SizeOverLifetimeModule checkedSizeOverLifetime_;
+  FrameSettings settings_;
 };
 
 }  // namespace fc

@@ -5,6 +5,7 @@
 // the last one, so a frame allocates nothing.
 
 #include <cmath>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/particles/emitter_shape.h"
@@ -17,19 +18,44 @@ namespace {
 
 Rgba Modulate(Rgba a, Rgba b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// Ages every particle, removes those whose life is over (the last takes a
+// dead one's place) and moves the others. With zero gravity, adding the
+// gravity's zero to the speeds, and zero speeds to the positions, would
+// give the same values again: the callers leave out what changes nothing.
+template <typename Move>
+void AgeAndMove(std::vector<Particle>& particles, float deltaTime, Move move) {
+  std::size_t i = 0;
+  while (i < particles.size()) {
+    Particle& p = particles[i];
+    p.age += deltaTime;
+    if (p.age >= p.lifetime) {
+      p = particles.back();
+      particles.pop_back();
+      continue;
+    }
+    move(p);
+    ++i;
+  }
+}
+
 }  // namespace
 
 struct ParticleSystem::EmitContext {
   float deltaTime = 0.0f;
-  ParticleFrame emitter;  // the emitter's pose at the end of the step
-  ParticleFrame space;    // the simulation space's pose at the end of the step
-  Vec3 startPosition;     // the emitter's position at the start of the step
-  Vec3 gravity;           // in the simulation space
+  // The emitter's pose at the end of the step. In World space its rotation
+  // is read only once a particle is emitted: most steps of a flame or a
+  // burn mark emit none, and the rotation's walk up the hierarchy is the
+  // dearer half of the pose.
+  ParticleFrame emitter;
+  bool emitterRotationKnown = false;
+  ParticleFrame space;  // the simulation space's pose at the end of the step
+  Vec3 startPosition;   // the emitter's position at the start of the step
+  Vec3 gravity;         // in the simulation space
 };
 
 void ParticleSystem::Advance(float deltaTime) {
   if (particles_.empty() && (state_ == State::Stopped || state_ == State::Paused)) return;
-  const FrameSettings settings = settingsCheck_.Read(main_, emission_, shape_, sizeOverLifetime_, gameObject().name());
+  const FrameSettings& settings = settingsCheck_.Read(main_, emission_, shape_, sizeOverLifetime_, gameObject().name());
   if (state_ != State::Paused && deltaTime > 0.0f) {
     if (!isEmitting() && (settings.space == SimulationSpace::World || settings.gravity == 0.0f)) {
       // Nothing is emitted, so the emitter's pose plays no part: gravity
@@ -49,7 +75,11 @@ void ParticleSystem::Advance(float deltaTime) {
 void ParticleSystem::StepAndEmit(const FrameSettings& settings, float deltaTime) {
   EmitContext context;
   context.deltaTime = deltaTime;
-  context.emitter = EmitterFrame();
+  context.emitter.position = transform().position();
+  if (settings.space != SimulationSpace::World) {
+    context.emitter.rotation = transform().rotation();
+    context.emitterRotationKnown = true;
+  }
   switch (settings.space) {
     case SimulationSpace::Local:
       context.space = context.emitter;
@@ -78,22 +108,24 @@ const std::vector<Particle>& ParticleSystem::particles() const {
 
 void ParticleSystem::MoveAndAge(float deltaTime, Vec3 gravityInSpace) {
   const Vec3 gain = gravityInSpace * deltaTime;
-  std::size_t i = 0;
-  while (i < particles_.size()) {
-    Particle& p = particles_[i];
-    p.age += deltaTime;
-    if (p.age >= p.lifetime) {
-      p = particles_.back();
-      particles_.pop_back();
-      continue;
-    }
-    p.velocity += gain;
-    p.position += p.velocity * deltaTime;
-    ++i;
+  if (gain != Vec3::Zero()) {
+    particlesAtRest_ = false;
+    AgeAndMove(particles_, deltaTime, [gain, deltaTime](Particle& p) {
+      p.velocity += gain;
+      p.position += p.velocity * deltaTime;
+    });
+  } else if (particlesAtRest_) {
+    // Nothing moves (burn marks lie still on the floor): only the ages
+    // change.
+    AgeAndMove(particles_, deltaTime, [](Particle&) {});
+  } else {
+    // No gravity: the speeds stay as they are (flames).
+    AgeAndMove(particles_, deltaTime, [deltaTime](Particle& p) { p.position += p.velocity * deltaTime; });
   }
+  if (particles_.empty()) particlesAtRest_ = true;
 }
 
-void ParticleSystem::EmitOver(const FrameSettings& settings, const EmitContext& context) {
+void ParticleSystem::EmitOver(const FrameSettings& settings, EmitContext& context) {
   // The step may cross the end of the cycle (several times for a short
   // looping one): each stretch within one cycle emits on its own, and
   // offset counts the seconds of the step already covered.
@@ -138,7 +170,7 @@ void ParticleSystem::EmitOver(const FrameSettings& settings, const EmitContext& 
   }
 }
 
-void ParticleSystem::Spawn(const FrameSettings& settings, const EmitContext& context, int count, float moment) {
+void ParticleSystem::Spawn(const FrameSettings& settings, EmitContext& context, int count, float moment) {
   const float age = context.deltaTime - moment;
   const float along = moment / context.deltaTime;
   for (int n = 0; n < count; ++n) {
@@ -156,6 +188,10 @@ void ParticleSystem::Spawn(const FrameSettings& settings, const EmitContext& con
       p.position = start.position;
       p.velocity = start.direction * speed;
     } else {
+      if (!context.emitterRotationKnown) {
+        context.emitter.rotation = transform().rotation();
+        context.emitterRotationKnown = true;
+      }
       const Vec3 origin = Vec3::LerpUnclamped(context.startPosition, context.emitter.position, along);
       const Vec3 position = origin + context.emitter.rotation * start.position;
       const Vec3 velocity = context.emitter.rotation * (start.direction * speed);
@@ -168,6 +204,7 @@ void ParticleSystem::Spawn(const FrameSettings& settings, const EmitContext& con
     p.velocity += context.gravity * age;
     p.age = age;
     p.size = p.startSize;
+    if (p.velocity != Vec3::Zero()) particlesAtRest_ = false;
     particles_.push_back(p);
   }
 }

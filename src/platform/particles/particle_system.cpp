@@ -60,7 +60,10 @@ void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-  ForEachEmitter(*this, withChildren, [](ParticleSystem& e) { e.particles_.clear(); });
+  ForEachEmitter(*this, withChildren, [](ParticleSystem& e) {
+    e.particles_.clear();
+    e.particlesAtRest_ = true;
+  });
 }
 
 void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
@@ -115,7 +118,10 @@ void ParticleSystem::StopSelf(StopBehavior behavior) {
   resumeEmitting_ = false;
   cycleEnded_ = false;
   time_ = 0.0f;
-  if (behavior == StopBehavior::StopEmittingAndClear) particles_.clear();
+  if (behavior == StopBehavior::StopEmittingAndClear) {
+    particles_.clear();
+    particlesAtRest_ = true;
+  }
 }
 
 void ParticleSystem::SimulateSelf(float seconds, bool restart) {

@@ -133,9 +133,9 @@ class ParticleSystem : public Component {
   // space that turns with the emitter.
   void StepAndEmit(const FrameSettings& settings, float deltaTime);
   void MoveAndAge(float deltaTime, Vec3 gravityInSpace);
-  void EmitOver(const FrameSettings& settings, const EmitContext& context);
+  void EmitOver(const FrameSettings& settings, EmitContext& context);
   // count particles born at moment seconds after the start of the step.
-  void Spawn(const FrameSettings& settings, const EmitContext& context, int count, float moment);
+  void Spawn(const FrameSettings& settings, EmitContext& context, int count, float moment);
   // Colour and size of every live particle from its age.
   void RefreshAppearance() const;
   ParticleFrame EmitterFrame() const;
@@ -155,6 +155,8 @@ class ParticleSystem : public Component {
   RendererModule renderer_;
   // Mutable for the appearance only, which particles() derives on demand.
   mutable std::vector<Particle> particles_;
+  // Every live particle has a zero velocity (true while there are none).
+  bool particlesAtRest_ = true;
   // The size settings of the last step, for the appearance.
   struct SizeSettings {
     bool overLifetime = false;

@@ -14,6 +14,15 @@ namespace {
 // Clock sums of many small frame times land a hair off exact deadlines; a
 // wait is over when its deadline is reached within this margin.
 constexpr double kDeadlineSlack = 1e-6;
+
+// Entries are appended with rising ids and Collect keeps their order, so a
+// list of them is sorted by id.
+template <typename Entries>
+auto FindById(Entries& entries, std::uint64_t id) -> decltype(entries.data()) {
+  const auto it = std::lower_bound(entries.begin(), entries.end(), id,
+                                   [](const auto& e, std::uint64_t wanted) { return e.id < wanted; });
+  return it != entries.end() && it->id == id ? &*it : nullptr;
+}
 }  // namespace
 
 RoutineScheduler::~RoutineScheduler() {
@@ -28,16 +37,15 @@ RoutineHandle RoutineScheduler::Run(Routine routine, const void* owner) {
   h.promise().scheduler = this;
   const std::uint64_t id = nextId_++;
   entries_.push_back(Entry{id, owner, h});
-  // The first step runs now. The entry is found by id afterwards because the
-  // step may start further routines and move the vector.
+  // The first step runs now. It may start further routines and move the
+  // vector, but nothing is removed while a step runs, so the entry keeps its
+  // index.
+  const size_t index = entries_.size() - 1;
   Entry copy = entries_.back();
   const bool finished = Resume(copy);
-  for (Entry& e : entries_) {
-    if (e.id == id) {
-      e.killed = e.killed || copy.killed || finished;
-      break;
-    }
-  }
+  Entry& entry = entries_[index];
+  entry.killed = entry.killed || copy.killed || finished;
+  if (entry.killed) deadWaiting_ = true;
   if (resumeDepth_ == 0) Collect();
   return RoutineHandle{id};
 }
@@ -72,30 +80,40 @@ void RoutineScheduler::ReportError(const Entry& entry, const std::exception_ptr&
   LogError(owner + " stopped on an error: " + OneLineText(what));
 }
 
+RoutineScheduler::Entry* RoutineScheduler::Find(std::uint64_t id) { return FindById(entries_, id); }
+
+const RoutineScheduler::Entry* RoutineScheduler::Find(std::uint64_t id) const { return FindById(entries_, id); }
+
 void RoutineScheduler::Kill(RoutineHandle handle) {
   if (!handle.valid()) return;
-  for (Entry& e : entries_) {
-    if (e.id == handle.id) e.killed = true;
-  }
+  Entry* entry = Find(handle.id);
+  if (entry == nullptr || entry->killed) return;
+  entry->killed = true;
+  deadWaiting_ = true;
   if (resumeDepth_ == 0) Collect();
 }
 
 void RoutineScheduler::KillAllOwnedBy(const void* owner) {
   if (owner == nullptr) return;
   for (Entry& e : entries_) {
-    if (e.owner == owner) e.killed = true;
+    if (e.owner == owner && !e.killed) {
+      e.killed = true;
+      deadWaiting_ = true;
+    }
   }
   if (resumeDepth_ == 0) Collect();
 }
 
 void RoutineScheduler::KillAll() {
   for (Entry& e : entries_) e.killed = true;
+  deadWaiting_ = !entries_.empty();
   if (resumeDepth_ == 0) Collect();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
   if (!handle.valid()) return false;
-  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == handle.id && !e.killed; });
+  const Entry* entry = Find(handle.id);
+  return entry != nullptr && !entry->killed;
 }
 
 size_t RoutineScheduler::runningCount() const {
@@ -148,6 +166,7 @@ void RoutineScheduler::TickSteps() {
     // Resuming may have appended entries; the index of this one is stable
     // because nothing is removed while a tick runs.
     entries_[i].killed = entries_[i].killed || finished;
+    if (entries_[i].killed) deadWaiting_ = true;
   }
 }
 
@@ -155,7 +174,11 @@ void RoutineScheduler::Collect() {
   // A stable partition, live entries first and ended ones after them, both
   // in their order; done by hand through a kept scratch list because
   // std::stable_partition allocates a buffer on every call, and this runs
-  // every frame and after every routine started outside a tick.
+  // every frame and after every routine started outside a tick. With no
+  // entry ended since the last pass there is nothing to move: starting or
+  // killing one routine then costs no walk over all of them.
+  if (!deadWaiting_) return;
+  deadWaiting_ = false;
   deadScratch_.clear();
   size_t live = 0;
   for (const Entry& entry : entries_) {

@@ -54,6 +54,9 @@ class RoutineScheduler {
     Routine::Handle coroutine;
     bool killed = false;
   };
+  // The entry with this id, ended or not, or nullptr once it is removed.
+  Entry* Find(std::uint64_t id);
+  const Entry* Find(std::uint64_t id) const;
   // Runs one step; true if the routine has finished.
   bool Resume(Entry& entry);
   bool WaitIsOver(const Entry& entry) const;
@@ -68,6 +71,8 @@ class RoutineScheduler {
   std::vector<Entry> deadScratch_;  // Collect's working list, kept for its capacity
   std::uint64_t nextId_ = 1;
   int resumeDepth_ = 0;
+  // Some entry was marked ended since the last Collect.
+  bool deadWaiting_ = false;
 };
 
 }  // namespace fc

@@ -56,7 +56,7 @@ void TweenCore::Play() {
   if (!started_) {
     playPending_ = true;
   } else if (!complete_) {
-    Fire(onPlay);
+    onPlay();
   }
 }
 
@@ -120,12 +120,12 @@ void TweenCore::SeekForward(double time) {
   if (!started_) {
     started_ = true;
     Capture();
-    Fire(onStart);
+    onStart();
     if (epoch_ != epoch) return;
   }
   if (playPending_) {
     playPending_ = false;
-    Fire(onPlay);
+    onPlay();
     if (epoch_ != epoch) return;
   }
 
@@ -137,15 +137,15 @@ void TweenCore::SeekForward(double time) {
     if (cycle > 0.0 && local < cycle) {
       RenderCycle(completedLoops_, local / cycle);
       if (epoch_ != epoch) return;
-      Fire(onUpdate);
+      onUpdate();
       return;
     }
     RenderCycle(completedLoops_, 1.0);
     if (epoch_ != epoch) return;
-    Fire(onUpdate);
+    onUpdate();
     if (epoch_ != epoch) return;
     ++completedLoops_;
-    Fire(onStepComplete);
+    onStepComplete();
     if (epoch_ != epoch) return;
     // Exactly at a cycle end: the end value shows until time moves on.
     if (local == cycle && cyclesLeft()) return;
@@ -153,7 +153,7 @@ void TweenCore::SeekForward(double time) {
   complete_ = true;
   ReachedEnd();
   if (epoch_ != epoch) return;
-  Fire(onComplete);
+  onComplete();
 }
 
 void TweenCore::SeekBackward(double time) {
@@ -181,7 +181,7 @@ void TweenCore::SeekBackward(double time) {
     RenderCycle(index, (played - index * cycle) / cycle);
   }
   if (epoch_ != epoch) return;
-  Fire(onUpdate);
+  onUpdate();
 }
 
 void TweenCore::Rewind() {
@@ -199,7 +199,7 @@ void TweenCore::Terminate() {
   playing_ = false;
   ++epoch_;
   KillChildren();
-  Fire(onKill);
+  onKill();
   ReleaseClosures();
 }
 
@@ -229,12 +229,6 @@ void TweenCore::RenderCycle(int cycle, double linearProgress) {
   Render(cycle, eased);
 }
 
-void TweenCore::Fire(const std::function<void()>& callback) {
-  if (!callback) return;
-  const std::function<void()> copy = callback;
-  copy();
-}
-
 void TweenCore::JumpToEnd() {
   ++epoch_;
   jumping_ = true;
@@ -244,11 +238,7 @@ void TweenCore::JumpToEnd() {
   jumping_ = false;
 }
 
-void CallbackCore::ReachedEnd() {
-  if (!action_) return;
-  const std::function<void()> copy = action_;
-  copy();
-}
+void CallbackCore::ReachedEnd() { action_(); }
 
 void CallbackCore::ReleaseClosures() {
   action_ = nullptr;

@@ -20,6 +20,7 @@
 
 #include "platform/tween/ease.h"
 #include "platform/tween/loop_type.h"
+#include "platform/tween/tween_callback.h"
 
 namespace fc::tween_detail {
 
@@ -38,13 +39,14 @@ class TweenCore {
   void SetAutoKill(bool autoKill) { autoKill_ = autoKill; }
   bool unscaled() const { return unscaled_; }
 
-  // Callbacks.
-  std::function<void()> onStart;
-  std::function<void()> onPlay;
-  std::function<void()> onUpdate;
-  std::function<void()> onStepComplete;
-  std::function<void()> onComplete;
-  std::function<void()> onKill;
+  // Callbacks. Each runs in its slot, which lets it replace or drop itself
+  // (and every other callback) while it runs.
+  TweenCallback onStart;
+  TweenCallback onPlay;
+  TweenCallback onUpdate;
+  TweenCallback onStepComplete;
+  TweenCallback onComplete;
+  TweenCallback onKill;
 
   // Controls from a handle. They are ignored for an animation that belongs
   // to a sequence: its sequence plays, pauses and kills it.
@@ -118,9 +120,6 @@ class TweenCore {
   int EffectiveLoops() const;
   double PlayDuration() const;
   void RenderCycle(int cycle, double linearProgress);
-  // Runs a copy of the callback, so that the callback may replace or drop
-  // itself while it runs.
-  void Fire(const std::function<void()>& callback);
   void JumpToEnd();
 
   Ease ease_;
@@ -151,7 +150,7 @@ class TweenCore {
 // action runs when the playhead reaches it.
 class CallbackCore final : public TweenCore {
  public:
-  explicit CallbackCore(std::function<void()> action) : TweenCore(Ease::Linear), action_(std::move(action)) {}
+  explicit CallbackCore(std::function<void()> action) : TweenCore(Ease::Linear) { action_ = std::move(action); }
   double Duration() const override { return 0.0; }
 
  private:
@@ -159,7 +158,7 @@ class CallbackCore final : public TweenCore {
   void ReachedEnd() override;
   void ReleaseClosures() override;
 
-  std::function<void()> action_;
+  TweenCallback action_;
 };
 
 }  // namespace fc::tween_detail

@@ -12,7 +12,8 @@ namespace {
 using Callback = std::function<void()>;
 
 // Stores a callback on a live tween; an ended tween takes no new callbacks.
-void Assign(tween_detail::TweenCore* core, Callback tween_detail::TweenCore::*slot, Callback&& callback) {
+void Assign(tween_detail::TweenCore* core, tween_detail::TweenCallback tween_detail::TweenCore::*slot,
+            Callback&& callback) {
   if (core != nullptr) core->*slot = std::move(callback);
 }
 

@@ -25,6 +25,14 @@ double CheckedDuration(float seconds) {
 
 }  // namespace
 
+TweenManager::TweenManager() {
+  // Room for the tweens of a large crew's throws at once (each a sequence
+  // of a few moves), so a busy moment does not grow the lists mid-play.
+  constexpr std::size_t kTweensAtOnce = 512;
+  playing_.reserve(kTweensAtOnce);
+  added_.reserve(kTweensAtOnce);
+}
+
 TweenManager::~TweenManager() {
   for (const auto& core : playing_) core->Abandon();
   for (const auto& core : added_) core->Abandon();

@@ -25,7 +25,7 @@ concept TweenValue = std::same_as<T, float> || std::same_as<T, Vec2> || std::sam
 
 class TweenManager {
  public:
-  TweenManager() = default;
+  TweenManager();
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
   // Ends every tween without callbacks; handles kept elsewhere stay safe.

@@ -54,6 +54,41 @@ TEST(ParticleSpace, TheSimulationSpaceDecidesWhichMovesCarryParticles) {
   }
 }
 
+// A world-space emitter emits along its rotation at the moment of
+// emission: turned between emissions (itself or through its parent, with
+// steps that emit nothing in between), the next particle flies the new way.
+TEST(ParticleSpace, AWorldSpaceEmitterEmitsAlongItsRotationAtEachEmission) {
+  const struct {
+    const char* name;
+    bool turnParent;
+  } cases[] = {{"the emitter turned", false}, {"its parent turned", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParticleScene s;
+    GameObject& parent = s.scene.CreateObject("holder");
+    auto& ps = s.AddEmitter(
+        [](ParticleSystem& e) {
+          Quiet(e);
+          e.main().simulationSpace = SimulationSpace::World;
+          e.main().startSpeed = MinMaxCurve::Constant(2.0f);
+          e.main().duration = 0.5f;
+          e.emission().bursts = {{0.0f, 1}};
+        },
+        &parent.transform());
+    s.Run(kParticleFrame);
+    ASSERT_EQ(ps.particleCount(), 1);
+    EXPECT_TRUE(Near(ps.particles()[0].velocity, {0, 2, 0})) << "up the emitter's +y";
+    s.Run(0.2f);  // steps that emit nothing
+    Transform& turned = c.turnParent ? parent.transform() : ps.transform();
+    turned.setRotation(Quat::Euler(0.0f, 0.0f, -90.0f));  // +y now points along +x
+    s.Run(0.3f);                                          // the next cycle's burst
+    ASSERT_EQ(ps.particleCount(), 2);
+    int alongX = 0;
+    for (const Particle& p : ps.particles()) alongX += Near(p.velocity, {2, 0, 0}) ? 1 : 0;
+    EXPECT_EQ(alongX, 1) << "the second particle flies along the new +y";
+  }
+}
+
 TEST(ParticleSpace, LocalParticlesTurnWithTheEmitter) {
   ParticleScene s;
   auto& ps = s.AddEmitter([](ParticleSystem& e) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/routine/routine_probes.h"
@@ -115,6 +117,31 @@ TEST_F(ObjectRoutineTest, DeactivatingTheObjectOrAnAncestorStopsItsRoutinesForGo
     (c.deactivateParent ? parent : object).SetActive(true);
     scene.Step(kFrame);
     EXPECT_EQ(frames, (Frames{0, 1})) << "no steps after the stop, and no restart on reactivation";
+  }
+}
+
+// A pooled object taken out of use and back again, a routine started on
+// each use: every deactivation stops that use's routine, on the second
+// and third use as on the first, and a part of the object that never
+// started one changes nothing.
+TEST_F(ObjectRoutineTest, APooledObjectsRoutinesStopAtEveryDeactivation) {
+  GameObject& pooled = scene_.CreateObject("mark");
+  pooled.AddComponent<RoutineHost>();  // never starts a routine
+  auto& host = pooled.AddComponent<RoutineHost>();
+  for (int use = 0; use < 3; ++use) {
+    SCOPED_TRACE(use);
+    Frames frames;
+    bool ended = false;
+    pooled.SetActive(true);
+    host.StartRoutine(NoteEveryFrame(frames, scene_.time()));
+    host.StartRoutine(WaitForeverThenFlag(ended));
+    const std::uint64_t first = scene_.time().frameCount();
+    StepFrames(2);
+    pooled.SetActive(false);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(scene_.routines().CountOwnedBy(&host), 0u);
+    StepFrames(2);
+    EXPECT_EQ(frames, (Frames{first, first + 1, first + 2}));
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace fc {
 namespace {
 
+using fc::testing::EndFlag;
 using fc::testing::Frames;
 using fc::testing::NoteEveryFrame;
 using fc::testing::WaitForeverThenFlag;
@@ -47,6 +49,70 @@ TEST_F(SchedulerTest, RunReturnsAHandleThatKillStops) {
   routines().Kill(handle);  // killing again, or an empty handle, is harmless
   routines().Kill(RoutineHandle{});
   EXPECT_FALSE(routines().IsRunning(RoutineHandle{}));
+}
+
+// Every handle answers for its own routine alone, among many started and
+// ended in any order: the first, the last, every other one, all of them,
+// and again for routines started after those ended.
+TEST_F(SchedulerTest, EachHandleFollowsItsOwnRoutineAmongManyStartedAndEnded) {
+  const struct {
+    const char* name;
+    std::vector<size_t> killed;
+  } cases[] = {
+      {"none", {}},
+      {"the first", {0}},
+      {"the last", {7}},
+      {"every other one", {1, 3, 5, 7}},
+      {"all, last first", {7, 6, 5, 4, 3, 2, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene scene;
+    RoutineScheduler& scheduler = scene.routines();
+    std::vector<Frames> frames(16);
+    std::vector<RoutineHandle> handles;
+    // A second and a third round of routines, started after the first
+    // round's ended, must not answer for the old handles.
+    for (int round = 0; round < 2; ++round) {
+      const size_t first = handles.size();
+      for (size_t i = 0; i < 8; ++i) handles.push_back(scheduler.Run(NoteEveryFrame(frames[first + i], scene.time())));
+      for (const size_t k : c.killed) scheduler.Kill(handles[first + k]);
+      scene.Step(kFrame);
+      for (size_t i = 0; i < 8; ++i) {
+        const bool killed = std::find(c.killed.begin(), c.killed.end(), i) != c.killed.end();
+        SCOPED_TRACE(first + i);
+        EXPECT_EQ(scheduler.IsRunning(handles[first + i]), !killed);
+        EXPECT_EQ(frames[first + i].size(), killed ? 1u : 2u);
+      }
+    }
+    for (const RoutineHandle h : handles) scheduler.Kill(h);
+    EXPECT_EQ(scheduler.runningCount(), 0u);
+  }
+}
+
+// Ends at its first step; sets *ended when its frame is torn down.
+Routine EndAtOnceThenFlag(bool& ended) {
+  EndFlag flag(&ended);
+  co_return;
+}
+
+// Starts a routine that ends at once, from inside its own first step.
+Routine StartOneThatEndsAtOnce(RoutineScheduler& scheduler, bool& innerEnded) {
+  scheduler.Run(EndAtOnceThenFlag(innerEnded));
+  for (;;) co_await NextFrame{};
+}
+
+TEST_F(SchedulerTest, ARoutineThatEndsInItsFirstStepIsTornDownAtOnce) {
+  bool ended = false;
+  const RoutineHandle handle = routines().Run(EndAtOnceThenFlag(ended));
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(routines().IsRunning(handle));
+
+  bool innerEnded = false;
+  const RoutineHandle outer = routines().Run(StartOneThatEndsAtOnce(routines(), innerEnded));
+  EXPECT_TRUE(innerEnded) << "started inside another's first step, it is gone once that step returns";
+  EXPECT_TRUE(routines().IsRunning(outer));
+  EXPECT_EQ(routines().runningCount(), 1u);
 }
 
 TEST_F(SchedulerTest, KillingTearsTheRoutineDownAtOnceOutsideATick) {
