@@ -132,15 +132,6 @@ void main() {
 }
 )";
 
-// The vertex colour, lit already where it is lit, times the texture.
-constexpr const char* kFlatMeshFragment = R"(
-uniform sampler2D u_texture;
-in vec2 v_uv;
-in vec4 v_color;
-out vec4 o_color;
-void main() { o_color = v_color * texture(u_texture, v_uv); }
-)";
-
 // A mesh instance's vertex: the model matrix's columns and the colour per
 // instance. With LIGHT_AT_VERTICES the colour leaves lit; otherwise the
 // normal goes on to the pixels.
@@ -221,7 +212,8 @@ ProgramSource FlatMeshProgram() {
   std::string vertex = "#define LIGHT_AT_VERTICES 1\n";
   vertex += kLightFunction;
   vertex += kMeshVertex;
-  return {VertexStage(vertex.c_str()), Stage(kFlatMeshFragment)};
+  // The vertex colour comes lit already, so the pixels only take the texture.
+  return {VertexStage(vertex.c_str()), Stage(kTexturedColourFragment)};
 }
 
 ProgramSource IndirectMeshProgram() {
